@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace orbedit::app {
+
+enum class MessageKind { Information, Warning, Error, Confirmation };
+
+// What a file dialog is asked to show. The filter keeps the "Caption (*.zcn)|*.ZCN" form of the message table.
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;
+    int filterIndex = 1;
+    std::string initialFolder;
+    std::string fileName;
+    std::string defaultSuffix;
+};
+
+// What changed in the session, so the window can rebuild what shows it.
+enum class SessionEvent {
+    MainLoaded,     // a channel file was loaded into the main database: views, captions, pages
+    MainUnloaded,   // the editing pages are hidden (a new load was confirmed, or it failed)
+    MainChanged,    // the main database changed in place (Vider, edits): rebuild the views
+    UpdateLoaded,   // the update database was loaded
+    ShellChanged,   // captions or labels changed
+};
+
+// The only way commands talk to the user. Texts are UTF-8.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    virtual void showStatus(const std::string& text) = 0;
+    // A message box with one OK button.
+    virtual void showMessage(const std::string& text, const std::string& title, MessageKind kind) = 0;
+    // A Yes/No question; true only for Yes.
+    virtual bool askYesNo(const std::string& text, const std::string& title, MessageKind kind) = 0;
+    // The model dialog: returns the button result (6, 3, 3, 4 for the models, 7 for Cancel).
+    virtual int chooseModel() = 0;
+    virtual std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) = 0;
+    // Shows an editing panel in the modal host window (tags 101, 102, 103; 0 for other panels).
+    virtual void showPanel(int tag) { (void)tag; }
+    virtual void sessionChanged(SessionEvent event) { (void)event; }
+};
+
+} // namespace orbedit::app

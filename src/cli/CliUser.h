@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/UserInterface.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbedit::cli {
+
+// Answers the editor's dialogs from the command line: the file to open or save, and the model dialog answered
+// once with --model (Cancel when no model was given, and on any second showing).
+class CliUser : public app::UserInterface {
+public:
+    std::optional<std::string> openFile;
+    std::optional<std::string> saveFile;
+    std::optional<int> model;
+    bool verbose = false;
+
+    std::string lastStatus;
+    std::vector<std::string> messages;
+
+    void showStatus(const std::string& text) override;
+    void showMessage(const std::string& text, const std::string& title, app::MessageKind kind) override;
+    bool askYesNo(const std::string& text, const std::string& title, app::MessageKind kind) override;
+    int chooseModel() override;
+    std::optional<std::string> chooseOpenFile(const app::FileDialogRequest& request) override;
+    std::optional<std::string> chooseSaveFile(const app::FileDialogRequest& request) override;
+
+private:
+    bool m_modelAnswered = false;
+};
+
+} // namespace orbedit::cli

@@ -1,0 +1,177 @@
+// orbedit-cli: the scriptable companion of the editor. Every command loads and writes channel files exactly as
+// the editor's own commands do.
+#include "app/EditorSession.h"
+#include "cli/CliUser.h"
+#include "cli/DatabaseJson.h"
+#include "core/AtomicFile.h"
+#include "core/EmptyModelFiles.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonDocument>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+using namespace orbedit;
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+
+const char* const kHelp = R"(Usage: orbedit-cli COMMAND [options]
+
+Commands:
+  empty --model N -o OUT          Write the empty channel file of receiver model N (1, 2 or 3).
+  info FILE [--model N] [--json]  Load FILE as the editor's open command does and describe it.
+                                  --model N answers the model dialog if it is shown (else "Cancel").
+                                  --json prints one JSON object with the model, the satellites in use,
+                                  the transponders, the services and the five favourite lists.
+  save FILE -o OUT [--model N]    Load FILE, then write OUT with the editor's writer, exactly as
+                                  "Sauvegarder dans fichier" would after changing nothing.
+
+Options:
+  -v, --verbose                   Print every status-bar text on stderr.
+  -h, --help                      Show this help.
+
+Exit status: 0 on success, 1 when a file is refused (the message and the last status text are printed
+on stderr), 2 for usage errors.
+)";
+
+int usage(const QString& error) {
+    if (!error.isEmpty()) {
+        std::cerr << "orbedit-cli: " << error.toStdString() << "\n\n";
+    }
+    std::cerr << kHelp;
+    return kUsage;
+}
+
+int refused(const cli::CliUser& user) {
+    for (const std::string& m : user.messages) {
+        std::cerr << m << '\n';
+    }
+    if (!user.lastStatus.empty()) {
+        std::cerr << "status: " << user.lastStatus << '\n';
+    }
+    return kRefused;
+}
+
+std::optional<int> modelOption(const QCommandLineParser& p, bool& bad) {
+    if (!p.isSet("model")) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int m = p.value("model").toInt(&ok);
+    if (!ok || m < 1 || m > 3) {
+        bad = true;
+        return std::nullopt;
+    }
+    return m;
+}
+
+int runEmpty(const QCommandLineParser& p) {
+    bool bad = false;
+    const auto model = modelOption(p, bad);
+    if (bad || !model || !p.isSet("output")) {
+        return usage("empty needs --model 1|2|3 and -o OUT");
+    }
+    const auto bytes = core::EmptyModelFiles::file(static_cast<core::ReceiverModel>(*model));
+    if (core::AtomicFile::write(p.value("output").toStdString(), bytes) != core::AtomicFile::Status::Ok) {
+        std::cerr << "Cannot write " << p.value("output").toStdString() << '\n';
+        return kRefused;
+    }
+    return kOk;
+}
+
+// Loads FILE into a session the way the editor's open command does.
+bool load(app::EditorSession& session) {
+    return session.OpenClick(app::Sender::MenuEntry);
+}
+
+int runInfo(const QCommandLineParser& p, const QStringList& args) {
+    if (args.size() != 2) {
+        return usage("info needs exactly one FILE");
+    }
+    bool bad = false;
+    cli::CliUser user;
+    user.verbose = p.isSet("verbose");
+    user.model = modelOption(p, bad);
+    if (bad) {
+        return usage("--model takes 1, 2 or 3");
+    }
+    user.openFile = args.at(1).toStdString();
+    app::EditorSession session(user, app::AppFolders::under(std::filesystem::current_path()));
+    if (!load(session)) {
+        return refused(user);
+    }
+    if (p.isSet("json")) {
+        std::cout << QJsonDocument(cli::databaseToJson(session.mainDb())).toJson(QJsonDocument::Compact).toStdString()
+                  << '\n';
+    } else {
+        std::cout << cli::databaseSummary(session.mainDb());
+    }
+    return kOk;
+}
+
+int runSave(const QCommandLineParser& p, const QStringList& args) {
+    if (args.size() != 2 || !p.isSet("output")) {
+        return usage("save needs FILE and -o OUT");
+    }
+    bool bad = false;
+    cli::CliUser user;
+    user.verbose = p.isSet("verbose");
+    user.model = modelOption(p, bad);
+    if (bad) {
+        return usage("--model takes 1, 2 or 3");
+    }
+    user.openFile = args.at(1).toStdString();
+    user.saveFile = p.value("output").toStdString();
+    app::EditorSession session(user, app::AppFolders::under(std::filesystem::current_path()));
+    if (!load(session)) {
+        return refused(user);
+    }
+    user.messages.clear();
+    if (!session.SaveClick()) {
+        return refused(user);
+    }
+    return kOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("orbedit-cli");
+    QCommandLineParser p;
+    p.addPositionalArgument("command", "empty, info or save");
+    p.addOption({{"o", "output"}, "Output file.", "OUT"});
+    p.addOption({"model", "Receiver model 1, 2 or 3.", "N"});
+    p.addOption({"json", "Print JSON."});
+    p.addOption({{"v", "verbose"}, "Print status texts."});
+    p.addOption({{"h", "help"}, "Show help."});
+    if (!p.parse(QCoreApplication::arguments())) {
+        return usage(p.errorText());
+    }
+    if (p.isSet("help")) {
+        std::cout << kHelp;
+        return kOk;
+    }
+    const QStringList args = p.positionalArguments();
+    if (args.isEmpty()) {
+        return usage("no command given");
+    }
+    const QString command = args.first();
+    if (command == "empty") {
+        return runEmpty(p);
+    }
+    if (command == "info") {
+        return runInfo(p, args);
+    }
+    if (command == "save") {
+        return runSave(p, args);
+    }
+    return usage("unknown command " + command);
+}

@@ -1,0 +1,113 @@
+#include "core/ChannelDatabase.h"
+
+#include <algorithm>
+
+namespace orbedit::core {
+
+ChannelDatabase::ChannelDatabase(ReceiverModel model)
+    : m_model(model), m_config(model), m_transponders(kMaxTransponders),
+      m_services(core::serviceCapacity(model), ServiceRecord::emptySlot()) {}
+
+void ChannelDatabase::setModel(ReceiverModel model) {
+    m_model = model;
+    m_config = ConfigBlock(model);
+    std::fill(m_transponders.begin(), m_transponders.end(), TransponderRecord{});
+    m_transponderCount = 0;
+    m_services.assign(core::serviceCapacity(model), ServiceRecord::emptySlot());
+    m_serviceCount = 0;
+    m_satelliteCount = 0;
+    m_selectedSatellite = -1;
+    m_satelliteTransponderCount = 0;
+}
+
+void ChannelDatabase::clearServices() {
+    std::fill(m_services.begin(), m_services.end(), ServiceRecord::emptySlot());
+    m_serviceCount = 0;
+}
+
+std::uint8_t ChannelDatabase::countSatellites() {
+    int n = 0;
+    for (int s = 0; s < kSatelliteSlots; ++s) {
+        n += m_config.satellite(s).inUse() ? 1 : 0;
+    }
+    m_satelliteCount = static_cast<std::uint8_t>(n);
+    return m_satelliteCount;
+}
+
+void ChannelDatabase::clearSatellites() {
+    for (int s = 0; s < kSatelliteSlots; ++s) {
+        m_config.setSatellite(s, SatelliteRecord::freeSlot());
+    }
+    m_satelliteCount = 0;
+}
+
+int ChannelDatabase::listSatelliteTransponders(int satelliteSlot) {
+    // A file may carry more than 200 transponders for one satellite; the list keeps the first 200.
+    std::uint16_t n = 0;
+    for (int t = 0; t < m_transponderCount && n < kMaxTranspondersPerSatellite; ++t) {
+        if (m_transponders[t].satellite() == satelliteSlot) {
+            m_satelliteTransponders[n++] = static_cast<std::uint16_t>(t);
+        }
+    }
+    m_satelliteTransponderCount = n;
+    return n;
+}
+
+void ChannelDatabase::compactTransponders() {
+    TransponderRecord filler;
+    filler.bytes.fill(0xFF);
+    std::vector<TransponderRecord> table(kMaxTransponders, filler);
+    std::vector<std::uint16_t> map(kMaxTransponders, 0xFFFF);
+    std::uint16_t n = 0;
+    for (int t = 0; t < m_transponderCount; ++t) {
+        if (m_transponders[t].satellite() != TransponderRecord::kDeleted) {
+            table[n] = m_transponders[t];
+            map[t] = n++;
+        }
+    }
+    m_transponderCount = n;
+    m_transponders.swap(table);
+    for (int s = 0; s < m_serviceCount; ++s) {
+        const std::uint16_t tp = m_services[s].transponderIndex();
+        if (tp < kMaxTransponders) {
+            m_services[s].setTransponderIndex(map[tp]);
+        }
+    }
+}
+
+void ChannelDatabase::remapFavourites() {
+    // First slot carrying each service number; the lists name services by number until this runs.
+    std::vector<std::uint16_t> firstSlot(0x10000, FavouriteList::kNoEntry);
+    for (int j = m_serviceCount - 1; j >= 0; --j) {
+        firstSlot[m_services[j].index()] = static_cast<std::uint16_t>(j);
+    }
+    for (int k = 0; k < kFavouriteListCount; ++k) {
+        FavouriteList list = favourites(k);
+        const std::size_t n = std::min<std::size_t>(list.count(), list.length());
+        for (std::size_t i = 0; i < n; ++i) {
+            list.setEntry(i, firstSlot[list.entry(i)]);
+        }
+    }
+    compactFavourites();
+    renumberServices();
+}
+
+void ChannelDatabase::compactFavourites() {
+    for (int k = 0; k < kFavouriteListCount; ++k) {
+        favourites(k).compact();
+    }
+}
+
+void ChannelDatabase::renumberServices() {
+    for (int s = 0; s < m_serviceCount; ++s) {
+        m_services[s].setIndex(static_cast<std::uint16_t>(s));
+    }
+}
+
+void ChannelDatabase::normalise() {
+    compactTransponders();
+    remapFavourites();
+    countSatellites();
+}
+
+} // namespace orbedit::core
