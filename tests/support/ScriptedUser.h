@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/UserInterface.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbedit::testing {
+
+// A user who answers from a script and records everything the commands show.
+class ScriptedUser : public app::UserInterface {
+public:
+    struct Message {
+        std::string text;
+        std::string title;
+        app::MessageKind kind;
+    };
+
+    // Script: the next answers, consumed in order. An empty queue answers No / Cancel.
+    std::deque<bool> yesNoAnswers;
+    std::deque<int> modelAnswers;
+    std::deque<std::optional<std::string>> openFiles;
+    std::deque<std::optional<std::string>> saveFiles;
+
+    // Record.
+    std::vector<std::string> statuses;
+    std::vector<Message> messages;
+    std::vector<Message> questions;
+    std::vector<app::FileDialogRequest> openRequests;
+    std::vector<app::FileDialogRequest> saveRequests;
+    std::vector<int> panels;
+    std::vector<app::SessionEvent> events;
+    int modelDialogs = 0;
+
+    void showStatus(const std::string& text) override { statuses.push_back(text); }
+    void showMessage(const std::string& text, const std::string& title, app::MessageKind kind) override {
+        messages.push_back({text, title, kind});
+    }
+    bool askYesNo(const std::string& text, const std::string& title, app::MessageKind kind) override {
+        questions.push_back({text, title, kind});
+        return pop(yesNoAnswers, false);
+    }
+    int chooseModel() override {
+        ++modelDialogs;
+        return pop(modelAnswers, 7);
+    }
+    std::optional<std::string> chooseOpenFile(const app::FileDialogRequest& request) override {
+        openRequests.push_back(request);
+        return pop(openFiles, std::optional<std::string>());
+    }
+    std::optional<std::string> chooseSaveFile(const app::FileDialogRequest& request) override {
+        saveRequests.push_back(request);
+        return pop(saveFiles, std::optional<std::string>());
+    }
+    void showPanel(int tag) override { panels.push_back(tag); }
+    void sessionChanged(app::SessionEvent event) override { events.push_back(event); }
+
+    std::string lastStatus() const { return statuses.empty() ? std::string() : statuses.back(); }
+    void clear() {
+        statuses.clear();
+        messages.clear();
+        questions.clear();
+        openRequests.clear();
+        saveRequests.clear();
+        panels.clear();
+        events.clear();
+        modelDialogs = 0;
+    }
+
+private:
+    template <typename T> static T pop(std::deque<T>& q, T fallback) {
+        if (q.empty()) {
+            return fallback;
+        }
+        T v = q.front();
+        q.pop_front();
+        return v;
+    }
+};
+
+} // namespace orbedit::testing
