@@ -20,7 +20,7 @@ struct Silent : core::LoadListener {
 };
 
 const core::ChannelDatabase& fullDatabase() {
-    static const core::ChannelDatabase db = testing::makeFullModel1Database();
+    static const core::ChannelDatabase db = testsupport::makeFullModel1Database();
     return db;
 }
 

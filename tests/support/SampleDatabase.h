@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace orbedit::testing {
+namespace orbedit::testsupport {
 
 // A deterministic database of the given size with realistic-looking records: satellites in use, transponders
 // spread over them, services with names, providers, PIDs and CA codes, and favourite lists.
@@ -70,4 +70,4 @@ inline core::ChannelDatabase makeFullModel1Database() {
     return makeDatabase(core::ReceiverModel::Model1, 80, 3500, 8000, 500);
 }
 
-} // namespace orbedit::testing
+} // namespace orbedit::testsupport

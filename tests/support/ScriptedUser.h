@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace orbedit::testing {
+namespace orbedit::testsupport {
 
 // A user who answers from a script and records everything the commands show.
 class ScriptedUser : public app::UserInterface {
@@ -80,4 +80,4 @@ private:
     }
 };
 
-} // namespace orbedit::testing
+} // namespace orbedit::testsupport
