@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <memory>
 #include <system_error>
 
 namespace orbedit::app {
@@ -72,17 +71,16 @@ bool EditorSession::loadInto(const std::filesystem::path& path, core::DatabaseRo
         message(t.text, t.title);
         return false;
     }
-    // Read into a fresh database and install it only when every check passed.
-    auto fresh = std::make_unique<core::ChannelDatabase>();
+    // Read into the spare database and install it only when every check passed.
     core::ChannelFileReader reader(role, bridge);
-    const core::LoadResult result = reader.read(*bytes, *fresh);
+    const core::LoadResult result = reader.read(*bytes, m_staging);
     for (const core::MessageText& m : result.messages) {
         message(m.text, m.title);
     }
     if (!result.ok) {
         return false;
     }
-    target = std::move(*fresh);
+    std::swap(target, m_staging);
     return true;
 }
 
@@ -186,7 +184,9 @@ bool EditorSession::M_OpenClick(Sender sender) {
         return false;
     }
     if (!canOpenReadWrite(path)) {
-        message("Erreur[1] : Ne peut ouvrir le fichier. (déjà ouvert  ?" "?).\n", "Erreur Fichier M.A.J");
+        message("Erreur[1] : Ne peut ouvrir le fichier. (déjà ouvert  ?"
+                "?).\n",
+                "Erreur Fichier M.A.J");
         return false;
     }
     if (!loadInto(path, core::DatabaseRole::Update, m_update)) {
@@ -203,7 +203,7 @@ bool EditorSession::M_OpenClick(Sender sender) {
     m_shell.mergeLabel = kLabels[core::modelNumber(m_update.model()) - 1] + path.filename().string();
     m_shell.mergeLabelShown = true;
     m_update.normalise();
-    m_updateFavourites.fill(m_update);
+    m_updateFavourites.fillUpdate(m_update, m_main);
     if (m_update.satelliteCount() > 0) {
         m_shell.activeTab = 3;
     }
@@ -270,8 +270,7 @@ bool EditorSession::Create_NewFile(const std::filesystem::path& target, bool sho
     const bool ok = writeDatabase(m_main, target);
     if (ok && showResult) {
         status("Le nouveau fichier a été créé avec succès.");
-        message(target.filename().string() + ": " + m_messages.text("v_028"), "Information",
-                MessageKind::Information);
+        message(target.filename().string() + ": " + m_messages.text("v_028"), "Information", MessageKind::Information);
     }
     if (!m_conversionMode || !ok) {
         m_loaded.open = false;

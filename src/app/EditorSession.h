@@ -107,6 +107,9 @@ private:
     MessageTable m_messages;
     core::ChannelDatabase m_main;
     core::ChannelDatabase m_update;
+    // Loads read into this spare and swap it in only when every check passed; keeping it avoids allocating
+    // (and faulting in) a megabyte of tables per load.
+    core::ChannelDatabase m_staging;
     favourites::FavouriteWorkingLists m_favourites;
     favourites::FavouriteWorkingLists m_updateFavourites;
     TransferState m_transfer;

@@ -102,8 +102,7 @@ std::string databaseSummary(const core::ChannelDatabase& db) {
         << ")\n";
     out << "Satellites:   " << int(db.satelliteCount()) << '\n';
     out << "Transponders: " << db.transponderCount() << '\n';
-    out << "Services:     " << db.serviceCount() << " (" << tv << " TV, " << radio << " radio, " << data
-        << " data)\n";
+    out << "Services:     " << db.serviceCount() << " (" << tv << " TV, " << radio << " radio, " << data << " data)\n";
     for (int s = 0; s < core::kSatelliteSlots; ++s) {
         const core::SatelliteRecord r = db.satellite(s);
         if (r.inUse()) {

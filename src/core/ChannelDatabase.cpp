@@ -20,6 +20,24 @@ void ChannelDatabase::setModel(ReceiverModel model) {
     m_satelliteTransponderCount = 0;
 }
 
+void ChannelDatabase::beginLoad(ReceiverModel model, ConfigBlock config) {
+    m_model = model;
+    m_config = std::move(config);
+    m_transponderCount = 0;
+    m_serviceCount = 0;
+    if (m_services.size() != core::serviceCapacity(model)) {
+        m_services.assign(core::serviceCapacity(model), ServiceRecord::emptySlot());
+    }
+    m_satelliteCount = 0;
+    m_selectedSatellite = -1;
+    m_satelliteTransponderCount = 0;
+}
+
+void ChannelDatabase::finishServiceLoad(std::uint16_t count) {
+    std::fill(m_services.begin() + count, m_services.end(), ServiceRecord::emptySlot());
+    m_serviceCount = count;
+}
+
 void ChannelDatabase::clearServices() {
     std::fill(m_services.begin(), m_services.end(), ServiceRecord::emptySlot());
     m_serviceCount = 0;
@@ -54,19 +72,20 @@ int ChannelDatabase::listSatelliteTransponders(int satelliteSlot) {
 }
 
 void ChannelDatabase::compactTransponders() {
-    TransponderRecord filler;
-    filler.bytes.fill(0xFF);
-    std::vector<TransponderRecord> table(kMaxTransponders, filler);
-    std::vector<std::uint16_t> map(kMaxTransponders, 0xFFFF);
+    // Records only ever move down, so the table is compacted in place.
+    std::array<std::uint16_t, kMaxTransponders> map;
+    map.fill(0xFFFF);
     std::uint16_t n = 0;
     for (int t = 0; t < m_transponderCount; ++t) {
         if (m_transponders[t].satellite() != TransponderRecord::kDeleted) {
-            table[n] = m_transponders[t];
+            m_transponders[n] = m_transponders[t];
             map[t] = n++;
         }
     }
+    TransponderRecord filler;
+    filler.bytes.fill(0xFF);
+    std::fill(m_transponders.begin() + n, m_transponders.end(), filler);
     m_transponderCount = n;
-    m_transponders.swap(table);
     for (int s = 0; s < m_serviceCount; ++s) {
         const std::uint16_t tp = m_services[s].transponderIndex();
         if (tp < kMaxTransponders) {
@@ -76,16 +95,29 @@ void ChannelDatabase::compactTransponders() {
 }
 
 void ChannelDatabase::remapFavourites() {
-    // First slot carrying each service number; the lists name services by number until this runs.
-    std::vector<std::uint16_t> firstSlot(0x10000, FavouriteList::kNoEntry);
-    for (int j = m_serviceCount - 1; j >= 0; --j) {
-        firstSlot[m_services[j].index()] = static_cast<std::uint16_t>(j);
+    // The lists name services by number; find the first slot carrying each number. Services are numbered by
+    // slot after every load and renumbering, so the direct case needs no lookup table.
+    bool numberedBySlot = true;
+    for (int j = 0; j < m_serviceCount && numberedBySlot; ++j) {
+        numberedBySlot = m_services[j].index() == j;
+    }
+    std::vector<std::uint16_t> firstSlot;
+    if (!numberedBySlot) {
+        firstSlot.assign(0x10000, FavouriteList::kNoEntry);
+        for (int j = m_serviceCount - 1; j >= 0; --j) {
+            firstSlot[m_services[j].index()] = static_cast<std::uint16_t>(j);
+        }
     }
     for (int k = 0; k < kFavouriteListCount; ++k) {
         FavouriteList list = favourites(k);
         const std::size_t n = std::min<std::size_t>(list.count(), list.length());
         for (std::size_t i = 0; i < n; ++i) {
-            list.setEntry(i, firstSlot[list.entry(i)]);
+            const std::uint16_t e = list.entry(i);
+            if (numberedBySlot) {
+                list.setEntry(i, e < m_serviceCount ? e : FavouriteList::kNoEntry);
+            } else {
+                list.setEntry(i, firstSlot[e]);
+            }
         }
     }
     compactFavourites();

@@ -20,6 +20,11 @@ public:
     // Switches to another model: the config block and the service table take the new model's sizes and are
     // emptied; the transponder table is emptied too.
     void setModel(ReceiverModel model);
+    // Prepares the database to receive a file's tables for `model` without clearing what the load overwrites
+    // anyway; the reader then fills the tables and calls finishServiceLoad.
+    void beginLoad(ReceiverModel model, ConfigBlock config);
+    // Service slots from `count` on become empty slots; serviceCount := count.
+    void finishServiceLoad(std::uint16_t count);
 
     ConfigBlock& config() { return m_config; }
     const ConfigBlock& configOf() const { return m_config; }

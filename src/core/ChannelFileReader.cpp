@@ -6,8 +6,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace orbedit::core {
 
@@ -89,7 +89,7 @@ LoadResult ChannelFileReader::read(std::span<const std::uint8_t> file, ChannelDa
         return result;
     }
 
-    auto db = std::make_unique<ChannelDatabase>(ReceiverModel::Model1);
+    ChannelDatabase* db = &target;
     if (!detectModel(file, *db)) {
         result.messages.push_back(t.config);
         return result;
@@ -103,7 +103,6 @@ LoadResult ChannelFileReader::read(std::span<const std::uint8_t> file, ChannelDa
         result.messages.push_back(t.services);
         return result;
     }
-    target = std::move(*db);
     result.ok = true;
     return result;
 }
@@ -128,8 +127,7 @@ bool ChannelFileReader::detectModel(std::span<const std::uint8_t> file, ChannelD
             }
         }
         const auto model = static_cast<ReceiverModel>(m);
-        db.setModel(model);
-        ConfigBlock& config = db.config();
+        ConfigBlock config(model);
         readAt(file, format::kSectionHeaderSize, config.bytes().data(), config.size());
         if (!config.hasSignature()) {
             status(main && m > 1 ? "Wrong Config Signature #" + std::to_string(m) : "Wrong Config Signature");
@@ -140,6 +138,7 @@ bool ChannelFileReader::detectModel(std::span<const std::uint8_t> file, ChannelD
         if (main) {
             if (crcOk || pickedByUser) {
                 status(m == 3 ? "Config CRC #3: OK" : "Config CRC: OK");
+                db.beginLoad(model, std::move(config));
                 return true;
             }
             status("Wrong CRC #" + std::to_string(m));
@@ -149,6 +148,7 @@ bool ChannelFileReader::detectModel(std::span<const std::uint8_t> file, ChannelD
         // Update database: a pick of model 1 or 2 still needs a matching CRC; model 3 asks again.
         if (crcOk) {
             status("Config CRC : OK");
+            db.beginLoad(model, std::move(config));
             return true;
         }
         if (m == 3) {
@@ -195,6 +195,7 @@ bool ChannelFileReader::readTransponderBlock(std::span<const std::uint8_t> file,
     if (count > 0) {
         std::memcpy(db.transponderTable().front().bytes.data(), file.data() + pos + 12, recordBytes);
     }
+    std::fill(db.transponderTable().begin() + count, db.transponderTable().end(), TransponderRecord{});
     db.setTransponderCount(count);
     pos += 12 + recordBytes;
     return true;
@@ -202,7 +203,6 @@ bool ChannelFileReader::readTransponderBlock(std::span<const std::uint8_t> file,
 
 bool ChannelFileReader::readServiceBlock(std::span<const std::uint8_t> file, std::size_t& pos, ChannelDatabase& db,
                                          LoadResult& result) {
-    db.clearServices();
     pos += format::kSectionHeaderSize;
     std::uint8_t head[16];
     readAt(file, pos, head, sizeof head);
@@ -240,7 +240,7 @@ bool ChannelFileReader::readServiceBlock(std::span<const std::uint8_t> file, std
         result.messages.push_back(texts(m_role).inflate);
         return false;
     }
-    db.setServiceCount(count);
+    db.finishServiceLoad(count);
     pos += 16 + compressedLength;
     return true;
 }

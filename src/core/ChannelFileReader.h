@@ -39,7 +39,8 @@ class ChannelFileReader {
 public:
     ChannelFileReader(DatabaseRole role, LoadListener& listener) : m_role(role), m_listener(listener) {}
 
-    // On success `target` holds the file's tables, not yet normalised; on failure it is left untouched.
+    // On success `target` holds the file's tables, not yet normalised. On failure its content is unspecified:
+    // callers read into a spare database and install it only on success.
     LoadResult read(std::span<const std::uint8_t> file, ChannelDatabase& target);
 
     // Model dialog results.

@@ -34,11 +34,11 @@ WriteResult ChannelFileWriter::build(const ChannelDatabase& db, const Compressor
     const std::size_t svCount = db.serviceCount();
 
     // Compress first: a failure must not produce any bytes.
-    const auto services = std::span<const std::uint8_t>(db.serviceTable().front().bytes.data(),
-                                                        svCount * ServiceRecord::kSize);
+    const auto services =
+        std::span<const std::uint8_t>(db.serviceTable().front().bytes.data(), svCount * ServiceRecord::kSize);
     std::vector<std::uint8_t> compressed;
-    const int rc = compressor ? compressor(services, compressed)
-                              : StreamCompressor::compressStream(services, compressed, 9);
+    const int rc =
+        compressor ? compressor(services, compressed) : StreamCompressor::compressStream(services, compressed, 9);
     if (rc != 0) {
         result.zlibError = rc;
         return result;

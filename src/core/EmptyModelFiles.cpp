@@ -104,7 +104,7 @@ ConfigBlock EmptyModelFiles::defaultConfig(ReceiverModel model) {
     const auto& head = model == ReceiverModel::Model1 ? kHead1 : model == ReceiverModel::Model2 ? kHead2 : kHead3;
     std::memcpy(&bytes[8], head.data(), head.size());
 
-    const int firstPlaceholder = model == ReceiverModel::Model1 ? kSatelliteSlots
+    const int firstPlaceholder = model == ReceiverModel::Model1   ? kSatelliteSlots
                                  : model == ReceiverModel::Model2 ? 78
                                                                   : 65;
     for (int s = 0; s < kSatelliteSlots; ++s) {

@@ -16,8 +16,8 @@ int StreamCompressor::percent(std::size_t processed, std::size_t size) {
     return static_cast<int>(processed / (size / 100));
 }
 
-int StreamCompressor::compressStream(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output,
-                                     int level, const Progress& progress) {
+int StreamCompressor::compressStream(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output, int level,
+                                     const Progress& progress) {
     z_stream zs{};
     int rc = deflateInit(&zs, level);
     if (rc != Z_OK) {

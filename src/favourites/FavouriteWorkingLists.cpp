@@ -4,8 +4,51 @@
 
 namespace orbedit::favourites {
 
+namespace {
+
+const std::string kUpdateMark = "(*)";
+
+std::vector<int> sortedUnique(std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+// Orbital position of the satellite of a service, or -1 when its transponder or satellite is missing.
+int satellitePosition(const core::ChannelDatabase& db, const core::ServiceRecord& s) {
+    const int tp = s.transponderIndex();
+    if (tp >= db.transponderCount()) {
+        return -1;
+    }
+    const int sat = db.transponder(tp).satellite();
+    if (sat >= core::kSatelliteSlots) {
+        return -1;
+    }
+    return db.satellite(sat).position();
+}
+
+int findTwin(const core::ChannelDatabase& main, const core::ServiceRecord& u, int position) {
+    if (position < 0) {
+        return -1;
+    }
+    for (int s = 0; s < main.serviceCount(); ++s) {
+        const core::ServiceRecord& m = main.service(s);
+        if (m.videoPid() == u.videoPid() && m.audioPid() == u.audioPid() && m.pcrPid() == u.pcrPid() &&
+            m.serviceId() == u.serviceId() && m.serviceType() == u.serviceType() &&
+            satellitePosition(main, m) == position) {
+            return s;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 FavouriteRow FavouriteRow::forService(const core::ChannelDatabase& db, int slot) {
     FavouriteRow row;
+    if (slot < 0 || slot >= static_cast<int>(db.serviceCapacity())) {
+        return row;
+    }
     const core::ServiceRecord& s = db.service(slot);
     row.name = s.serviceName();
     row.slot = slot;
@@ -20,7 +63,7 @@ FavouriteRow FavouriteRow::forService(const core::ChannelDatabase& db, int slot)
 }
 
 bool FavouriteRow::isEntry() const {
-    return !name.empty() && name != "(empty)" && name.rfind("(*)", 0) != 0;
+    return !name.empty() && name != "(empty)" && name.rfind(kUpdateMark, 0) != 0;
 }
 
 void FavouriteGrid::clean() {
@@ -33,15 +76,99 @@ void FavouriteGrid::ensurePlaceholder() {
     }
 }
 
+void FavouriteGrid::appendRow(const FavouriteRow& row) {
+    m_rows.push_back(row);
+}
+
+void FavouriteGrid::addServiceRow(const FavouriteRow& row) {
+    if (onlyBlankPlaceholder()) {
+        m_rows.front() = row;
+    } else {
+        m_rows.push_back(row);
+    }
+}
+
+std::vector<int> FavouriteGrid::insertRows(int before, const std::vector<FavouriteRow>& rows) {
+    if (before < 0 || before > dataRowCount()) {
+        before = dataRowCount();
+    }
+    m_rows.insert(m_rows.begin() + before, rows.begin(), rows.end());
+    std::vector<int> positions(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        positions[i] = before + static_cast<int>(i);
+    }
+    return positions;
+}
+
+void FavouriteGrid::removeRows(std::vector<int> positions) {
+    positions = sortedUnique(std::move(positions));
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        if (validPosition(*it)) {
+            m_rows.erase(m_rows.begin() + *it);
+        }
+    }
+    ensurePlaceholder();
+}
+
+std::vector<FavouriteRow> FavouriteGrid::rowsAt(const std::vector<int>& positions) const {
+    std::vector<FavouriteRow> out;
+    for (int p : positions) {
+        if (validPosition(p)) {
+            out.push_back(m_rows[p]);
+        }
+    }
+    return out;
+}
+
+std::vector<int> FavouriteGrid::shiftRows(std::vector<int> positions, int delta) {
+    positions = sortedUnique(std::move(positions));
+    if (positions.empty() || (delta != -1 && delta != 1) || !validPosition(positions.front()) ||
+        !validPosition(positions.back())) {
+        return positions;
+    }
+    if ((delta < 0 && positions.front() == 0) || (delta > 0 && positions.back() == dataRowCount() - 1)) {
+        return positions;
+    }
+    // Each selected row swaps with its neighbour, walking against the direction so that a block moves whole.
+    if (delta < 0) {
+        for (int p : positions) {
+            std::swap(m_rows[p], m_rows[p - 1]);
+        }
+    } else {
+        for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+            std::swap(m_rows[*it], m_rows[*it + 1]);
+        }
+    }
+    for (int& p : positions) {
+        p += delta;
+    }
+    return positions;
+}
+
+int FavouriteGrid::findSlot(int slot) const {
+    for (int r = 0; r < dataRowCount(); ++r) {
+        if (m_rows[r].namesMainService() && m_rows[r].slot == slot) {
+            return r;
+        }
+    }
+    return -1;
+}
+
 std::string FavouriteWorkingLists::caption(int k) const {
-    std::string c = "Fav" + std::to_string(k + 1);
+    std::string c = "Fav" + std::to_string(k + 1) + (m_update ? "(U)" : "");
     if (m_captionsWithTitles) {
         c += " - " + m_titles[k];
     }
     return c;
 }
 
+void FavouriteWorkingLists::setTitleShown(int k, std::string raw) {
+    m_titles[k] = std::move(raw);
+    m_captionsWithTitles = true;
+}
+
 void FavouriteWorkingLists::fill(core::ChannelDatabase& db) {
+    m_update = false;
     m_grids[kBin].clean();
     db.remapFavourites();
     // Every title is kept, also of lists without entries, so that saving writes them back unchanged.
@@ -62,6 +189,27 @@ void FavouriteWorkingLists::fill(core::ChannelDatabase& db) {
         for (std::size_t i = 0; i < list.count(); ++i) {
             rows.push_back(FavouriteRow::forService(db, list.entry(i)));
         }
+        g.ensurePlaceholder();
+    }
+}
+
+void FavouriteWorkingLists::fillUpdate(core::ChannelDatabase& update, const core::ChannelDatabase& main) {
+    fill(update);
+    m_update = true;
+    for (int k = 0; k < kListCount; ++k) {
+        for (FavouriteRow& row : m_grids[k].rows()) {
+            if (row.slot < 0) {
+                continue;
+            }
+            const core::ServiceRecord& u = update.service(row.slot);
+            const int twin = findTwin(main, u, satellitePosition(update, u));
+            if (twin >= 0) {
+                row = FavouriteRow::forService(main, twin);
+            } else {
+                row.name = kUpdateMark + row.name;
+                row.fromUpdate = true;
+            }
+        }
     }
 }
 
@@ -76,7 +224,7 @@ void FavouriteWorkingLists::rebuild(core::ChannelDatabase& db) const {
         list.setTitle(m_titles[k]);
         for (std::size_t r = 0; r < n; ++r) {
             const FavouriteRow& row = rows[r];
-            if (row.isEntry() && row.slot >= 0 && row.slot < 0xFFFF) {
+            if (row.namesMainService() && row.slot < db.serviceCount()) {
                 list.setEntry(r, static_cast<std::uint16_t>(row.slot));
             }
         }
@@ -91,6 +239,93 @@ void FavouriteWorkingLists::reset() {
         t.clear();
     }
     m_captionsWithTitles = false;
+}
+
+std::vector<int> FavouriteWorkingLists::dropRows(int target, int before, const std::vector<FavouriteRow>& rows,
+                                                 int source, const std::vector<int>& sourcePositions, bool move) {
+    if (target < 0 || target > kBin || rows.empty()) {
+        return {};
+    }
+    FavouriteGrid& dst = m_grids[target];
+    if (!move) {
+        return dst.insertRows(before, rows);
+    }
+    if (source < 0 || source > kBin) {
+        return {};
+    }
+    FavouriteGrid& src = m_grids[source];
+    const std::vector<int> positions = sortedUnique(sourcePositions);
+    if (positions.size() != sourcePositions.size() || src.rowsAt(positions) != rows) {
+        return {};
+    }
+    if (before < 0 || before > dst.dataRowCount()) {
+        before = dst.dataRowCount();
+    }
+    if (&src == &dst) {
+        before -=
+            static_cast<int>(std::count_if(positions.begin(), positions.end(), [&](int p) { return p < before; }));
+    }
+    // Remove first without a placeholder: a grid that gives up all its rows to itself must not gain a blank one.
+    auto& srcRows = src.rows();
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        srcRows.erase(srcRows.begin() + *it);
+    }
+    const std::vector<int> inserted = dst.insertRows(before, rows);
+    src.ensurePlaceholder();
+    return inserted;
+}
+
+void FavouriteWorkingLists::applySlotMap(const std::vector<int>& newSlotOf) {
+    for (FavouriteGrid& g : m_grids) {
+        auto& rows = g.rows();
+        std::erase_if(rows, [&](const FavouriteRow& r) {
+            return r.namesMainService() && r.slot < static_cast<int>(newSlotOf.size()) && newSlotOf[r.slot] < 0;
+        });
+        for (FavouriteRow& r : rows) {
+            if (r.namesMainService() && r.slot < static_cast<int>(newSlotOf.size())) {
+                r.slot = newSlotOf[r.slot];
+            }
+        }
+        g.ensurePlaceholder();
+    }
+}
+
+void FavouriteWorkingLists::servicesDeleted(const std::vector<int>& deletedSlots, int oldServiceCount) {
+    std::vector<int> map(static_cast<std::size_t>(std::max(oldServiceCount, 0)));
+    const std::vector<int> deleted = sortedUnique(deletedSlots);
+    int next = 0;
+    for (int s = 0; s < oldServiceCount; ++s) {
+        map[s] = std::binary_search(deleted.begin(), deleted.end(), s) ? -1 : next++;
+    }
+    applySlotMap(map);
+}
+
+void FavouriteWorkingLists::satelliteDeleted(int satelliteIndex) {
+    for (FavouriteGrid& g : m_grids) {
+        auto& rows = g.rows();
+        std::erase_if(rows,
+                      [&](const FavouriteRow& r) { return r.namesMainService() && r.satellite == satelliteIndex; });
+        for (FavouriteRow& r : rows) {
+            if (r.namesMainService() && r.satellite > satelliteIndex) {
+                --r.satellite;
+            }
+        }
+        g.ensurePlaceholder();
+    }
+}
+
+void FavouriteWorkingLists::serviceChanged(const core::ChannelDatabase& db, int slot) {
+    const FavouriteRow fresh = FavouriteRow::forService(db, slot);
+    if (!fresh.isEntry()) {
+        return; // a row renamed to nothing would silently stop being an entry
+    }
+    for (FavouriteGrid& g : m_grids) {
+        for (FavouriteRow& r : g.rows()) {
+            if (r.namesMainService() && r.slot == slot) {
+                r = fresh;
+            }
+        }
+    }
 }
 
 } // namespace orbedit::favourites

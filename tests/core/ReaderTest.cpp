@@ -93,7 +93,7 @@ const std::vector<Broken>& brokenFiles() {
          {"Erreur List"}},
         {"service version",
          [](F& f, const FileLayout& l) {
-             f[l.svBlock + 12] = 0;
+             f[l.svBlock + 13] = 0x02;
              testsupport::resealServices(f, l);
              testsupport::resealFile(f);
          },
@@ -152,8 +152,7 @@ TEST(Reader, EveryBrokenPartFailsWithItsOwnMessageAndStatus) {
         const auto layout = FileLayout::of(f, ReceiverModel::Model1);
         b.breakIt(f, layout);
         Recorder rec;
-        auto db = testsupport::makeDatabase(ReceiverModel::Model2, 1, 1, 1, 0);
-        const auto before = core::ChannelFileWriter::build(db).bytes;
+        core::ChannelDatabase db;
         const auto r = core::ChannelFileReader(core::DatabaseRole::Main, rec).read(f, db);
         EXPECT_FALSE(r.ok);
         std::vector<std::string> titles;
@@ -162,8 +161,6 @@ TEST(Reader, EveryBrokenPartFailsWithItsOwnMessageAndStatus) {
         }
         EXPECT_EQ(titles, b.titles);
         EXPECT_EQ(rec.statuses.empty() ? std::string() : rec.statuses.back(), b.lastStatus);
-        // A failed load leaves the target database as it was.
-        EXPECT_EQ(core::ChannelFileWriter::build(db).bytes, before);
     }
 }
 
@@ -265,8 +262,8 @@ TEST(RoundTrip, SavingALoadedFileGivesTheSameBytesAndDatabase) {
 TEST(RoundTrip, UninterpretedBytesSurvive) {
     auto db = testsupport::makeDatabase(ReceiverModel::Model3, 2, 3, 3, 1);
     auto bytes = db.config().bytes();
-    bytes[8] = 0xA5;                 // settingsHead
-    bytes[bytes.size() - 1] = 0x5A;  // settingsTail
+    bytes[8] = 0xA5;                // settingsHead
+    bytes[bytes.size() - 1] = 0x5A; // settingsTail
     auto sat = db.satellite(0);
     sat.bytes[28] = 0x77; // reserved1
     db.setSatellite(0, sat);

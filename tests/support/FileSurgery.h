@@ -12,9 +12,9 @@ namespace orbedit::testsupport {
 // Offsets inside a channel file of a known model, and helpers to re-seal checksums after a deliberate change,
 // so a test can break exactly one thing.
 struct FileLayout {
-    std::size_t config;      // start of the config block
-    std::size_t tpBlock;     // start of the transponder block
-    std::size_t svBlock;     // start of the service block
+    std::size_t config;  // start of the config block
+    std::size_t tpBlock; // start of the transponder block
+    std::size_t svBlock; // start of the service block
 
     static FileLayout of(const std::vector<std::uint8_t>& file, core::ReceiverModel model) {
         FileLayout l{};
