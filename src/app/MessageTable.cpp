@@ -52,11 +52,16 @@ std::map<std::string, std::string> MessageTable::englishTexts() {
 
 std::map<std::string, std::string> MessageTable::englishLabelCaptions() {
     return {
-        {"opd1_1", "Channel Files"},        {"opd1_2", "Open ZCN Files"},
-        {"opd2_1", "Update Channel Files"}, {"opd2_2", "Open ZCN Update Files"},
-        {"opd3_1", "Language Files"},       {"opd3_2", "Open Language File"},
-        {"opd4_1", "Skin Files"},           {"opd4_2", "Open Skin File"},
-        {"opd5_1", "U2C Files"},            {"opd5_2", "Open U2C File"},
+        {"opd1_1", "Channel Files"},
+        {"opd1_2", "Open ZCN Files"},
+        {"opd2_1", "Update Channel Files"},
+        {"opd2_2", "Open ZCN Update Files"},
+        {"opd3_1", "Language Files"},
+        {"opd3_2", "Open Language File"},
+        {"opd4_1", "Skin Files"},
+        {"opd4_2", "Open Skin File"},
+        {"opd5_1", "U2C Files"},
+        {"opd5_2", "Open U2C File"},
     };
 }
 

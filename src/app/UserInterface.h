@@ -19,11 +19,11 @@ struct FileDialogRequest {
 
 // What changed in the session, so the window can rebuild what shows it.
 enum class SessionEvent {
-    MainLoaded,     // a channel file was loaded into the main database: views, captions, pages
-    MainUnloaded,   // the editing pages are hidden (a new load was confirmed, or it failed)
-    MainChanged,    // the main database changed in place (Vider, edits): rebuild the views
-    UpdateLoaded,   // the update database was loaded
-    ShellChanged,   // captions or labels changed
+    MainLoaded,   // a channel file was loaded into the main database: views, captions, pages
+    MainUnloaded, // the editing pages are hidden (a new load was confirmed, or it failed)
+    MainChanged,  // the main database changed in place (Vider, edits): rebuild the views
+    UpdateLoaded, // the update database was loaded
+    ShellChanged, // captions or labels changed
 };
 
 // The only way commands talk to the user. Texts are UTF-8.
