@@ -1,0 +1,110 @@
+// orbedit-cli end to end: the real executable on real files.
+#include "core/AtomicFile.h"
+#include "core/ChannelFileWriter.h"
+#include "core/EmptyModelFiles.h"
+#include "support/FileSurgery.h"
+#include "support/SampleDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+using namespace orbedit;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun cli(const std::string& args) {
+    const fs::path err = fs::temp_directory_path() / "orbedit-cli-stderr.txt";
+    const std::string cmd = std::string(ORBEDIT_CLI) + " " + args + " 2>" + err.string();
+    CliRun r{};
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) {
+        r.out.append(buf.data(), n);
+    }
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const auto e = core::AtomicFile::read(err);
+    r.err = e ? std::string(e->begin(), e->end()) : "";
+    return r;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / "orbedit-cli-test";
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(Cli, EmptyWritesTheModelFiles) {
+    for (int m = 1; m <= 3; ++m) {
+        const auto out = path("e" + std::to_string(m) + ".zcn");
+        ASSERT_EQ(cli("empty --model " + std::to_string(m) + " -o " + out).status, 0);
+        EXPECT_EQ(core::AtomicFile::read(out), core::EmptyModelFiles::file(static_cast<core::ReceiverModel>(m)));
+    }
+}
+
+TEST_F(Cli, SaveThenInfoShowsTheSameDatabaseAndSavingAgainIsIdentical) {
+    const auto src = path("src.zcn");
+    core::AtomicFile::write(
+        src, core::ChannelFileWriter::build(testsupport::makeDatabase(core::ReceiverModel::Model3, 4, 25, 90, 12)).bytes);
+    ASSERT_EQ(cli("save " + src + " -o " + path("a.zcn")).status, 0);
+    ASSERT_EQ(cli("save " + path("a.zcn") + " -o " + path("b.zcn")).status, 0);
+    EXPECT_EQ(core::AtomicFile::read(path("a.zcn")), core::AtomicFile::read(path("b.zcn")));
+    const CliRun before = cli("info --json " + src);
+    const CliRun after = cli("info --json " + path("a.zcn"));
+    ASSERT_EQ(before.status, 0);
+    EXPECT_EQ(before.out, after.out);
+    EXPECT_NE(before.out.find("\"model\":3"), std::string::npos);
+    EXPECT_NE(before.out.find("\"name\":\"Channel 7 HD\""), std::string::npos);
+}
+
+TEST_F(Cli, RefusedFileExitsOneWithTheMessageAndStatus) {
+    auto bytes =
+        core::ChannelFileWriter::build(testsupport::makeDatabase(core::ReceiverModel::Model1, 2, 5, 9, 1)).bytes;
+    const auto l = testsupport::FileLayout::of(bytes, core::ReceiverModel::Model1);
+    bytes[l.tpBlock + 20] ^= 0x40;
+    testsupport::resealFile(bytes);
+    core::AtomicFile::write(path("bad.zcn"), bytes);
+    const CliRun r = cli("info " + path("bad.zcn"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Erreur[6] : Mauvaises données transponder.Fichier corrompu!"), std::string::npos);
+    EXPECT_NE(r.err.find("Wrong TP DataBase CRC"), std::string::npos);
+}
+
+TEST_F(Cli, ModelOptionAnswersTheModelDialog) {
+    auto bytes =
+        core::ChannelFileWriter::build(testsupport::makeDatabase(core::ReceiverModel::Model2, 2, 5, 9, 1)).bytes;
+    bytes[64 + 10] ^= 1;
+    testsupport::resealFile(bytes);
+    core::AtomicFile::write(path("nomodel.zcn"), bytes);
+    EXPECT_EQ(cli("info " + path("nomodel.zcn")).status, 1);
+    const CliRun r = cli("info --json --model 2 " + path("nomodel.zcn"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\"model\":2"), std::string::npos);
+}
+
+TEST_F(Cli, UsageErrorsExitTwo) {
+    for (const std::string args : {"", "frobnicate", "info", "empty --model 4 -o x.zcn", "save a.zcn"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(cli(args).status, 2);
+    }
+    EXPECT_EQ(cli("--help").status, 0);
+}
