@@ -1,5 +1,7 @@
 #include "app/EditorSession.h"
 
+#include "app/ViewCommands.h"
+
 #include "core/AtomicFile.h"
 #include "core/Records.h"
 
@@ -50,7 +52,9 @@ bool canOpenReadWrite(const std::filesystem::path& path) {
 } // namespace
 
 EditorSession::EditorSession(UserInterface& ui, AppFolders folders)
-    : m_ui(ui), m_folders(std::move(folders)), m_updateFolder(m_folders.data) {}
+    : m_ui(ui), m_folders(std::move(folders)), m_updateFolder(m_folders.data) {
+    m_updateFavourites.setUpdateRole(true);
+}
 
 std::string EditorSession::modelCaption() const {
     return kCaptionPrefix + m_messages.text("v_002") + core::modelCaptionSuffix(m_main.model());
@@ -86,7 +90,9 @@ bool EditorSession::loadInto(const std::filesystem::path& path, core::DatabaseRo
 
 bool EditorSession::OpenClick(Sender sender) {
     std::optional<std::string> chosen;
-    if (m_transfer.transferMode == 0 && !m_conversionMode) {
+    if (m_directPath && m_transfer.transferMode == 0 && !m_conversionMode) {
+        chosen = m_directPath->string();
+    } else if (m_transfer.transferMode == 0 && !m_conversionMode) {
         FileDialogRequest request;
         request.filter = m_messages.labelCaption("opd1_1") + " (*.zcn)|*.ZCN";
         request.title = m_messages.labelCaption("opd1_2");
@@ -140,11 +146,20 @@ bool EditorSession::OpenClick(Sender sender) {
     m_shell.caption = modelCaption();
     m_main.normalise();
     m_favourites.fill(m_main);
+    m_views.setMessages(viewMessages(m_messages));
+    m_views.Fill_All();
     m_shell.editingShown = true;
     m_shell.activeTab = 2;
     m_transfer.skipModelWarning = sender != Sender::MenuEntry;
     m_ui.sessionChanged(SessionEvent::MainLoaded);
     return true;
+}
+
+bool EditorSession::openFile(const std::filesystem::path& path, Sender sender) {
+    m_directPath = path;
+    const bool ok = OpenClick(sender);
+    m_directPath.reset();
+    return ok;
 }
 
 bool EditorSession::M_OpenClick(Sender sender) {

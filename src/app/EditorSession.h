@@ -7,8 +7,10 @@
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
 #include "favourites/FavouriteWorkingLists.h"
+#include "views/ViewModel.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace orbedit::app {
@@ -59,6 +61,9 @@ public:
     const core::ChannelDatabase& updateDb() const { return m_update; }
     favourites::FavouriteWorkingLists& favourites() { return m_favourites; }
     const favourites::FavouriteWorkingLists& favourites() const { return m_favourites; }
+    // View model of the main database: display order, filter, browsing lists, options and grid rows.
+    views::ViewModel& views() { return m_views; }
+    const views::ViewModel& views() const { return m_views; }
     favourites::FavouriteWorkingLists& updateFavourites() { return m_updateFavourites; }
     const favourites::FavouriteWorkingLists& updateFavourites() const { return m_updateFavourites; }
 
@@ -78,6 +83,8 @@ public:
 
     // Commands.
     bool OpenClick(Sender sender);
+    // Loads `path` as OpenClick does, without the open dialog (a file named at start, the bundled sample).
+    bool openFile(const std::filesystem::path& path, Sender sender);
     bool M_OpenClick(Sender sender);
     void mnuSave1Click();
     bool SaveClick();
@@ -111,6 +118,7 @@ private:
     // (and faulting in) a megabyte of tables per load.
     core::ChannelDatabase m_staging;
     favourites::FavouriteWorkingLists m_favourites;
+    views::ViewModel m_views{m_main};
     favourites::FavouriteWorkingLists m_updateFavourites;
     TransferState m_transfer;
     ShellState m_shell;
@@ -120,6 +128,7 @@ private:
     std::filesystem::path m_saveFileName;
     bool m_conversionMode = false;
     std::filesystem::path m_conversionFilePath;
+    std::optional<std::filesystem::path> m_directPath; // set by openFile for the length of one OpenClick
     core::ChannelFileWriter::Compressor m_compressor;
 };
 

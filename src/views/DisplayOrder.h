@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/ChannelDatabase.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace orbedit::views {
+
+// Filter and sort kinds, in the order the sort choice lists them.
+enum ViewKind : int {
+    KindSlotOrder = 0, // "1-2-3"
+    KindNameAsc = 1,   // "A - Z"
+    KindNameDesc = 2,  // "Z - A"
+    KindFreeToAir = 3, // "FTA"
+    KindScrambled = 4, // "Scramb."
+    KindCaSystem = 5,  // "caID"
+    KindProvider = 6,  // "Provider"
+    KindLanguage = 7,  // "Language "
+    KindLocked = 8,    // "Lock"
+};
+constexpr int kViewKindCount = 9;
+
+struct ViewFilter {
+    static constexpr int kAllSatellites = -1;
+    static constexpr std::size_t kMaxText = 20;
+
+    int satellite = kAllSatellites; // satellite slot, or all satellites
+    int kind = KindSlotOrder;
+    // Raw 8-bit text: a provider name (kind 6), a language code (kind 7), or a CA code in decimal (kind 5).
+    std::string text;
+
+    void reset() { *this = ViewFilter{}; }
+    friend bool operator==(const ViewFilter&, const ViewFilter&) = default;
+};
+
+// What the base pass of the last rebuild met, each set in the order of first meeting.
+struct ViewCatalog {
+    static constexpr std::size_t kMaxSatellites = 80;
+    static constexpr std::size_t kMaxProviders = 500;
+    static constexpr std::size_t kMaxLanguages = 500;
+    static constexpr std::size_t kMaxCaSystems = 50;
+
+    std::vector<int> satellites;        // satellite slots
+    std::vector<std::string> providers; // raw names; non-letter names gathered as "Autres"
+    std::vector<std::string> languages; // raw codes; non-letter codes gathered as "aud"
+    std::vector<int> caSystems;         // CA codes
+
+    void clear();
+};
+
+// The service slots the grids show, in order. Kept without the trailing free places of the receiver's table:
+// the vector ends where the first free place would be.
+class DisplayOrder {
+public:
+    const std::vector<int>& slots() const { return m_slots; }
+    int size() const { return static_cast<int>(m_slots.size()); }
+    int at(int i) const { return m_slots[i]; }
+    bool empty() const { return m_slots.empty(); }
+    std::vector<int>& mutableSlots() { return m_slots; }
+
+private:
+    std::vector<int> m_slots;
+};
+
+// The provider and language a service is gathered under in the catalogue ("" for an empty provider name, which
+// the catalogue leaves out).
+std::string catalogueProvider(const core::ServiceRecord& service);
+std::string catalogueLanguage(const core::ServiceRecord& service);
+
+// Rebuilds the display order and the catalogue from the database and the filter.
+void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filter, DisplayOrder& order,
+                         ViewCatalog& catalog);
+
+} // namespace orbedit::views

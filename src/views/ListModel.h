@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbedit::views {
+
+// One entry of a browsing list. Texts are UTF-8.
+struct ListEntry {
+    std::string caption;                 // what the list sorts by
+    std::string info;                    // short text on the caption's line
+    std::string notes;                   // second line
+    std::string hint;                    // tooltip; lines joined by "\r\n"
+    std::string search;                  // what search-as-you-type matches against; the caption when empty
+    int tag = 0;                         // slot or position the handlers act on
+    std::optional<std::uint32_t> colour; // 0xBBGGRR toolkit colour; none for the list's own colour
+    bool checked = false;
+    bool visible = true;
+};
+
+// A browsing list as the views show it: a header, a footer, entries and the selected entry. Every change bumps
+// the revision so that a view over it knows when to reload.
+class ListModel {
+public:
+    const std::string& header() const { return m_header; }
+    void setHeader(std::string text);
+    const std::string& footer() const { return m_footer; }
+    void setFooter(std::string text);
+
+    const std::vector<ListEntry>& entries() const { return m_entries; }
+    int count() const { return static_cast<int>(m_entries.size()); }
+    const ListEntry& entry(int i) const { return m_entries[i]; }
+    void clear();
+    void add(ListEntry entry);
+    void remove(int i);
+    void setChecked(int i, bool on);
+    void setVisible(int i, bool on);
+    // Stable sort by caption, ignoring ASCII case; each entry keeps its tag and the selection follows its entry.
+    void sortByCaption();
+
+    // -1 when nothing is selected.
+    int selectedIndex() const { return m_selected; }
+    void setSelectedIndex(int i);
+    const ListEntry* selected() const;
+    // Index of the first entry with this tag, or -1.
+    int indexOfTag(int tag) const;
+
+    std::uint64_t revision() const { return m_revision; }
+
+private:
+    void touch() { ++m_revision; }
+
+    std::string m_header;
+    std::string m_footer;
+    std::vector<ListEntry> m_entries;
+    int m_selected = -1;
+    std::uint64_t m_revision = 1;
+};
+
+} // namespace orbedit::views

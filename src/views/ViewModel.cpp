@@ -1,0 +1,497 @@
+#include "views/ViewModel.h"
+
+#include "core/Text.h"
+#include "views/ViewTexts.h"
+
+#include <algorithm>
+
+namespace orbedit::views {
+
+namespace {
+
+const char* const kTotalSuffix = " TV/Radios/Data.";
+
+} // namespace
+
+ViewModel::ViewModel(core::ChannelDatabase& db) : m_db(db) {}
+
+void ViewModel::DisplayInfo(const std::string& text, bool show) {
+    if (m_displayInfo) {
+        m_displayInfo(text, show);
+    }
+}
+
+void ViewModel::RebuildDisplayOrder() {
+    views::RebuildDisplayOrder(m_db, m_filter, m_order, m_catalog);
+}
+
+void ViewModel::Fill_All() {
+    DisplayInfo(m_messages.pleaseWait, true);
+    // Whatever the lists and the order held belongs to the database shown before: the satellite selection
+    // below must not read stale slots (a smaller model may have replaced a larger one).
+    m_provList.clear();
+    m_caIdList.clear();
+    m_lgList.clear();
+    m_chanList.clear();
+    m_filter.reset();
+    RebuildDisplayOrder();
+
+    fillSatList();
+
+    // The grids follow the reset filter, so that they agree with the options panel, which shows all satellites.
+    m_db.remapFavourites();
+    m_filter.reset();
+    RebuildDisplayOrder();
+    fillOptionLists();
+    fillGrids();
+
+    fillCatalogueLists();
+
+    m_db.remapFavourites();
+    m_filter.reset();
+    RebuildDisplayOrder();
+    fillOptionLists();
+    DisplayInfo(std::string(), false);
+}
+
+std::string ViewModel::satelliteCaption(int slot) const {
+    std::string caption = trimBlanks(core::cp1252ToUtf8(m_db.satellite(slot).name()));
+    if (caption.empty()) {
+        caption = "Noname (" + std::to_string(slot) + ")";
+    }
+    return caption;
+}
+
+void ViewModel::fillSatList() {
+    m_satList.clear();
+    std::array<int, core::kSatelliteSlots> tpCount{};
+    for (int t = 0; t < m_db.transponderCount(); ++t) {
+        const int sat = m_db.transponder(t).satellite();
+        if (sat < core::kSatelliteSlots) {
+            ++tpCount[sat];
+        }
+    }
+    int n = 0;
+    for (int i = 0; i < core::kSatelliteSlots; ++i) {
+        const core::SatelliteRecord sat = m_db.satellite(i);
+        if (!sat.inUse()) {
+            continue;
+        }
+        ListEntry e;
+        e.caption = satelliteCaption(i);
+        e.info = PositionText(sat);
+        e.notes = PositionText(sat) + "   (" + std::to_string(tpCount[i]) + " transponders)";
+        e.tag = i;
+        m_satList.add(std::move(e));
+        ++n;
+    }
+    if (n == 0) {
+        // The header keeps its text; the lists beside it must not keep entries of satellites that are gone.
+        m_db.setSelectedSatellite(-1);
+        m_tpList.clear();
+        m_chanList.clear();
+        return;
+    }
+    m_satList.setHeader(std::to_string(n) + " Satellites");
+    m_satList.sortByCaption();
+    SatListItemClick(0);
+}
+
+void ViewModel::SatListItemClick(int entry) {
+    if (entry < 0 || entry >= m_satList.count()) {
+        return;
+    }
+    m_satList.setSelectedIndex(entry);
+    m_db.setSelectedSatellite(m_satList.entry(entry).tag);
+    if (m_page != PageTransponder) {
+        rebuildChannelsBySelection();
+        return;
+    }
+    m_tpList.clear();
+    m_chanList.clear();
+    fillTpList();
+    if (m_tpList.count() > 0) {
+        TpListItemClick(0);
+    }
+}
+
+void ViewModel::fillTpList() {
+    const ListEntry* sat = m_satList.selected();
+    const std::string satCaption = sat != nullptr ? sat->caption : std::string();
+    m_tpList.setHeader(satCaption + " Fréq (0)");
+    m_chanList.setHeader("0 " + trimBlanks(m_messages.tvChannels) + "/" + trimBlanks(m_messages.radioChannels));
+    const int n = m_db.listSatelliteTransponders(m_db.selectedSatellite());
+    const auto list = m_db.satelliteTransponders();
+    for (int p = 0; p < n; ++p) {
+        const core::TransponderRecord& tp = m_db.transponder(list[p]);
+        ListEntry e;
+        e.caption = TransponderKey(tp) + " " + fecName(tp.fec());
+        e.notes = TransponderKey(tp);
+        e.info = std::to_string(tp.frequency() / 1000);
+        e.tag = p;
+        m_tpList.add(std::move(e));
+    }
+    m_tpList.setHeader(satCaption + " Fréq (" + std::to_string(n) + ")");
+    m_tpList.sortByCaption();
+    m_tpList.setSelectedIndex(n > 0 ? 0 : -1);
+}
+
+void ViewModel::TpListItemClick(int entry) {
+    if (entry < 0 || entry >= m_tpList.count()) {
+        return;
+    }
+    m_tpList.setSelectedIndex(entry);
+    m_chanList.clear();
+    const int position = m_tpList.entry(entry).tag;
+    const auto list = m_db.satelliteTransponders();
+    if (position < 0 || position >= static_cast<int>(list.size())) {
+        return;
+    }
+    const core::TransponderRecord& selected = m_db.transponder(list[position]);
+    m_chanList.setHeader("0 TV/Radio/Data");
+    // The satellite is taken by its slot rather than looked up by name among the satellite choices: two
+    // satellites may share a name, and a blank-padded or empty name never matched its own list caption.
+    const int sat = m_db.selectedSatellite();
+    if (std::find(m_catalog.satellites.begin(), m_catalog.satellites.end(), sat) == m_catalog.satellites.end()) {
+        return;
+    }
+    m_filter.satellite = sat;
+    m_filter.kind = KindSlotOrder;
+
+    const std::vector<std::uint8_t> mask = favouriteMask();
+    for (int slot = 0; slot < m_db.serviceCount(); ++slot) {
+        const core::ServiceRecord& s = m_db.service(slot);
+        const ServicePlace place = placeOf(m_db, s);
+        if (place.satellite != sat || m_db.transponder(place.transponder).index() != selected.index()) {
+            continue;
+        }
+        ListEntry e = channelEntry(slot, core::cp1252ToUtf8(s.providerName()));
+        std::array<bool, 5> favs{};
+        for (int k = 0; k < 5; ++k) {
+            favs[k] = (mask[s.index()] >> k) & 1;
+        }
+        e.notes = channelNotes(s, favs);
+        m_chanList.add(std::move(e));
+    }
+    m_chanList.setHeader(std::to_string(m_chanList.count()) + kTotalSuffix);
+    m_chanList.sortByCaption();
+}
+
+std::vector<std::uint8_t> ViewModel::favouriteMask() const {
+    // Bit k set for every service number that favourite list k holds.
+    std::vector<std::uint8_t> mask(0x10000, 0);
+    for (int k = 0; k < core::kFavouriteListCount; ++k) {
+        const core::FavouriteList list = m_db.favourites(k);
+        const std::size_t n = std::min<std::size_t>(list.count(), list.length());
+        for (std::size_t i = 0; i < n; ++i) {
+            mask[list.entry(i)] |= static_cast<std::uint8_t>(1u << k);
+        }
+    }
+    return mask;
+}
+
+ListEntry ViewModel::channelEntry(int slot, const std::string& captionSuffix) const {
+    const core::ServiceRecord& s = m_db.service(slot);
+    ListEntry e;
+    const std::string name = trimBlanks(core::cp1252ToUtf8(s.serviceName()));
+    e.caption = name + " (" + captionSuffix + ")";
+    e.hint = channelHint(m_db, s);
+    e.search = name + "\n" + core::cp1252ToUtf8(s.providerName()) + "\n" + std::to_string(s.serviceId());
+    e.tag = s.index();
+    return e;
+}
+
+void ViewModel::fillCatalogueLists() {
+    m_provList.clear();
+    m_caIdList.clear();
+    m_lgList.clear();
+    m_listedProviders = m_catalog.providers;
+    m_listedCaSystems = m_catalog.caSystems;
+    m_listedLanguages = m_catalog.languages;
+    for (std::size_t i = 0; i < m_listedProviders.size(); ++i) {
+        ListEntry e;
+        e.caption = core::cp1252ToUtf8(m_listedProviders[i]);
+        e.tag = static_cast<int>(i);
+        m_provList.add(std::move(e));
+    }
+    for (std::size_t i = 0; i < m_listedLanguages.size(); ++i) {
+        ListEntry e;
+        e.caption = core::cp1252ToUtf8(upperAscii(m_listedLanguages[i]));
+        e.tag = static_cast<int>(i);
+        m_lgList.add(std::move(e));
+    }
+    for (std::size_t i = 0; i < m_listedCaSystems.size(); ++i) {
+        ListEntry e;
+        e.caption = caSystemName(m_listedCaSystems[i]);
+        e.tag = static_cast<int>(i);
+        m_caIdList.add(std::move(e));
+    }
+    m_provList.sortByCaption();
+    m_lgList.sortByCaption();
+    m_caIdList.sortByCaption();
+}
+
+void ViewModel::ProvListItemClick(int entry) {
+    fillChannelsFromOrder(PageProvider, entry);
+}
+
+void ViewModel::CaIDListItemClick(int entry) {
+    fillChannelsFromOrder(PageCaId, entry);
+}
+
+void ViewModel::LgListItemClick(int entry) {
+    fillChannelsFromOrder(PageLanguage, entry);
+}
+
+void ViewModel::rebuildChannelsBySelection() {
+    switch (m_page) {
+    case PageProvider:
+        ProvListItemClick(m_provList.selectedIndex());
+        break;
+    case PageCaId:
+        CaIDListItemClick(m_caIdList.selectedIndex());
+        break;
+    case PageLanguage:
+        LgListItemClick(m_lgList.selectedIndex());
+        break;
+    default:
+        break;
+    }
+}
+
+void ViewModel::fillChannelsFromOrder(int page, int entry) {
+    ListModel& list = page == PageProvider ? m_provList : page == PageCaId ? m_caIdList : m_lgList;
+    if (entry < 0 || entry >= list.count()) {
+        return;
+    }
+    const int selectedSat = m_db.selectedSatellite();
+    const bool onlySelected = m_scope == ScopeSelectedSatellite;
+    if (page == PageCaId && onlySelected && selectedSat < 0) {
+        return;
+    }
+    list.setSelectedIndex(entry);
+    const int tag = list.entry(entry).tag;
+    m_filter.satellite = ViewFilter::kAllSatellites;
+    m_filter.kind = page == PageProvider ? KindProvider : page == PageCaId ? KindCaSystem : KindLanguage;
+
+    const bool wait = page != PageProvider;
+    if (wait) {
+        DisplayInfo(m_messages.pleaseWait, true);
+    }
+    m_chanList.clear();
+    if (page == PageCaId) {
+        m_chanList.setHeader("0 TV/Radio/Data.");
+    }
+    // A list entry stands for what the catalogue gathered under it, so that "Autres" and "AUD" reach the
+    // services they were gathered from.
+    const auto matches = [&](const core::ServiceRecord& s) {
+        switch (page) {
+        case PageProvider:
+            return tag < static_cast<int>(m_listedProviders.size()) && catalogueProvider(s) == m_listedProviders[tag];
+        case PageCaId:
+            if (tag >= static_cast<int>(m_listedCaSystems.size())) {
+                return false;
+            }
+            for (int i = 0; i < 4; ++i) {
+                if (s.caSystem(i) == m_listedCaSystems[tag]) {
+                    return true;
+                }
+            }
+            return false;
+        default:
+            return tag < static_cast<int>(m_listedLanguages.size()) &&
+                   upperAscii(catalogueLanguage(s)) == upperAscii(m_listedLanguages[tag]);
+        }
+    };
+    const std::vector<std::uint8_t> mask = favouriteMask();
+    for (int slot : m_order.slots()) {
+        if (slot >= m_db.serviceCount()) {
+            continue;
+        }
+        const core::ServiceRecord& s = m_db.service(slot);
+        if (!matches(s)) {
+            continue;
+        }
+        const ServicePlace place = placeOf(m_db, s);
+        if (onlySelected && place.satellite != selectedSat) {
+            continue;
+        }
+        const std::string satName =
+            place.satellite >= 0 ? core::cp1252ToUtf8(m_db.satellite(place.satellite).name()) : std::string();
+        ListEntry e = channelEntry(slot, satName);
+        std::array<bool, 5> favs{};
+        for (int k = 0; k < 5; ++k) {
+            favs[k] = (mask[s.index()] >> k) & 1;
+        }
+        e.notes = channelNotes(s, favs);
+        m_chanList.add(std::move(e));
+    }
+    m_chanList.setHeader(std::to_string(m_chanList.count()) + kTotalSuffix);
+    m_chanList.sortByCaption();
+    if (wait) {
+        DisplayInfo(std::string(), false);
+    }
+}
+
+void ViewModel::pcByChange(int page) {
+    if (page >= PageTransponder && page <= PageProvider) {
+        m_page = page;
+    }
+}
+
+void ViewModel::rgTriClick(int scope) {
+    m_scope = scope == ScopeAllSatellites ? ScopeAllSatellites : ScopeSelectedSatellite;
+    SatListItemClick(m_satList.selectedIndex());
+}
+
+void ViewModel::fillOptionLists() {
+    OptionLists o;
+    for (int sat : m_catalog.satellites) {
+        o.satellites.push_back(core::cp1252ToUtf8(m_db.satellite(sat).name()));
+    }
+    if (m_filter.satellite != ViewFilter::kAllSatellites) {
+        const auto it = std::find(m_catalog.satellites.begin(), m_catalog.satellites.end(), m_filter.satellite);
+        o.satelliteIndex =
+            it == m_catalog.satellites.end() ? 0 : 1 + static_cast<int>(it - m_catalog.satellites.begin());
+    }
+    o.sortKind = m_filter.kind;
+    int selected = 0;
+    switch (m_filter.kind) {
+    case KindCaSystem:
+        o.additional.push_back("Tous Systèmes");
+        for (std::size_t i = 0; i < m_catalog.caSystems.size(); ++i) {
+            o.additional.push_back(caSystemName(m_catalog.caSystems[i]));
+            if (std::to_string(m_catalog.caSystems[i]) == m_filter.text) {
+                selected = static_cast<int>(i) + 1;
+            }
+        }
+        break;
+    case KindProvider:
+        o.additional.push_back("Tous Providers");
+        for (std::size_t i = 0; i < m_catalog.providers.size(); ++i) {
+            o.additional.push_back(core::cp1252ToUtf8(m_catalog.providers[i]));
+            if (!m_filter.text.empty() && m_catalog.providers[i] == m_filter.text) {
+                selected = static_cast<int>(i) + 1;
+            }
+        }
+        break;
+    case KindLanguage:
+        o.additional.push_back("Tous Langages");
+        for (std::size_t i = 0; i < m_catalog.languages.size(); ++i) {
+            o.additional.push_back(core::cp1252ToUtf8(m_catalog.languages[i]));
+            if (!m_filter.text.empty() && m_catalog.languages[i] == m_filter.text) {
+                selected = static_cast<int>(i) + 1;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    o.additionalEnabled = !o.additional.empty();
+    o.additionalIndex = o.additionalEnabled ? selected : -1;
+    m_options = std::move(o);
+    ++m_optionsRevision;
+}
+
+void ViewModel::refresh() {
+    m_db.remapFavourites();
+    RebuildDisplayOrder();
+    fillOptionLists();
+    fillGrids();
+}
+
+void ViewModel::cbSortSatChange(int entry) {
+    if (entry <= 0 || entry > static_cast<int>(m_catalog.satellites.size())) {
+        m_filter.satellite = ViewFilter::kAllSatellites;
+    } else {
+        m_filter.satellite = m_catalog.satellites[entry - 1];
+    }
+    m_filter.kind = KindSlotOrder;
+    m_filter.text.clear();
+    refresh();
+}
+
+void ViewModel::rgSortClick(int kind) {
+    m_filter.kind = kind >= 0 && kind < kViewKindCount ? kind : KindSlotOrder;
+    m_filter.text.clear();
+    refresh();
+}
+
+void ViewModel::ComboBox3Change(int entry) {
+    m_filter.text.clear();
+    if (entry >= 1) {
+        const auto i = static_cast<std::size_t>(entry - 1);
+        switch (m_filter.kind) {
+        case KindCaSystem:
+            if (i < m_catalog.caSystems.size()) {
+                m_filter.text = std::to_string(m_catalog.caSystems[i]);
+            }
+            break;
+        case KindProvider:
+            if (i < m_catalog.providers.size()) {
+                m_filter.text = m_catalog.providers[i];
+            }
+            break;
+        case KindLanguage:
+            if (i < m_catalog.languages.size()) {
+                m_filter.text = m_catalog.languages[i];
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    refresh();
+}
+
+void ViewModel::BtnRefreshClick() {
+    const int satellite = m_options.satelliteIndex;
+    const int additional = m_options.additionalIndex;
+    cbSortSatChange(satellite);
+    ComboBox3Change(additional);
+}
+
+void ViewModel::fillGrids() {
+    m_tvGrid.clear();
+    m_radioGrid.clear();
+    for (int slot : m_order.slots()) {
+        if (slot >= m_db.serviceCount()) {
+            continue;
+        }
+        const int type = m_db.service(slot).serviceType();
+        if (type == 1) {
+            m_tvGrid.append(slot);
+        } else if (type == 2) {
+            m_radioGrid.append(slot);
+        }
+    }
+    m_tvGrid.setCaption(" " + std::to_string(m_tvGrid.serviceCount()) + " " + m_messages.tvChannels + "/Data");
+    m_radioGrid.setCaption(" " + std::to_string(m_radioGrid.serviceCount()) + " " + m_messages.radioChannels);
+    ++m_gridsRevision;
+}
+
+bool ViewModel::TVListRightClickCell(int row, int column) {
+    if (row != 0 || column < 0) {
+        return false;
+    }
+    int c = column;
+    if (m_groupColumn >= 0 && c >= m_groupColumn) {
+        ++c;
+    }
+    if (c >= gridcol::kCount) {
+        return false;
+    }
+    m_groupButtons = true;
+    if (c == m_groupColumn) {
+        return false;
+    }
+    m_groupColumn = c;
+    return true;
+}
+
+void ViewModel::UnGroupBtnClick() {
+    m_groupColumn = -1;
+    m_groupButtons = false;
+}
+
+} // namespace orbedit::views

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "core/ChannelDatabase.h"
+#include "views/DisplayOrder.h"
+#include "views/ListModel.h"
+#include "views/ServiceGrid.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orbedit::views {
+
+// Translatable texts the views show, in their default English form; the session keeps them in step with the
+// message table.
+struct ViewMessages {
+    std::string pleaseWait = "Please wait! Reading data ..."; // v_008
+    std::string grouping = "Wait - Grouping data ...";        // v_011
+    std::string tvChannels = "TV channels";                   // v_017
+    std::string radioChannels = "Radio Channels";             // v_018
+};
+
+// Pages of `pcBy`, in tab order.
+enum BrowsePage : int { PageTransponder = 0, PageLanguage = 1, PageCaId = 2, PageProvider = 3 };
+
+// `rgTri` entries.
+enum SatelliteScope : int { ScopeAllSatellites = 0, ScopeSelectedSatellite = 1 };
+
+// The contents of the options panel: satellite choice, sort kind, additional list.
+struct OptionLists {
+    std::vector<std::string> satellites{"Tous Satellites"}; // `cbSortSat`
+    int satelliteIndex = 0;
+    int sortKind = KindSlotOrder;        // `rgSort`
+    std::vector<std::string> additional; // `ComboBox3`
+    bool additionalEnabled = false;
+    int additionalIndex = -1;
+};
+
+// The view model of the main database: display order, filter and catalogue, the browsing lists of the first
+// tab, the options panel and the rows of the general TV and radio grids. Everything here is rebuilt from the
+// database; nothing keeps a copy of a record.
+class ViewModel {
+public:
+    explicit ViewModel(core::ChannelDatabase& db);
+
+    void setMessages(ViewMessages m) { m_messages = std::move(m); }
+    const ViewMessages& messages() const { return m_messages; }
+    // The window's wait notice; without one the notice is not shown.
+    void setDisplayInfo(std::function<void(const std::string&, bool)> hook) { m_displayInfo = std::move(hook); }
+    void DisplayInfo(const std::string& text, bool show);
+
+    // View model.
+    ViewFilter& filter() { return m_filter; }
+    const ViewFilter& filter() const { return m_filter; }
+    const DisplayOrder& displayOrder() const { return m_order; }
+    const ViewCatalog& catalog() const { return m_catalog; }
+    void RebuildDisplayOrder();
+
+    // Rebuilds every list and grid of the main database (the favourites working lists are the session's).
+    void Fill_All();
+
+    // Browsing lists.
+    const ListModel& satList() const { return m_satList; }
+    const ListModel& tpList() const { return m_tpList; }
+    const ListModel& chanList() const { return m_chanList; }
+    const ListModel& provList() const { return m_provList; }
+    const ListModel& caIdList() const { return m_caIdList; }
+    const ListModel& lgList() const { return m_lgList; }
+    int page() const { return m_page; }
+    int satelliteScope() const { return m_scope; }
+    int selectedSatellite() const { return m_db.selectedSatellite(); }
+
+    // Item handlers; `entry` is the entry's index in its (sorted) list. An index outside the list is no selection.
+    void SatListItemClick(int entry);
+    void TpListItemClick(int entry);
+    void ProvListItemClick(int entry);
+    void CaIDListItemClick(int entry);
+    void LgListItemClick(int entry);
+    void pcByChange(int page);
+    void rgTriClick(int scope);
+
+    // Options panel.
+    const OptionLists& options() const { return m_options; }
+    void cbSortSatChange(int entry);
+    void rgSortClick(int kind);
+    void ComboBox3Change(int entry);
+    void BtnRefreshClick();
+    // The common tail of the option handlers: remap, rebuild, option lists, grids.
+    void refresh();
+
+    // General grids.
+    const ServiceGrid& tvGrid() const { return m_tvGrid; }
+    const ServiceGrid& radioGrid() const { return m_radioGrid; }
+    void fillGrids();
+
+    // Grouping of both grids. `column` counts the columns the grouped grid shows (the grouped column is not
+    // among them). Returns true when the grids must be grouped anew by groupColumn().
+    bool TVListRightClickCell(int row, int column);
+    void UnGroupBtnClick();
+    int groupColumn() const { return m_groupColumn; }
+    bool groupButtonsEnabled() const { return m_groupButtons; }
+
+    // Bumped whenever the options or the grids change, so that views reload only then.
+    std::uint64_t optionsRevision() const { return m_optionsRevision; }
+    std::uint64_t gridsRevision() const { return m_gridsRevision; }
+
+    const core::ChannelDatabase& database() const { return m_db; }
+
+private:
+    void fillSatList();
+    void fillTpList();
+    void fillCatalogueLists();
+    void fillOptionLists();
+    void rebuildChannelsBySelection();
+    void fillChannelsFromOrder(int page, int entry);
+    ListEntry channelEntry(int slot, const std::string& captionSuffix) const;
+    std::vector<std::uint8_t> favouriteMask() const;
+    std::string satelliteCaption(int slot) const;
+
+    core::ChannelDatabase& m_db;
+    ViewMessages m_messages;
+    std::function<void(const std::string&, bool)> m_displayInfo;
+
+    ViewFilter m_filter;
+    DisplayOrder m_order;
+    ViewCatalog m_catalog;
+
+    ListModel m_satList;
+    ListModel m_tpList;
+    ListModel m_chanList;
+    ListModel m_provList;
+    ListModel m_caIdList;
+    ListModel m_lgList;
+    // What the provider, CA and language lists were filled from; their tags index these.
+    std::vector<std::string> m_listedProviders;
+    std::vector<int> m_listedCaSystems;
+    std::vector<std::string> m_listedLanguages;
+    int m_page = PageProvider;
+    int m_scope = ScopeSelectedSatellite;
+
+    OptionLists m_options;
+    ServiceGrid m_tvGrid;
+    ServiceGrid m_radioGrid;
+    int m_groupColumn = -1;
+    bool m_groupButtons = false;
+    std::uint64_t m_optionsRevision = 1;
+    std::uint64_t m_gridsRevision = 1;
+};
+
+} // namespace orbedit::views

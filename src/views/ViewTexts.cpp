@@ -1,0 +1,167 @@
+#include "views/ViewTexts.h"
+
+#include "core/Text.h"
+
+namespace orbedit::views {
+
+std::string caSystemName(int code) {
+    switch (code) {
+    case 1:
+        return "Mediaguard";
+    case 5:
+        return "Viaccess";
+    case 6:
+        return "Irdeto";
+    case 9:
+        return "NDS";
+    case 11:
+        return "Conax";
+    case 13:
+        return "CryptoWorks";
+    case 14:
+        return "PowerVu";
+    case 23:
+        return "beta crypt";
+    case 24:
+        return "Nagravision";
+    case 38:
+        return "BISS";
+    case 74:
+        return "SHL Crypt";
+    case 254:
+        return "TPS Crypt 2";
+    default:
+        return "CaID " + std::to_string(code);
+    }
+}
+
+std::string fecName(int fec) {
+    static const char* const kNames[] = {"None", "1/2", "2/3", "3/4", "5/6", "7/8"};
+    return fec >= 0 && fec <= 5 ? kNames[fec] : "Auto";
+}
+
+std::string directionLetter(const core::SatelliteRecord& sat) {
+    switch (sat.direction()) {
+    case 1:
+        return "W";
+    case 2:
+        return "E";
+    default:
+        return "";
+    }
+}
+
+std::string PositionText(const core::SatelliteRecord& sat) {
+    return std::to_string(sat.position() / 10) + "." + std::to_string(sat.position() % 10) + "  " +
+           directionLetter(sat);
+}
+
+std::string TransponderKey(const core::TransponderRecord& tp) {
+    return std::to_string(tp.frequency() / 1000) + (tp.polarization() == 1 ? " V " : " H ") +
+           std::to_string(tp.symbolRate());
+}
+
+std::string trimBlanks(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && blank(s[b])) {
+        ++b;
+    }
+    while (e > b && blank(s[e - 1])) {
+        --e;
+    }
+    return std::string(s.substr(b, e - b));
+}
+
+std::string upperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+bool startsWithLetter(std::string_view raw) {
+    if (raw.empty()) {
+        return false;
+    }
+    const auto c = static_cast<unsigned char>(raw.front());
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        return true;
+    }
+    // Windows-1252 letters: Š Œ Ž š œ ž Ÿ and the accented block except × and ÷.
+    switch (c) {
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+        return true;
+    default:
+        return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+    }
+}
+
+ServicePlace placeOf(const core::ChannelDatabase& db, const core::ServiceRecord& service) {
+    ServicePlace p;
+    const int tp = service.transponderIndex();
+    if (tp >= db.transponderCount()) {
+        return p;
+    }
+    p.transponder = tp;
+    const int sat = db.transponder(tp).satellite();
+    if (sat < core::kSatelliteSlots) {
+        p.satellite = sat;
+    }
+    return p;
+}
+
+std::string channelNotes(const core::ServiceRecord& service, const std::array<bool, 5>& favourites) {
+    std::string notes = service.serviceType() == 2 ? "(RA)" : service.serviceType() == 3 ? "(DAT)" : "(TV)";
+    notes += service.scrambled() ? " $ " : "   ";
+    notes += service.locked() ? " Lock  " : " UnLock";
+    notes += ' ';
+    for (int k = 0; k < 5; ++k) {
+        if (favourites[k]) {
+            notes += "[F" + std::to_string(k + 1) + "]";
+        }
+    }
+    return notes;
+}
+
+std::string channelHint(const core::ChannelDatabase& db, const core::ServiceRecord& service) {
+    const ServicePlace place = placeOf(db, service);
+    std::string satLine = "Satellite   : ";
+    if (place.satellite >= 0) {
+        const core::SatelliteRecord sat = db.satellite(place.satellite);
+        satLine += core::cp1252ToUtf8(sat.name()) + " " + std::to_string(sat.position() / 10) + "." +
+                   std::to_string(sat.position() % 10) + directionLetter(sat);
+    }
+    std::string tpLine = "Transponder : ";
+    if (place.transponder >= 0) {
+        const core::TransponderRecord& tp = db.transponder(place.transponder);
+        tpLine += std::to_string(tp.frequency() / 1000) + (tp.polarization() == 1 ? " V " : " H ") +
+                  std::to_string(tp.symbolRate());
+    }
+    return satLine + "\r\n" + tpLine + "\r\n" + "Provider    : " + core::cp1252ToUtf8(service.providerName()) + "\r\n" +
+           "Video PID   : " + std::to_string(service.videoPid()) + "\r\n" +
+           "Audio PID   : " + std::to_string(service.audioPid()) + "\r\n" +
+           "Service PID : " + std::to_string(service.serviceId()) + "\r\n" +
+           "PCR PID     : " + std::to_string(service.pcrPid());
+}
+
+std::string satelliteColumnText(const core::SatelliteRecord& sat) {
+    return core::cp1252ToUtf8(sat.name()) + "  " + PositionText(sat);
+}
+
+std::string transponderColumnText(const core::TransponderRecord& tp) {
+    return std::to_string(tp.frequency() / 1000) + " - " + (tp.polarization() == 1 ? "V " : "H ") +
+           std::to_string(tp.symbolRate()) + " " + fecName(tp.fec());
+}
+
+} // namespace orbedit::views
