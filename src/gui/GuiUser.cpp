@@ -1,0 +1,231 @@
+#include "gui/GuiUser.h"
+
+#include "gui/MainWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+
+namespace orbedit::gui {
+
+namespace {
+
+QString fromUtf8(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QMessageBox::Icon iconOf(app::MessageKind kind) {
+    switch (kind) {
+    case app::MessageKind::Information:
+        return QMessageBox::Information;
+    case app::MessageKind::Warning:
+        return QMessageBox::Warning;
+    case app::MessageKind::Error:
+        return QMessageBox::Critical;
+    case app::MessageKind::Confirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ModelButton {
+    const char* caption;
+    int result;
+};
+
+// The results are the toolkit's modal results: two buttons share 3 because both mean model 2.
+constexpr ModelButton kModelButtons[] = {
+    {"Lumen/Lumen E/TQ3S2", 6}, {"VX9/VX9 New", 3}, {"TQ3S/TQ2S", 3}, {"TQ2S Plus", 4}, {"Cancel", 7},
+};
+
+const char* const kModelResultProperty = "orbeditModelResult";
+
+} // namespace
+
+GuiUser::GuiUser(QObject* parent) : QObject(parent) {}
+
+void GuiUser::attach(TfmMain* window) {
+    m_window = window;
+}
+
+TfmMain* GuiUser::window() const {
+    return m_window;
+}
+
+QWidget* GuiUser::parentWidget() const {
+    return m_window;
+}
+
+void GuiUser::showStatus(const std::string& text) {
+    const QString t = fromUtf8(text);
+    if (m_window) {
+        m_window->setStatusText(t);
+    }
+    emit statusChanged(t);
+}
+
+void GuiUser::showMessage(const std::string& text, const std::string& title, app::MessageKind kind) {
+    if (m_hooks.message) {
+        m_hooks.message(fromUtf8(text), fromUtf8(title), kind);
+        return;
+    }
+    QMessageBox box(iconOf(kind), fromUtf8(title), fromUtf8(text), QMessageBox::Ok, parentWidget());
+    box.exec();
+}
+
+bool GuiUser::askYesNo(const std::string& text, const std::string& title, app::MessageKind kind) {
+    if (m_hooks.question) {
+        return m_hooks.question(fromUtf8(text), fromUtf8(title), kind);
+    }
+    QMessageBox box(iconOf(kind), fromUtf8(title), fromUtf8(text), QMessageBox::Yes | QMessageBox::No, parentWidget());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QMessageBox* GuiUser::createModelDialog(QWidget* parent) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("msgx"));
+    box->setWindowTitle(QStringLiteral("VORN ZUX - Release 3.00"));
+    box->setIcon(QMessageBox::Question);
+    box->setTextFormat(Qt::RichText);
+    box->setText(QStringLiteral("Auto-detection failed. Please select your model manually.<br>"
+                                "Otherwise, click Cancel Button"));
+    QPushButton* cancel = nullptr;
+    for (const ModelButton& b : kModelButtons) {
+        const bool isCancel = b.result == 7;
+        QPushButton* button = box->addButton(QString::fromLatin1(b.caption),
+                                             isCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        button->setProperty(kModelResultProperty, b.result);
+        if (isCancel) {
+            cancel = button;
+        }
+    }
+    box->setEscapeButton(cancel);
+    box->setDefaultButton(cancel);
+    return box;
+}
+
+int GuiUser::modelDialogResult(const QMessageBox& box) {
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == nullptr) {
+        return 7;
+    }
+    bool ok = false;
+    const int r = clicked->property(kModelResultProperty).toInt(&ok);
+    return ok ? r : 7;
+}
+
+int GuiUser::chooseModel() {
+    if (m_hooks.model) {
+        return m_hooks.model();
+    }
+    std::unique_ptr<QMessageBox> box(createModelDialog(parentWidget()));
+    box->exec();
+    return modelDialogResult(*box);
+}
+
+QString GuiUser::qtFilter(const QString& vclFilter) {
+    const QStringList parts = vclFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\(([^()]*)\\)\\s*$"));
+    for (int i = 0; i < parts.size(); i += 2) {
+        QString description = parts.at(i);
+        QStringList patterns;
+        const QRegularExpressionMatch m = trailingPatterns.match(description);
+        if (m.hasMatch()) {
+            patterns += m.captured(1).split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
+            description.truncate(m.capturedStart());
+        }
+        if (i + 1 < parts.size()) {
+            patterns += parts.at(i + 1).split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
+        }
+        QStringList all;
+        for (const QString& p : patterns) {
+            for (const QString& v : {p, p.toLower(), p.toUpper()}) {
+                if (!all.contains(v)) {
+                    all << v;
+                }
+            }
+        }
+        if (all.isEmpty()) {
+            all << QStringLiteral("*");
+        }
+        filters << QStringLiteral("%1 (%2)").arg(description.trimmed(), all.join(QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> GuiUser::chooseFile(const app::FileDialogRequest& request, bool save) {
+    if (m_hooks.file) {
+        return m_hooks.file(request, save);
+    }
+    QFileDialog dialog(parentWidget(), fromUtf8(request.title), fromUtf8(request.initialFolder),
+                       qtFilter(fromUtf8(request.filter)));
+    dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.defaultSuffix.empty()) {
+        dialog.setDefaultSuffix(fromUtf8(request.defaultSuffix));
+    }
+    const QStringList filters = dialog.nameFilters();
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size()) {
+        dialog.selectNameFilter(filters.at(request.filterIndex - 1));
+    }
+    if (!request.fileName.empty()) {
+        dialog.selectFile(fromUtf8(request.fileName));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<std::string> GuiUser::chooseOpenFile(const app::FileDialogRequest& request) {
+    const auto f = chooseFile(request, false);
+    if (!f) {
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(*f).toStdString();
+}
+
+std::optional<std::string> GuiUser::chooseSaveFile(const app::FileDialogRequest& request) {
+    const auto f = chooseFile(request, true);
+    if (!f) {
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(*f).toStdString();
+}
+
+void GuiUser::showPanel(int tag) {
+    if (!m_window) {
+        return;
+    }
+    // The panel of a tag is the hidden one in `Tab4` carrying that tag.
+    for (QWidget* w : m_window->tab4()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->property("tag").toInt() == tag) {
+            m_window->ShowInCommon(w, tag);
+            return;
+        }
+    }
+}
+
+void GuiUser::sessionChanged(app::SessionEvent event) {
+    if (m_window) {
+        m_window->onSessionEvent(event);
+    }
+    emit eventReported(event);
+}
+
+int GuiUser::execDialog(QDialog& dialog) {
+    if (m_hooks.dialog) {
+        return m_hooks.dialog(dialog);
+    }
+    return dialog.exec();
+}
+
+} // namespace orbedit::gui

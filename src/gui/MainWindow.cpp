@@ -1,0 +1,556 @@
+#include "gui/MainWindow.h"
+
+#include "gui/AboutBox.h"
+#include "gui/AppIcon.h"
+#include "gui/GuiUser.h"
+#include "gui/HostWindow.h"
+#include "gui/LanguageFile.h"
+#include "gui/ShellFolders.h"
+#include "gui/ShellSettings.h"
+#include "gui/SkinManager.h"
+// Subsystem installers: one include each.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace orbedit::gui {
+
+namespace {
+
+QString fromUtf8(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString pathString(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+// Skin entries in menu order; the tag is the skin index.
+struct SkinEntry {
+    const char* objectName;
+    const char* caption;
+};
+constexpr SkinEntry kSkinEntries[] = {
+    {"Tribute1", "Tribute"},    {"Orange1", "Orange"},    {"Azura1", "Azura"},
+    {"WinSeven1", "Win Seven"}, {"VornZux1", "Vorn Zux"}, {"mnuSkin3", "Autres..."},
+};
+
+const char* const kTabCaptions[] = {" Edition générale ", " Edition des Favoris ", " Gestion Mises à jour "};
+
+} // namespace
+
+TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* settings, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_user(user), m_settings(settings) {
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowIcon(appIcon());
+    setWindowTitle(fromUtf8(m_session.shell().caption));
+    m_skins = new SkinManager(this);
+
+    // The status bar is one simple panel; hints are shown over the commands' status text.
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(true);
+    setStatusText(QStringLiteral("   Idle"));
+
+    buildCentral();
+    buildMenus();
+    m_host = new TForm3(m_tab4, this);
+    m_filter = new TForm6(m_tab5, this);
+    installDefaultCommands();
+    m_user.attach(this);
+
+    // Subsystem pages and commands are installed here.
+
+    syncShell();
+    resize(1180, 760);
+}
+
+TfmMain::~TfmMain() {
+    if (m_user.window() == this) {
+        m_user.attach(nullptr);
+    }
+}
+
+void TfmMain::buildCentral() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainPanel"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
+
+    auto* labels = new QHBoxLayout;
+    m_path = new QLabel(central);
+    m_path->setObjectName(QStringLiteral("Path"));
+    m_path->setCursor(Qt::PointingHandCursor);
+    m_path->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_path->installEventFilter(this);
+    m_lbMerge = new QLabel(central);
+    m_lbMerge->setObjectName(QStringLiteral("lbMerge"));
+    m_lbMerge->setCursor(Qt::PointingHandCursor);
+    m_lbMerge->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lbMerge->installEventFilter(this);
+    labels->addWidget(m_path, 1);
+    labels->addWidget(m_lbMerge, 1);
+    layout->addLayout(labels);
+
+    m_pc1 = new QTabWidget(central);
+    m_pc1->setObjectName(QStringLiteral("pc1"));
+    m_pc1->setDocumentMode(false);
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("Tab%1").arg(i + 1));
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(4, 4, 4, 4);
+        m_pc1->addTab(page, QString::fromUtf8(kTabCaptions[i]));
+        m_tabs[i] = page;
+    }
+    m_tab2Splitter = new QSplitter(Qt::Horizontal, m_tabs[1]);
+    m_tab2Splitter->setObjectName(QStringLiteral("Tab2Splitter"));
+    m_tab2Splitter->setChildrenCollapsible(false);
+    m_tabs[1]->layout()->addWidget(m_tab2Splitter);
+    connect(m_pc1, &QTabWidget::currentChanged, this, [this](int index) { m_session.shell().activeTab = index + 1; });
+    layout->addWidget(m_pc1, 1);
+
+    // Start screen: shown while no channel file is loaded.
+    m_startScreen = new QWidget(central);
+    m_startScreen->setObjectName(QStringLiteral("StartScreen"));
+    auto* start = new QVBoxLayout(m_startScreen);
+    start->addStretch(2);
+    auto* logo = new QLabel(m_startScreen);
+    logo->setObjectName(QStringLiteral("StartLogo"));
+    logo->setPixmap(appPixmap(128));
+    logo->setAlignment(Qt::AlignCenter);
+    start->addWidget(logo);
+    m_lbFX = new QLabel(m_startScreen);
+    m_lbFX->setObjectName(QStringLiteral("lbFX"));
+    m_lbFX->setAlignment(Qt::AlignCenter);
+    m_lbFX->setCursor(Qt::PointingHandCursor);
+    m_lbFX->setText(QStringLiteral("VORN Orbedit Plus - v3.00 - Today is ") +
+                    QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy")));
+    m_lbFX->setToolTip(QString::fromLatin1(kForumUrl));
+    m_lbFX->installEventFilter(this);
+    start->addWidget(m_lbFX);
+    start->addStretch(3);
+    layout->addWidget(m_startScreen, 1);
+
+    // Hidden containers: editing panels wait in `Tab4`, the filter panel in `Tab5`.
+    m_tab4 = new QWidget(central);
+    m_tab4->setObjectName(QStringLiteral("Tab4"));
+    m_tab4->hide();
+    m_tab5 = new QWidget(central);
+    m_tab5->setObjectName(QStringLiteral("Tab5"));
+    m_tab5->hide();
+
+    setCentralWidget(central);
+}
+
+QAction* TfmMain::addEntry(QMenu* menu, const QString& objectName, const QString& caption) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(objectName);
+    menu->addAction(a);
+    m_actions.insert(objectName, a);
+    connect(a, &QAction::triggered, this, [this, objectName] { trigger(objectName); });
+    return a;
+}
+
+void TfmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu* file = bar->addMenu(QStringLiteral("Fichiers"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    addEntry(file, QStringLiteral("mnuLoad1"), QStringLiteral("Ouvrir un fichier ZCN..."))
+        ->setShortcut(QKeySequence::Open);
+    addEntry(file, QStringLiteral("mnuLoadU"), QStringLiteral("Ouvrir un fichier U2C"));
+    addEntry(file, QStringLiteral("mnuLoad2"), QStringLiteral("Charger à partir du démodulateur..."));
+    addEntry(file, QStringLiteral("mnuConvert"), QStringLiteral("Charger un fichier ZCN à convertir"));
+    file->addSeparator();
+    addEntry(file, QStringLiteral("mnuSave1"), QStringLiteral("Sauvegarder dans fichier"))
+        ->setShortcut(QKeySequence::Save);
+    addEntry(file, QStringLiteral("mnuSave2"), QStringLiteral("Sauvegarder dans le démodulateur"));
+    file->addSeparator();
+    addEntry(file, QStringLiteral("mnuQuit"), QStringLiteral("Quitter PEXA+ ..."));
+
+    QMenu* updates = bar->addMenu(QStringLiteral("Mises à jour"));
+    updates->setObjectName(QStringLiteral("mnuMAJ"));
+    addEntry(updates, QStringLiteral("mnuLoad3"), QStringLiteral("Ouvrir un fichier ZCN de mise à jour..."));
+    addEntry(updates, QStringLiteral("mnuLoad4"), QStringLiteral("Charger un fichier MAJ à partir du démodulateur"));
+    addEntry(updates, QStringLiteral("mnuConvertU"), QStringLiteral("Mettre à jour avec un fichier U2C"));
+
+    m_editMenu = bar->addMenu(QStringLiteral("Edition"));
+    m_editMenu->setObjectName(QStringLiteral("Edition1"));
+    for (int t = 1; t <= 3; ++t) {
+        QAction* a = addEntry(m_editMenu, QStringLiteral("mnuTab%1").arg(t), QString::fromUtf8(kTabCaptions[t - 1]));
+        a->setProperty("tag", t);
+        a->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(t)));
+    }
+    m_editMenu->addSeparator();
+    addEntry(m_editMenu, QStringLiteral("Vider1"), QStringLiteral("Vider"));
+
+    QMenu* extras = bar->addMenu(QStringLiteral("Extras"));
+    extras->setObjectName(QStringLiteral("mnuDown"));
+    addEntry(extras, QStringLiteral("mnuLoader"), QStringLiteral("BulkLoader emulator"));
+    addEntry(extras, QStringLiteral("mnuReader"), QStringLiteral("BulkReader emulator"));
+
+    QMenu* tools = bar->addMenu(QStringLiteral("Outils"));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    QMenu* skins = tools->addMenu(QStringLiteral("Changer de Skin"));
+    skins->setObjectName(QStringLiteral("ChangerdeSkin1"));
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (int i = 0; i < 6; ++i) {
+        if (i == SkinManager::kFileSkin) {
+            skins->addSeparator();
+        }
+        QAction* a = addEntry(skins, QString::fromLatin1(kSkinEntries[i].objectName),
+                              QString::fromLatin1(kSkinEntries[i].caption));
+        a->setCheckable(true);
+        a->setProperty("tag", i);
+        group->addAction(a);
+    }
+    addEntry(tools, QStringLiteral("mnuLang"), QStringLiteral("Language"));
+    tools->addSeparator();
+    addEntry(tools, QStringLiteral("mnuAbout"), QStringLiteral("A propos..."));
+
+    connect(m_skins, &SkinManager::skinChanged, this, [this] {
+        const int index = m_skins->index();
+        for (int i = 0; i < 6; ++i) {
+            m_actions.value(QString::fromLatin1(kSkinEntries[i].objectName))->setChecked(i == index);
+        }
+    });
+}
+
+void TfmMain::installDefaultCommands() {
+    for (const char* entry :
+         {"mnuLoadU", "mnuLoad2", "mnuConvert", "mnuSave2", "mnuLoad4", "mnuConvertU", "mnuLoader", "mnuReader"}) {
+        const QString name = QString::fromLatin1(entry);
+        setCommand(name, [this, name] { notAvailable(name); });
+    }
+    setCommand(QStringLiteral("mnuLoad1"), [this] { m_session.OpenClick(app::Sender::MenuEntry); });
+    setCommand(QStringLiteral("mnuLoad3"), [this] { m_session.M_OpenClick(app::Sender::MenuEntry); });
+    setCommand(QStringLiteral("mnuSave1"), [this] { m_session.mnuSave1Click(); });
+    setCommand(QStringLiteral("mnuQuit"), [this] { close(); });
+    for (int t = 1; t <= 3; ++t) {
+        setCommand(QStringLiteral("mnuTab%1").arg(t), [this, t] { mnuTabClick(t); });
+    }
+    setCommand(QStringLiteral("Vider1"), [this] { m_session.Vider1Click(); });
+    for (int i = 0; i < 6; ++i) {
+        setCommand(QString::fromLatin1(kSkinEntries[i].objectName), [this, i] { mnuSkinClick(i); });
+    }
+    setCommand(QStringLiteral("mnuLang"), [this] { mnuLangClick(); });
+    setCommand(QStringLiteral("mnuAbout"), [this] { mnuAboutClick(); });
+}
+
+QWidget* TfmMain::tabPage(int n) const {
+    return n >= 1 && n <= 3 ? m_tabs[n - 1] : nullptr;
+}
+
+QAction* TfmMain::action(const QString& objectName) const {
+    return m_actions.value(objectName, nullptr);
+}
+
+void TfmMain::setCommand(const QString& objectName, std::function<void()> handler) {
+    m_commands.insert(objectName, std::move(handler));
+}
+
+void TfmMain::trigger(const QString& objectName) {
+    const auto it = m_commands.constFind(objectName);
+    if (it != m_commands.cend() && *it) {
+        (*it)();
+    } else {
+        notAvailable(objectName);
+    }
+}
+
+void TfmMain::notAvailable(const QString& objectName) {
+    QAction* a = action(objectName);
+    const QString caption = a != nullptr ? a->text().remove(QLatin1Char('&')) : objectName;
+    m_user.showMessage(QStringLiteral("\"%1\" : not available yet.").arg(caption).toStdString(), "Information",
+                       app::MessageKind::Information);
+}
+
+void TfmMain::setStatusText(const QString& text) {
+    m_statusText = text;
+    statusBar()->showMessage(text);
+    statusBar()->repaint();
+}
+
+bool TfmMain::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+        tip.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        statusBar()->showMessage(tip.isEmpty() ? m_statusText : tip);
+        statusBar()->repaint();
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        if (watched == m_path || watched == m_lbMerge) {
+            showDatabaseInformation();
+            return true;
+        }
+        if (watched == m_lbFX) {
+            QDesktopServices::openUrl(QUrl(QString::fromLatin1(kForumUrl)));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TfmMain::addHostedPanel(QWidget* panel) {
+    panel->hide();
+    panel->setEnabled(false);
+    panel->setParent(m_tab4);
+}
+
+void TfmMain::ShowInCommon(QWidget* panel, int tag) {
+    m_host->ShowInCommon(panel, tag);
+}
+
+void TfmMain::CloseInCommon() {
+    m_host->CloseInCommon();
+}
+
+void TfmMain::onSessionEvent(app::SessionEvent event) {
+    syncShell();
+    if (event == app::SessionEvent::MainLoaded || event == app::SessionEvent::UpdateLoaded) {
+        const int tab = m_session.shell().activeTab;
+        if (tab >= 1 && tab <= 3 && m_pc1->currentIndex() != tab - 1) {
+            m_pc1->setCurrentIndex(tab - 1);
+        }
+    }
+    emit sessionChanged(event);
+}
+
+void TfmMain::syncShell() {
+    const app::ShellState& shell = m_session.shell();
+    setWindowTitle(fromUtf8(shell.caption));
+    const bool loaded = shell.editingShown;
+    m_pc1->setVisible(loaded);
+    m_path->setVisible(loaded);
+    m_path->setText(fromUtf8(shell.pathLabel));
+    m_lbMerge->setVisible(loaded && shell.mergeLabelShown);
+    m_lbMerge->setText(fromUtf8(shell.mergeLabel));
+    m_editMenu->menuAction()->setVisible(loaded);
+    m_startScreen->setVisible(!loaded);
+}
+
+void TfmMain::mnuTabClick(int tab) {
+    if (tab < 1 || tab > 3) {
+        return;
+    }
+    if (m_pc1->currentIndex() != tab - 1) {
+        m_pc1->setCurrentIndex(tab - 1);
+    }
+}
+
+void TfmMain::copyTabCaptionsToMenu() {
+    for (int t = 1; t <= 3; ++t) {
+        action(QStringLiteral("mnuTab%1").arg(t))->setText(m_pc1->tabText(t - 1));
+    }
+}
+
+bool TfmMain::translateWith(const QString& languageFile) {
+    QString error;
+    const std::optional<LanguageFile> file = LanguageFile::load(languageFile, &error);
+    if (!file) {
+        // Reported once per file and reason, so a broken file named in the settings does not flood the bar.
+        const QString report =
+            QStringLiteral("Language file not applied: %1: %2").arg(QFileInfo(languageFile).fileName(), error);
+        if (report != m_lastLanguageError) {
+            m_lastLanguageError = report;
+            setStatusText(report);
+        }
+        return false;
+    }
+    m_lastLanguageError.clear();
+    const LanguageWindow* window = file->window(objectName());
+    if (window != nullptr) {
+        Translator::apply(*window, this);
+    }
+    Translator::applyMessages(*file, window, m_session.messages());
+    copyTabCaptionsToMenu();
+    return true;
+}
+
+QString TfmMain::languageCaption() const {
+    switch (m_session.mainDb().model()) {
+    case core::ReceiverModel::Model1:
+        return QStringLiteral(" LUMEN/LUMEN E");
+    case core::ReceiverModel::Model2:
+        return QStringLiteral(" TQ3S/TQ2S/VX9/VX9New");
+    case core::ReceiverModel::Model3:
+        return QStringLiteral(" TQ2S PLUS");
+    default:
+        return {};
+    }
+}
+
+void TfmMain::mnuLangClick() {
+    app::FileDialogRequest request;
+    request.filter = m_session.messages().labelCaption("opd3_1") + " (*.xml)|*.XML";
+    request.title = m_session.messages().labelCaption("opd3_2");
+    request.initialFolder = m_session.folders().language.string();
+    const std::optional<std::string> chosen = m_user.chooseOpenFile(request);
+    if (!chosen) {
+        return;
+    }
+    const QString file = fromUtf8(*chosen);
+    if (!translateWith(file)) {
+        return;
+    }
+    if (m_settings != nullptr) {
+        m_settings->setLanguageFile(file);
+        m_settings->write();
+    }
+    // The caption names a detected model only while a file is loaded.
+    const QString model = languageCaption();
+    if (m_session.isLoaded() && !model.isEmpty()) {
+        m_session.shell().caption = "V.O.R.N ZUX+ v3.00 - " + m_session.messages().text("v_002") + model.toStdString();
+        setWindowTitle(fromUtf8(m_session.shell().caption));
+    }
+    copyTabCaptionsToMenu();
+}
+
+void TfmMain::saveSettings() {
+    if (m_settings == nullptr) {
+        return;
+    }
+    m_settings->setSkin(m_skins->index());
+    if (m_skins->index() == SkinManager::kFileSkin) {
+        m_settings->setSkinFile(m_skins->skinFile());
+    }
+    m_settings->write();
+}
+
+void TfmMain::mnuSkinClick(int index) {
+    if (index == SkinManager::kFileSkin) {
+        OpenSkinExtClick();
+    } else if (index >= 0 && index < SkinManager::kFileSkin && index != m_skins->index()) {
+        m_skins->apply(index);
+        saveSettings();
+    }
+    // The toolkit checked the clicked entry already; only the current skin's entry stays checked.
+    for (int i = 0; i < 6; ++i) {
+        m_actions.value(QString::fromLatin1(kSkinEntries[i].objectName))->setChecked(i == m_skins->index());
+    }
+}
+
+void TfmMain::OpenSkinExtClick() {
+    app::FileDialogRequest request;
+    request.filter = m_session.messages().labelCaption("opd4_1") + " (*.skn)|*.skn";
+    request.title = m_session.messages().labelCaption("opd4_2");
+    request.initialFolder = m_session.folders().skins.string();
+    const std::optional<std::string> chosen = m_user.chooseOpenFile(request);
+    if (!chosen) {
+        return;
+    }
+    const QString file = fromUtf8(*chosen);
+    QString error;
+    if (!SkinManager::loadSkinFile(file, &error)) {
+        setStatusText(QStringLiteral("Skin file not applied: %1: %2").arg(QFileInfo(file).fileName(), error));
+        return;
+    }
+    m_skins->apply(SkinManager::kFileSkin, file);
+    saveSettings();
+}
+
+void TfmMain::applySkinFromSettings() {
+    const int index = m_settings != nullptr ? m_settings->skin() : 0;
+    const QString file = m_settings != nullptr ? m_settings->skinFile() : QString();
+    if (!m_skins->apply(index, file)) {
+        m_skins->apply(0);
+    }
+}
+
+void TfmMain::startUp() {
+    createFolders(m_session.folders());
+    if (m_settings != nullptr) {
+        m_settings->read();
+    }
+    QString language = m_settings != nullptr ? m_settings->languageFile() : QString();
+    copyTabCaptionsToMenu();
+    applySkinFromSettings();
+
+    if (language.isEmpty() || !QFileInfo(language).isFile()) {
+        // First start (or the chosen file went away): the built-in English file, written out for the user.
+        language = QDir(pathString(m_session.folders().language)).filePath(QStringLiteral("English.xml"));
+        if (!QFileInfo(language).isFile()) {
+            QFile embedded(QStringLiteral(":/orbedit/English.xml"));
+            QSaveFile out(language);
+            if (embedded.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
+                out.write(embedded.readAll());
+                out.commit();
+            }
+        }
+        if (m_settings != nullptr) {
+            m_settings->setLanguageFile(language);
+        }
+    }
+    translateWith(language);
+    m_tab5->hide();
+}
+
+bool TfmMain::openAtStart(const QString& path) {
+    return m_session.openFile(path.toStdString(), app::Sender::Other);
+}
+
+QString TfmMain::databaseInformation() const {
+    const core::ChannelDatabase& db = m_session.mainDb();
+    return QStringLiteral("Nombre de satellites    : %1\r\n"
+                          "Nombre de transpondeurs : %2\r\n"
+                          "Nombre de services      : %3\r\n"
+                          "Path Language           : %4\r\n"
+                          "Path skins              : %5")
+        .arg(db.satelliteCount())
+        .arg(db.transponderCount())
+        .arg(db.serviceCount())
+        .arg(pathString(m_session.folders().language), pathString(m_session.folders().skins));
+}
+
+void TfmMain::showDatabaseInformation() {
+    m_user.showMessage(databaseInformation().toStdString(), "Information", app::MessageKind::Information);
+}
+
+void TfmMain::mnuAboutClick() {
+    TAboutBox box(this);
+    m_user.execDialog(box);
+}
+
+bool TfmMain::FormCloseQuery() {
+    const QString text =
+        QStringLiteral("<p>%1</p><p>Thank you for using VORN Orbedit +.</p>"
+                       "<p>News, help and channel lists: <a href=\"%2\">the forum</a></p>")
+            .arg(fromUtf8(m_session.messages().text("v_003")).toHtmlEscaped(), QString::fromLatin1(kForumUrl));
+    return m_user.askYesNo(text.toStdString(), "VORN Orbedit +. Release 3.00", app::MessageKind::Confirmation);
+}
+
+void TfmMain::closeEvent(QCloseEvent* e) {
+    if (FormCloseQuery()) {
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+} // namespace orbedit::gui

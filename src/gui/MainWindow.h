@@ -1,0 +1,142 @@
+#pragma once
+
+#include "app/UserInterface.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+
+namespace orbedit::app {
+class EditorSession;
+}
+
+namespace orbedit::gui {
+
+class GuiUser;
+class SkinManager;
+class ShellSettings;
+class TForm3;
+class TForm6;
+
+// The main window: menus, status bar, start screen, the three editing tabs and the hidden panel containers.
+// Other subsystems install their pages into the tabs and replace the placeholder commands with setCommand.
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // `user` must be the UserInterface the session was built with (the window shows its dialogs through it).
+    // `settings` may be null (no settings file: tests); the window then keeps the defaults and writes nothing.
+    TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* settings = nullptr, QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    app::EditorSession& session() { return m_session; }
+    GuiUser& user() { return m_user; }
+    SkinManager& skins() { return *m_skins; }
+    ShellSettings* settings() { return m_settings; }
+
+    // Editing tabs 1..3 (`Tab1`, `Tab2`, `Tab3`); each has an empty QVBoxLayout.
+    QTabWidget* pc1() const { return m_pc1; }
+    QWidget* tabPage(int n) const;
+    // Horizontal splitter of `Tab2`: general grids on the left, favourites panes on the right.
+    QSplitter* tab2Splitter() const { return m_tab2Splitter; }
+    // Hidden container of the editing panels shown in the host window.
+    QWidget* tab4() const { return m_tab4; }
+    // Hidden container of the sorting and filter panel.
+    QWidget* tab5() const { return m_tab5; }
+    TForm3& hostWindow() { return *m_host; }
+    TForm6& filterWindow() { return *m_filter; }
+
+    // Every menu entry by its objectName (`mnuLoad1`, `mnuTab2`, `Vider1`, ...); null when unknown.
+    QAction* action(const QString& objectName) const;
+    // Replaces the handler of a menu entry. The entries of subsystems not built yet show "not available yet".
+    void setCommand(const QString& objectName, std::function<void()> handler);
+    // Runs the handler of a menu entry as if the user had chosen it.
+    void trigger(const QString& objectName);
+
+    // Moves a panel into the hidden container `Tab4`, from where ShowInCommon takes it.
+    void addHostedPanel(QWidget* panel);
+    // ShowInCommon / CloseInCommon of the host window `TForm3`.
+    void ShowInCommon(QWidget* panel, int tag);
+    void CloseInCommon();
+
+    // Applies a language file to the window, its message table and the dialog captions. Returns false (and
+    // reports once in the status bar) when the file cannot be read or is malformed; nothing changes then.
+    bool translateWith(const QString& languageFile);
+    // Language folder, skins, settings and start screen at start-up (FormCreate + FormShow).
+    void startUp();
+    // Opens a channel file at start (command line or the bundled sample) without the open dialog.
+    bool openAtStart(const QString& path);
+
+    // Status text as the commands left it (hints are shown over it).
+    QString statusText() const { return m_statusText; }
+    void setStatusText(const QString& text);
+
+    // The texts of the path-label information message.
+    QString databaseInformation() const;
+
+    // Commands of this window.
+    void mnuTabClick(int tab);
+    void mnuLangClick();
+    void mnuSkinClick(int index);
+    void OpenSkinExtClick();
+    void mnuAboutClick();
+    void showDatabaseInformation();
+    // FormCloseQuery: true when the user confirms closing.
+    bool FormCloseQuery();
+
+signals:
+    // Emitted for every event the session reports; views rebuild from it.
+    void sessionChanged(orbedit::app::SessionEvent event);
+
+public slots:
+    // Brings the shell (caption, tabs, labels, "Edition" menu, start screen) in step with the session.
+    void onSessionEvent(orbedit::app::SessionEvent event);
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildCentral();
+    QAction* addEntry(QMenu* menu, const QString& objectName, const QString& caption);
+    void installDefaultCommands();
+    void notAvailable(const QString& objectName);
+    void syncShell();
+    void copyTabCaptionsToMenu();
+    void saveSettings();
+    void applySkinFromSettings();
+    QString languageCaption() const;
+
+    app::EditorSession& m_session;
+    GuiUser& m_user;
+    ShellSettings* m_settings = nullptr;
+    SkinManager* m_skins = nullptr;
+    TForm3* m_host = nullptr;
+    TForm6* m_filter = nullptr;
+
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, std::function<void()>> m_commands;
+    QMenu* m_editMenu = nullptr;
+    QTabWidget* m_pc1 = nullptr;
+    QWidget* m_tabs[3] = {nullptr, nullptr, nullptr};
+    QSplitter* m_tab2Splitter = nullptr;
+    QWidget* m_tab4 = nullptr;
+    QWidget* m_tab5 = nullptr;
+    QWidget* m_startScreen = nullptr;
+    QLabel* m_lbFX = nullptr;
+    QLabel* m_path = nullptr;
+    QLabel* m_lbMerge = nullptr;
+    QString m_statusText;
+    QString m_lastLanguageError;
+};
+
+} // namespace orbedit::gui

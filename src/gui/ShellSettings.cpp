@@ -1,0 +1,64 @@
+#include "gui/ShellSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace orbedit::gui {
+
+namespace {
+
+const QString kSkin = QStringLiteral("Section/Skin");
+const QString kLang = QStringLiteral("Section/Lang");
+const QString kSkinFile = QStringLiteral("Section/SkinFile");
+
+bool isExistingFile(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+ShellSettings::ShellSettings(QString iniPath) : m_path(std::move(iniPath)) {}
+
+QString ShellSettings::defaultLocation(const QString& programFolder) {
+    const QFileInfo beside(QDir(programFolder).filePath(QString::fromLatin1(kFileName)));
+    const QFileInfo folder(programFolder);
+    if (beside.exists() ? beside.isWritable() : folder.isWritable()) {
+        return beside.filePath();
+    }
+    QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (config.isEmpty()) {
+        config = QDir::homePath() + QStringLiteral("/.config/orbedit");
+    }
+    QDir().mkpath(config);
+    return QDir(config).filePath(QString::fromLatin1(kFileName));
+}
+
+void ShellSettings::read() {
+    QSettings ini(m_path, QSettings::IniFormat);
+    bool ok = false;
+    const int skin = ini.value(kSkin, 0).toInt(&ok);
+    m_skin = ok && skin >= 0 && skin <= 5 ? skin : 0;
+
+    const QString lang = ini.value(kLang).toString();
+    m_languageFile = isExistingFile(lang) ? lang : QString();
+
+    const QString skinFile = ini.value(kSkinFile).toString();
+    m_skinFile = m_skin == 5 && isExistingFile(skinFile) ? skinFile : QString();
+    // "Other skin" without its file would leave no skin at all: the classic look stands in.
+    if (m_skin == 5 && m_skinFile.isEmpty()) {
+        m_skin = 0;
+    }
+}
+
+bool ShellSettings::write() const {
+    QSettings ini(m_path, QSettings::IniFormat);
+    ini.setValue(kSkin, m_skin);
+    ini.setValue(kLang, m_languageFile);
+    ini.setValue(kSkinFile, m_skinFile);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+} // namespace orbedit::gui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace orbedit::gui {
+
+// "Pexa.ini", section "Section": the skin index, the language file and the skin file. Values that are out of
+// range or name a missing file fall back to their defaults when read, without a word.
+class ShellSettings {
+public:
+    static constexpr const char* kFileName = "Pexa.ini";
+
+    explicit ShellSettings(QString iniPath);
+
+    // Beside the executable when that folder is writable, else in the user's configuration folder.
+    static QString defaultLocation(const QString& programFolder);
+
+    const QString& path() const { return m_path; }
+
+    void read();
+    // Writes all three keys.
+    bool write() const;
+
+    int skin() const { return m_skin; }
+    void setSkin(int index) { m_skin = index; }
+    const QString& languageFile() const { return m_languageFile; }
+    void setLanguageFile(const QString& f) { m_languageFile = f; }
+    const QString& skinFile() const { return m_skinFile; }
+    void setSkinFile(const QString& f) { m_skinFile = f; }
+
+private:
+    QString m_path;
+    int m_skin = 0;
+    QString m_languageFile;
+    QString m_skinFile;
+};
+
+} // namespace orbedit::gui

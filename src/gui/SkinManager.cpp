@@ -1,0 +1,344 @@
+#include "gui/SkinManager.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace orbedit::gui {
+
+namespace {
+
+// The handful of colours a built-in look is made of; palette and style sheet are derived from them.
+struct Tones {
+    const char* name;
+    const char* window;
+    const char* base;
+    const char* alternate;
+    const char* text;
+    const char* button;
+    const char* highlight;
+    const char* highlightedText;
+    const char* barTop; // menu bar, tab and header gradients
+    const char* barBottom;
+    const char* barText;
+    const char* border;
+    const char* accent; // selected tab, focus frames
+    const char* listFill;
+    const char* listGradientEnd;
+    const char* listFont;
+};
+
+constexpr Tones kTones[] = {
+    // Tribute: the classic grey desktop look with steel-blue accents.
+    {"Tribute", "#e9ecf0", "#ffffff", "#f3f6fa", "#1b1f24", "#e1e5ea", "#3d6fa6", "#ffffff", "#f7f9fb", "#d9dfe7",
+     "#1b1f24", "#a9b3bf", "#3d6fa6", "#f0fbff", "#d6e6f5", "#10243a"},
+    // Orange: warm sand tones with orange accents.
+    {"Orange", "#f6efe6", "#fffdf9", "#fbf3e8", "#2b1d10", "#f0e2cf", "#e07a1f", "#ffffff", "#ffb25e", "#e9802a",
+     "#2b1d10", "#c99a6b", "#d0661a", "#fff4e6", "#ffd3a3", "#4a2a0a"},
+    // Azura: light azure with deep blue accents.
+    {"Azura", "#e6f2fb", "#ffffff", "#eef7fd", "#0d2338", "#d4e9f8", "#1f7fd1", "#ffffff", "#8fcbf5", "#3f9ee6",
+     "#06223d", "#8cb7da", "#1f7fd1", "#f2faff", "#bfe1fa", "#08304f"},
+    // Win Seven: pale glassy blue bars and gradient buttons.
+    {"Win Seven", "#eef2f7", "#ffffff", "#f5f8fc", "#1e1e1e", "#f2f2f2", "#3399ff", "#ffffff", "#fdfeff", "#dbe6f4",
+     "#1e395b", "#8e9fb5", "#3399ff", "#ffffff", "#dce9f8", "#1e395b"},
+    // Vorn Zux: the dark house look, charcoal with teal accents.
+    {"Vorn Zux", "#24282e", "#1b1e23", "#22262c", "#e3e6ea", "#31363e", "#14a38b", "#ffffff", "#343a43", "#272b31",
+     "#e3e6ea", "#464d57", "#1fc2a5", "#2a2f36", "#1b3b36", "#d9f4ee"},
+};
+
+QPalette paletteOf(const Tones& t) {
+    QPalette p;
+    const QColor window(t.window), base(t.base), alternate(t.alternate), text(t.text), button(t.button),
+        highlight(t.highlight), highlightedText(t.highlightedText), accent(t.accent);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, alternate);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(t.border));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, highlightedText);
+    p.setColor(QPalette::Link, accent);
+    const bool dark = window.lightness() < 128;
+    p.setColor(QPalette::Light, dark ? button.lighter(130) : QColor(Qt::white));
+    p.setColor(QPalette::Midlight, button.lighter(110));
+    p.setColor(QPalette::Mid, QColor(t.border));
+    p.setColor(QPalette::Dark, button.darker(dark ? 150 : 130));
+    p.setColor(QPalette::Shadow, dark ? QColor(Qt::black) : button.darker(200));
+    const QColor disabledText = dark ? text.darker(180) : QColor(t.border);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    return p;
+}
+
+QString styleSheetOf(const Tones& t) {
+    QString qss = QStringLiteral(R"(
+QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); color: %3;
+           border-bottom: 1px solid %4; }
+QMenuBar::item { padding: 4px 10px; background: transparent; }
+QMenuBar::item:selected { background: %5; color: %6; border-radius: 3px; }
+QMenu { background: %7; color: %8; border: 1px solid %4; }
+QMenu::item { padding: 4px 24px 4px 24px; }
+QMenu::item:selected { background: %5; color: %6; }
+QMenu::separator { height: 1px; background: %4; margin: 3px 6px; }
+QTabWidget::pane { border: 1px solid %4; top: -1px; background: %9; }
+QTabBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); color: %3;
+               border: 1px solid %4; padding: 5px 14px; margin-right: 2px;
+               border-top-left-radius: 4px; border-top-right-radius: 4px; }
+QTabBar::tab:selected { background: %9; color: %8; border-bottom-color: %9; border-top: 2px solid %10; }
+QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); color: %3;
+                       border: 0px; border-right: 1px solid %4; border-bottom: 1px solid %4; padding: 3px 6px; }
+QStatusBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); color: %3;
+             border-top: 1px solid %4; }
+QGroupBox { border: 1px solid %4; border-radius: 4px; margin-top: 1.2em; padding-top: 4px; }
+QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; color: %10; }
+QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); color: %3;
+              border: 1px solid %4; border-radius: 4px; padding: 4px 12px; min-height: 18px; }
+QPushButton:hover { border-color: %10; }
+QPushButton:pressed { background: %5; color: %6; }
+QPushButton:disabled { color: %4; }
+QToolTip { background: %7; color: %8; border: 1px solid %4; }
+QLabel#lbFX { color: %10; font-size: 15pt; font-weight: bold; }
+QLabel#Path, QLabel#lbMerge { color: %10; font-weight: bold; padding: 2px 4px; }
+)");
+    return qss
+        .arg(QLatin1String(t.barTop), QLatin1String(t.barBottom), QLatin1String(t.barText), QLatin1String(t.border),
+             QLatin1String(t.highlight), QLatin1String(t.highlightedText), QLatin1String(t.base), QLatin1String(t.text),
+             QLatin1String(t.window))
+        .arg(QLatin1String(t.accent));
+}
+
+const QStringList& paletteRoleNames() {
+    static const QStringList names = {
+        QStringLiteral("Window"),
+        QStringLiteral("WindowText"),
+        QStringLiteral("Base"),
+        QStringLiteral("AlternateBase"),
+        QStringLiteral("Text"),
+        QStringLiteral("Button"),
+        QStringLiteral("ButtonText"),
+        QStringLiteral("Highlight"),
+        QStringLiteral("HighlightedText"),
+        QStringLiteral("ToolTipBase"),
+        QStringLiteral("ToolTipText"),
+        QStringLiteral("Link"),
+        QStringLiteral("BrightText"),
+        QStringLiteral("PlaceholderText"),
+        QStringLiteral("Light"),
+        QStringLiteral("Midlight"),
+        QStringLiteral("Mid"),
+        QStringLiteral("Dark"),
+        QStringLiteral("Shadow"),
+    };
+    return names;
+}
+
+QPalette::ColorRole roleOf(const QString& name) {
+    static const QPalette::ColorRole roles[] = {
+        QPalette::Window,
+        QPalette::WindowText,
+        QPalette::Base,
+        QPalette::AlternateBase,
+        QPalette::Text,
+        QPalette::Button,
+        QPalette::ButtonText,
+        QPalette::Highlight,
+        QPalette::HighlightedText,
+        QPalette::ToolTipBase,
+        QPalette::ToolTipText,
+        QPalette::Link,
+        QPalette::BrightText,
+        QPalette::PlaceholderText,
+        QPalette::Light,
+        QPalette::Midlight,
+        QPalette::Mid,
+        QPalette::Dark,
+        QPalette::Shadow,
+    };
+    const QStringList& names = paletteRoleNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            return roles[i];
+        }
+    }
+    return QPalette::NColorRoles;
+}
+
+} // namespace
+
+SkinManager::SkinManager(QObject* parent) : QObject(parent) {
+    m_current = builtIn(0);
+}
+
+QStringList SkinManager::builtInNames() {
+    QStringList names;
+    for (const Tones& t : kTones) {
+        names << QString::fromLatin1(t.name);
+    }
+    return names;
+}
+
+Skin SkinManager::builtIn(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kTones))) {
+        index = 0;
+    }
+    const Tones& t = kTones[index];
+    Skin s;
+    s.name = QString::fromLatin1(t.name);
+    s.palette = paletteOf(t);
+    s.styleSheet = styleSheetOf(t);
+    s.lists = {QColor(t.listFill), QColor(t.listGradientEnd), QColor(t.listFont)};
+    return s;
+}
+
+Skin SkinManager::parseSkinText(const QString& text, const QString& name) {
+    enum class Section { None, Palette, Lists, StyleSheet };
+    static const QRegularExpression header(QStringLiteral("^\\s*\\[(Palette|Lists|StyleSheet)\\]\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pair(QStringLiteral("^\\s*([A-Za-z]+)\\s*=\\s*(\\S+)\\s*$"));
+
+    Skin skin;
+    skin.name = name;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // A file without any section header is a plain style sheet.
+    bool sectioned = false;
+    for (const QString& l : lines) {
+        if (header.match(l).hasMatch()) {
+            sectioned = true;
+            break;
+        }
+    }
+    if (!sectioned) {
+        skin.styleSheet = text;
+    } else {
+        Section section = Section::None;
+        QPalette palette = QApplication::style() ? QApplication::style()->standardPalette() : QPalette();
+        bool anyPaletteRole = false;
+        QStringList sheet;
+        for (const QString& line : lines) {
+            const QRegularExpressionMatch h = header.match(line);
+            if (h.hasMatch()) {
+                const QString n = h.captured(1).toLower();
+                section = n == QLatin1String("palette") ? Section::Palette
+                          : n == QLatin1String("lists") ? Section::Lists
+                                                        : Section::StyleSheet;
+                continue;
+            }
+            if (section == Section::StyleSheet) {
+                sheet << line;
+                continue;
+            }
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'))) {
+                continue;
+            }
+            const QRegularExpressionMatch m = pair.match(line);
+            if (!m.hasMatch()) {
+                continue;
+            }
+            const QColor colour = QColor::fromString(m.captured(2));
+            if (!colour.isValid()) {
+                continue;
+            }
+            const QString key = m.captured(1);
+            if (section == Section::Palette) {
+                const QPalette::ColorRole role = roleOf(key);
+                if (role != QPalette::NColorRoles) {
+                    palette.setColor(QPalette::All, role, colour);
+                    anyPaletteRole = true;
+                }
+            } else if (section == Section::Lists) {
+                if (key.compare(QLatin1String("Fill"), Qt::CaseInsensitive) == 0) {
+                    skin.lists.fill = colour;
+                } else if (key.compare(QLatin1String("GradientEnd"), Qt::CaseInsensitive) == 0) {
+                    skin.lists.gradientEnd = colour;
+                } else if (key.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0) {
+                    skin.lists.font = colour;
+                }
+            }
+        }
+        skin.styleSheet = sheet.join(QLatin1Char('\n'));
+        if (anyPaletteRole) {
+            skin.palette = palette;
+        }
+    }
+    // List colours the file leaves out follow its palette, else the classic look.
+    const ListColours fallback =
+        skin.palette ? ListColours{skin.palette->color(QPalette::Base), skin.palette->color(QPalette::AlternateBase),
+                                   skin.palette->color(QPalette::Text)}
+                     : builtIn(0).lists;
+    if (!skin.lists.fill.isValid()) {
+        skin.lists.fill = fallback.fill;
+    }
+    if (!skin.lists.gradientEnd.isValid()) {
+        skin.lists.gradientEnd = fallback.gradientEnd;
+    }
+    if (!skin.lists.font.isValid()) {
+        skin.lists.font = fallback.font;
+    }
+    return skin;
+}
+
+std::optional<Skin> SkinManager::loadSkinFile(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error != nullptr) {
+            *error = f.errorString();
+        }
+        return std::nullopt;
+    }
+    // Skin files are small style sheets; a huge file is not one.
+    if (f.size() > 4 * 1024 * 1024) {
+        if (error != nullptr) {
+            *error = QStringLiteral("file too large");
+        }
+        return std::nullopt;
+    }
+    return parseSkinText(QString::fromUtf8(f.readAll()), QFileInfo(path).completeBaseName());
+}
+
+bool SkinManager::apply(int index, const QString& skinFile) {
+    Skin skin;
+    if (index >= 0 && index < kFileSkin) {
+        skin = builtIn(index);
+    } else if (index == kFileSkin) {
+        auto loaded = loadSkinFile(skinFile);
+        if (!loaded) {
+            return false;
+        }
+        skin = std::move(*loaded);
+    } else {
+        return false;
+    }
+    m_index = index;
+    m_skinFile = index == kFileSkin ? skinFile : QString();
+    m_current = std::move(skin);
+    install(m_current);
+    emit skinChanged();
+    return true;
+}
+
+void SkinManager::install(const Skin& skin) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr) {
+        return;
+    }
+    // Fusion honours palettes and style sheets the same way on every platform.
+    if (QApplication::style() == nullptr ||
+        QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
+    QApplication::setPalette(skin.palette ? *skin.palette : QApplication::style()->standardPalette());
+    app->setStyleSheet(skin.styleSheet);
+}
+
+} // namespace orbedit::gui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orbedit::gui {
+
+// The three colours the browsing lists take from the active skin.
+struct ListColours {
+    QColor fill;
+    QColor gradientEnd;
+    QColor font;
+    friend bool operator==(const ListColours&, const ListColours&) = default;
+};
+
+// One look of the program: a Qt style sheet, an optional palette and the list colours.
+struct Skin {
+    QString name;
+    QString styleSheet;
+    std::optional<QPalette> palette;
+    ListColours lists;
+};
+
+// The skins: five built-in looks (index 0..4) and an external ".skn" file (index 5). Applying a skin sets the
+// application's palette and style sheet, so every window, the host windows included, follows it.
+class SkinManager : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFileSkin = 5;
+
+    explicit SkinManager(QObject* parent = nullptr);
+
+    static QStringList builtInNames();
+    static Skin builtIn(int index);
+    // Parses the text of a ".skn" file (see docs/skins.md). Never fails: text without sections is all style sheet.
+    static Skin parseSkinText(const QString& text, const QString& name);
+    // Reads a ".skn" file; nullopt (and a reason) when it cannot be read.
+    static std::optional<Skin> loadSkinFile(const QString& path, QString* error = nullptr);
+
+    // Index 0..4 applies a built-in skin; 5 the skin file. False, and nothing changes, for another index or an
+    // unreadable file.
+    bool apply(int index, const QString& skinFile = QString());
+
+    int index() const { return m_index; }
+    QString skinFile() const { return m_skinFile; }
+    const Skin& current() const { return m_current; }
+    ListColours listColours() const { return m_current.lists; }
+
+signals:
+    void skinChanged();
+
+private:
+    void install(const Skin& skin);
+
+    int m_index = -1;
+    QString m_skinFile;
+    Skin m_current;
+};
+
+} // namespace orbedit::gui
