@@ -168,7 +168,6 @@ void FavouriteWorkingLists::setTitleShown(int k, std::string raw) {
 }
 
 void FavouriteWorkingLists::fill(core::ChannelDatabase& db) {
-    m_update = false;
     m_grids[kBin].clean();
     db.remapFavourites();
     // Every title is kept, also of lists without entries, so that saving writes them back unchanged.

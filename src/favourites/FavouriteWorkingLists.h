@@ -76,6 +76,9 @@ public:
     void setTitle(int k, std::string raw) { m_titles[k] = std::move(raw); }
     // Panel caption: "Fav" + k (+ "(U)" for the update lists), then " - " + title once titles were loaded.
     std::string caption(int k) const;
+    // The lists of the update database show "(U)" in their captions.
+    void setUpdateRole(bool on) { m_update = on; }
+    bool updateRole() const { return m_update; }
     // The channel editor renames a list: the caption shows titles from then on.
     void setTitleShown(int k, std::string raw);
 

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/EditorSession.h"
+#include "favourites/FavouriteWorkingLists.h"
+#include "favourites/PopFavRules.h"
+
+#include <functional>
+
+namespace orbedit::app {
+
+// Where the user stands in a grid when a command runs; the window reads it from the grid.
+struct GridCursor {
+    int grid = 0;     // grid id (favourites::grid)
+    int row = -1;     // current data row, 0-based
+    int dataRows = 0; // data rows of the grid
+    // General grids only: whether the current row is a group row, and the service it shows.
+    bool groupRow = false;
+    favourites::FavouriteRow service;
+};
+
+// The commands of the favourites grids' keys and context menus, on the session's working lists.
+class FavouriteCommands {
+public:
+    // Opens the channel panel for a row: the channel editor connects here (ChanEditClick / m_ChanEditClick).
+    using ChannelPanel = std::function<void(int grid, const favourites::FavouriteRow& row)>;
+
+    explicit FavouriteCommands(EditorSession& session) : m_session(session) {}
+
+    void setChannelPanels(ChannelPanel main, ChannelPanel update) {
+        m_chanEdit = std::move(main);
+        m_updateChanEdit = std::move(update);
+    }
+
+    // The grid in which Return was last pressed.
+    int currentGrid() const { return m_currentGrid; }
+    void setCurrentGrid(int grid) { m_currentGrid = grid; }
+
+    // Delete in a grid (and "Delete Channel from list"): asks, then removes the current row. For a favourites grid
+    // the row leaves the working list; for a general grid the caller removes it from that view only. True when the
+    // user said Yes and there was a row.
+    bool favListDelete(const GridCursor& at);
+    bool mnuDeleteFavClick(const GridCursor& at) { return favListDelete(at); }
+    // Move / copy the current row to the end of main list k (1..5).
+    bool moveFavClick(int k, const GridCursor& at);
+    bool copyFavClick(int k, const GridCursor& at);
+    bool copyUFavClick(int k, const GridCursor& at);
+    // Double click in a grid: the channel panel for the current row (main or update side by the grid).
+    bool openChannelPanel(const GridCursor& at);
+    bool mnuEditFavClick(const GridCursor& at);
+    bool mnuEditUFavClick(const GridCursor& at);
+    // Double click on the bin: asks "v_027", then empties it.
+    bool favList6DblClick();
+    // Puts a favourites grid (1..6) back to the blank placeholder.
+    void CleanFList(int grid);
+
+    // The working grid behind a grid id (main lists, bin, update lists), or nullptr for the general grids.
+    favourites::FavouriteGrid* workingGrid(int grid);
+
+private:
+    bool copyTo(int k, const GridCursor& at, bool move);
+    std::optional<favourites::FavouriteRow> currentRow(const GridCursor& at);
+
+    EditorSession& m_session;
+    int m_currentGrid = 0;
+    ChannelPanel m_chanEdit;
+    ChannelPanel m_updateChanEdit;
+};
+
+} // namespace orbedit::app
