@@ -26,6 +26,7 @@ ReceiverEmulator::ReceiverEmulator(FileProvider provider, EmulatorFaults faults,
 
 std::vector<std::uint8_t> ReceiverEmulator::powerOn() {
     m_state = State::Ready;
+    m_complete = false;
     m_in.clear();
     std::vector<std::uint8_t> out;
     if (silent("1")) {
@@ -70,6 +71,8 @@ void ReceiverEmulator::sendPacket(std::vector<std::uint8_t>& out) {
     if (m_offset >= bodySize) {
         append(out, codes::EndOfData);
         event("end of data sent");
+        m_state = State::Done;
+        m_complete = true;
         if (!silent("8")) {
             // Closing bytes: the editor waits for them but does not read them.
             append(out, codes::EndOfData);
@@ -236,6 +239,7 @@ void ReceiverEmulator::process(std::vector<std::uint8_t>& out) {
                 const std::uint32_t crc = core::readBigEndian32(m_incoming.header.data() + kCrcOffset);
                 m_incoming.crcMatches = core::crc32(m_incoming.body) == crc;
                 m_received.push_back(m_incoming);
+                m_complete = !m_faults.flashFails;
                 event("file received, " + std::to_string(m_incoming.body.size()) + " bytes, CRC " +
                       (m_incoming.crcMatches ? "ok" : "wrong"));
                 m_state = State::Done;

@@ -53,6 +53,8 @@ public:
 
     bool waitingForRequest() const { return m_state == State::Ready; }
     bool transferEnded() const { return m_state == State::Done; }
+    // The last transfer went through: the file was served to its end, or received whole and flashed.
+    bool transferComplete() const { return m_complete; }
     const std::vector<ReceivedFile>& received() const { return m_received; }
     // A readable trace of what happened, for the emulator's console.
     std::vector<std::string> takeEvents();
@@ -88,6 +90,7 @@ private:
     std::vector<ReceivedFile> m_received;
     std::vector<std::string> m_events;
     std::uint32_t m_noiseSeed = 12345;
+    bool m_complete = false;
 };
 
 } // namespace orbedit::link
