@@ -3,6 +3,7 @@
 #include "app/EditorSession.h"
 #include "cli/CliUser.h"
 #include "cli/DatabaseJson.h"
+#include "cli/TransferCommands.h"
 #include "core/AtomicFile.h"
 #include "core/EmptyModelFiles.h"
 
@@ -32,6 +33,17 @@ Commands:
                                   the transponders, the services and the five favourite lists.
   save FILE -o OUT [--model N]    Load FILE, then write OUT with the editor's writer, exactly as
                                   "Sauvegarder dans fichier" would after changing nothing.
+  receive --port DEV --type T [-o OUT]
+                                  Receive a file from the receiver on the serial port DEV (switch the
+                                  receiver on after starting). T is channels, data, netconfig or logo.
+                                  The file is stored in Datas/ as internal_channel.zcn (or the next
+                                  free name), or moved to OUT; its path is printed on stdout.
+  send --port DEV FILE            Send a receiver file (channel, data, network configuration, logo,
+                                  main software or full flash file, told apart by its header).
+  send --port DEV --database FILE Load the channel file FILE as the open command does, write it again
+                                  and send it, as "Sauvegarder dans le démodulateur" does.
+                                  Transfers print their log on stderr and write it to pexa_upload.log
+                                  (receive) or pexa_download.log (send) in the current folder.
 
 Options:
   -v, --verbose                   Print every status-bar text on stderr.
@@ -146,11 +158,14 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("orbedit-cli");
     QCommandLineParser p;
-    p.addPositionalArgument("command", "empty, info or save");
+    p.addPositionalArgument("command", "empty, info, save, receive or send");
     p.addOption({{"o", "output"}, "Output file.", "OUT"});
     p.addOption({"model", "Receiver model 1, 2 or 3.", "N"});
     p.addOption({"json", "Print JSON."});
     p.addOption({{"v", "verbose"}, "Print status texts."});
+    p.addOption({"port", "Serial port of the receiver.", "DEV"});
+    p.addOption({"type", "File type to receive.", "T"});
+    p.addOption({"database", "Channel file to load and send.", "FILE"});
     p.addOption({{"h", "help"}, "Show help."});
     if (!p.parse(QCoreApplication::arguments())) {
         return usage(p.errorText());
@@ -172,6 +187,12 @@ int main(int argc, char** argv) {
     }
     if (command == "save") {
         return runSave(p, args);
+    }
+    if (command == "receive") {
+        return cli::runReceive(p, args);
+    }
+    if (command == "send") {
+        return cli::runSend(p, args);
     }
     return usage("unknown command " + command);
 }
