@@ -54,7 +54,7 @@ struct ViewCatalog {
 // the vector ends where the first free place would be.
 class DisplayOrder {
 public:
-    const std::vector<int>& slots() const { return m_slots; }
+    const std::vector<int>& serviceSlots() const { return m_slots; }
     int size() const { return static_cast<int>(m_slots.size()); }
     int at(int i) const { return m_slots[i]; }
     bool empty() const { return m_slots.empty(); }

@@ -49,7 +49,7 @@ class ServiceGrid {
 public:
     void clear() { m_slots.clear(); }
     void append(int slot) { m_slots.push_back(slot); }
-    const std::vector<int>& slots() const { return m_slots; }
+    const std::vector<int>& serviceSlots() const { return m_slots; }
     int serviceCount() const { return static_cast<int>(m_slots.size()); }
     int dataRowCount() const { return m_slots.empty() ? 1 : serviceCount(); }
     // Service slot of data row `row` (0-based, header excluded), -1 for the empty row or outside the grid.

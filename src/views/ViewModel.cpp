@@ -304,7 +304,7 @@ void ViewModel::fillChannelsFromOrder(int page, int entry) {
         }
     };
     const std::vector<std::uint8_t> mask = favouriteMask();
-    for (int slot : m_order.slots()) {
+    for (int slot : m_order.serviceSlots()) {
         if (slot >= m_db.serviceCount()) {
             continue;
         }
@@ -454,7 +454,7 @@ void ViewModel::BtnRefreshClick() {
 void ViewModel::fillGrids() {
     m_tvGrid.clear();
     m_radioGrid.clear();
-    for (int slot : m_order.slots()) {
+    for (int slot : m_order.serviceSlots()) {
         if (slot >= m_db.serviceCount()) {
             continue;
         }

@@ -23,7 +23,7 @@ protected:
 } // namespace
 
 TEST_F(GridsAndOptions, DataServicesInNeitherGridAndEmptyRadioGridKeepsOneRow) {
-    EXPECT_EQ(views.tvGrid().slots(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(views.tvGrid().serviceSlots(), (std::vector<int>{0, 2}));
     EXPECT_EQ(views.tvGrid().caption(), " 2 TV channels/Data");
     EXPECT_EQ(views.radioGrid().serviceCount(), 0);
     EXPECT_EQ(views.radioGrid().dataRowCount(), 1);
@@ -55,7 +55,7 @@ TEST_F(GridsAndOptions, OptionListsFollowTheKind) {
     views.ComboBox3Change(2);
     EXPECT_EQ(views.filter().text, "RAI");
     EXPECT_EQ(views.options().additionalIndex, 2);
-    EXPECT_EQ(views.tvGrid().slots(), (std::vector<int>{2}));
+    EXPECT_EQ(views.tvGrid().serviceSlots(), (std::vector<int>{2}));
 
     views.rgSortClick(KindCaSystem);
     EXPECT_EQ(views.options().additional, (std::vector<std::string>{"Tous Systèmes", "Mediaguard"}));
@@ -73,7 +73,7 @@ TEST_F(GridsAndOptions, SatelliteChoiceResetsKindAndDisablesAdditionalList) {
     EXPECT_TRUE(views.options().additional.empty());
     EXPECT_FALSE(views.options().additionalEnabled);
     EXPECT_EQ(views.options().satelliteIndex, 2);
-    EXPECT_EQ(views.tvGrid().slots(), (std::vector<int>{2}));
+    EXPECT_EQ(views.tvGrid().serviceSlots(), (std::vector<int>{2}));
 }
 
 TEST_F(GridsAndOptions, RefreshKeepsSatelliteAndResetsKind) {
@@ -83,7 +83,7 @@ TEST_F(GridsAndOptions, RefreshKeepsSatelliteAndResetsKind) {
     EXPECT_EQ(views.filter().satellite, 0);
     EXPECT_EQ(views.filter().kind, KindSlotOrder);
     EXPECT_EQ(views.options().satelliteIndex, 1);
-    EXPECT_EQ(views.tvGrid().slots(), (std::vector<int>{0}));
+    EXPECT_EQ(views.tvGrid().serviceSlots(), (std::vector<int>{0}));
 }
 
 TEST_F(GridsAndOptions, FillAllResetsTheFilterAndFillsGridsWithEverySatellite) {
@@ -91,7 +91,7 @@ TEST_F(GridsAndOptions, FillAllResetsTheFilterAndFillsGridsWithEverySatellite) {
     views.cbSortSatChange(1);
     views.Fill_All();
     EXPECT_EQ(views.filter(), ViewFilter{});
-    EXPECT_EQ(views.tvGrid().slots(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(views.tvGrid().serviceSlots(), (std::vector<int>{0, 2}));
 }
 
 TEST_F(GridsAndOptions, GroupingColumnsShiftPastTheGroupedColumn) {

@@ -89,7 +89,7 @@ protected:
 
     std::vector<std::string> orderNames() const {
         std::vector<std::string> out;
-        for (int slot : views.displayOrder().slots()) {
+        for (int slot : views.displayOrder().serviceSlots()) {
             out.push_back(db.service(slot).serviceName());
         }
         return out;

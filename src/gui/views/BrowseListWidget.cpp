@@ -1,0 +1,202 @@
+#include "gui/views/BrowseListWidget.h"
+
+#include "gui/views/ListEntryModel.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace orbedit::gui {
+
+namespace {
+
+// Hidden entries and entries the search text does not match stay out of the view.
+class EntryFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void setText(const QString& text) {
+        m_text = text;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const QModelIndex i = sourceModel()->index(row, 0, parent);
+        if (!i.data(ListEntryModel::VisibleRole).toBool()) {
+            return false;
+        }
+        return m_text.isEmpty() || i.data(ListEntryModel::SearchRole).toString().contains(m_text, Qt::CaseInsensitive);
+    }
+
+private:
+    QString m_text;
+};
+
+// Caption with the info text at the right, the notes line below in a smaller, dimmer font.
+class EntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics fm(option.font);
+        const bool twoLines = !index.data(ListEntryModel::NotesRole).toString().isEmpty();
+        return QSize(120, fm.height() * (twoLines ? 2 : 1) + 8);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString caption = opt.text;
+        opt.text.clear();
+        const QWidget* w = option.widget;
+        QStyle* style = w != nullptr ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(2, 3, -4, -3);
+        const bool selected = (opt.state & QStyle::State_Selected) != 0;
+        const QPalette::ColorRole role = selected ? QPalette::HighlightedText : QPalette::Text;
+        QColor text = opt.palette.color(QPalette::Active, role);
+        const QVariant fg = index.data(Qt::ForegroundRole);
+        if (fg.isValid() && !selected) {
+            text = fg.value<QBrush>().color();
+        }
+        const QFontMetrics fm(opt.font);
+        const QString info = index.data(ListEntryModel::InfoRole).toString();
+        const QString notes = index.data(ListEntryModel::NotesRole).toString();
+        p->save();
+        QFont bold = opt.font;
+        bold.setBold(true);
+        p->setFont(bold);
+        p->setPen(text);
+        const int infoWidth = info.isEmpty() ? 0 : fm.horizontalAdvance(info) + 8;
+        const QRect line1(r.left(), r.top(), r.width(), fm.height());
+        p->drawText(line1.adjusted(0, 0, -infoWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(bold).elidedText(caption, Qt::ElideRight, line1.width() - infoWidth));
+        p->setFont(opt.font);
+        if (!info.isEmpty()) {
+            p->drawText(line1, Qt::AlignRight | Qt::AlignVCenter, info);
+        }
+        if (!notes.isEmpty()) {
+            QColor dim = text;
+            dim.setAlpha(170);
+            p->setPen(dim);
+            p->drawText(QRect(r.left(), r.top() + fm.height(), r.width(), fm.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, notes);
+        }
+        p->restore();
+    }
+};
+
+} // namespace
+
+BrowseListWidget::BrowseListWidget(const QString& objectName, const views::ListModel& list, bool withSearch,
+                                   QWidget* parent)
+    : QWidget(parent), m_list(list) {
+    setObjectName(objectName);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    m_header = new QLabel(this);
+    m_header->setObjectName(objectName + QStringLiteral("Header"));
+    QFont f = m_header->font();
+    f.setBold(true);
+    m_header->setFont(f);
+    m_header->setAlignment(Qt::AlignCenter);
+    m_header->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(m_header);
+    if (withSearch) {
+        m_search = new QLineEdit(this);
+        m_search->setObjectName(objectName + QStringLiteral("Search"));
+        m_search->setPlaceholderText(tr("Search name, provider or service ID"));
+        m_search->setClearButtonEnabled(true);
+        layout->addWidget(m_search);
+    }
+    m_model = new ListEntryModel(list, this);
+    m_proxy = new EntryFilter(this);
+    m_proxy->setSourceModel(m_model);
+    m_view = new QListView(this);
+    m_view->setObjectName(objectName + QStringLiteral("View"));
+    m_view->setModel(m_proxy);
+    m_view->setItemDelegate(new EntryDelegate(m_view));
+    m_view->setUniformItemSizes(true);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setMouseTracking(true);
+    layout->addWidget(m_view, 1);
+    m_footer = new QLabel(this);
+    m_footer->setObjectName(objectName + QStringLiteral("Footer"));
+    m_footer->hide();
+    layout->addWidget(m_footer);
+
+    if (m_search != nullptr) {
+        connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+            static_cast<EntryFilter*>(m_proxy)->setText(text.trimmed());
+            selectFromModel();
+        });
+    }
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!m_syncing && current.isValid()) {
+            m_justChanged = true;
+            emit entryClicked(m_proxy->mapToSource(current).row());
+        }
+    });
+    connect(m_view, &QListView::clicked, this, [this](const QModelIndex& index) {
+        // A click on the entry that is already current selects it again (the handler reruns, as in the list
+        // component, where every click selects).
+        const bool changed = m_justChanged;
+        m_justChanged = false;
+        if (!changed && !m_syncing && index.isValid()) {
+            emit entryClicked(m_proxy->mapToSource(index).row());
+        }
+    });
+    connect(m_view, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) {
+            emit entryDoubleClicked(m_proxy->mapToSource(index).row());
+        }
+    });
+    reload();
+}
+
+void BrowseListWidget::reload() {
+    m_header->setText(QString::fromStdString(m_list.header()));
+    m_footer->setText(QString::fromStdString(m_list.footer()));
+    m_footer->setVisible(!m_list.footer().empty());
+    m_model->reload();
+    selectFromModel();
+}
+
+void BrowseListWidget::selectFromModel() {
+    m_syncing = true;
+    const int sel = m_list.selectedIndex();
+    const QModelIndex src = sel >= 0 ? m_model->index(sel, 0) : QModelIndex();
+    const QModelIndex shown = m_proxy->mapFromSource(src);
+    if (shown.isValid()) {
+        m_view->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+        m_view->scrollTo(shown);
+    } else {
+        m_view->selectionModel()->clear();
+    }
+    m_syncing = false;
+}
+
+QString BrowseListWidget::headerText() const {
+    return m_header->text();
+}
+
+int BrowseListWidget::entryAt(int viewRow) const {
+    const QModelIndex i = m_proxy->index(viewRow, 0);
+    return i.isValid() ? m_proxy->mapToSource(i).row() : -1;
+}
+
+int BrowseListWidget::shownCount() const {
+    return m_proxy->rowCount();
+}
+
+} // namespace orbedit::gui

@@ -1,0 +1,152 @@
+#include "gui/views/BrowsePage.h"
+
+#include "gui/views/BrowseListWidget.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace orbedit::gui {
+
+BrowsePage::BrowsePage(views::ViewModel& views, QWidget* parent) : QWidget(parent), m_views(views) {
+    setObjectName(QStringLiteral("BrowsePage"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    layout->addWidget(splitter);
+
+    m_satList = new BrowseListWidget(QStringLiteral("SatList"), views.satList(), false, splitter);
+    splitter->addWidget(m_satList);
+
+    m_pcBy = new QTabWidget(splitter);
+    m_pcBy->setObjectName(QStringLiteral("pcBy"));
+    struct PageDef {
+        const char* name;
+        const char* caption;
+        const char* list;
+        const views::ListModel& model;
+    };
+    const PageDef defs[4] = {
+        {"sTab4", "par Transpondeur", "TpList", views.tpList()},
+        {"sTab3", "par Langage", "LgList", views.lgList()},
+        {"sTab2", "par Ca-ID", "CaIDList", views.caIdList()},
+        {"sTab1", "par Provider", "ProvList", views.provList()},
+    };
+    BrowseListWidget** lists[4] = {&m_tpList, &m_lgList, &m_caIdList, &m_provList};
+    for (int i = 0; i < 4; ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QString::fromLatin1(defs[i].name));
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(2, 2, 2, 2);
+        *lists[i] = new BrowseListWidget(QString::fromLatin1(defs[i].list), defs[i].model, false, page);
+        pageLayout->addWidget(*lists[i], 1);
+        m_pcBy->addTab(page, QString::fromUtf8(defs[i].caption));
+        m_pages[i] = page;
+    }
+    splitter->addWidget(m_pcBy);
+
+    m_rgTri = new QGroupBox(QStringLiteral(" Trier par "));
+    m_rgTri->setObjectName(QStringLiteral("rgTri"));
+    auto* triLayout = new QHBoxLayout(m_rgTri);
+    m_scope = new QButtonGroup(m_rgTri);
+    const char* const scopes[] = {"Tous les satellites", "Satellite sélectionné"};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(scopes[i]), m_rgTri);
+        b->setObjectName(QStringLiteral("rgTri%1").arg(i));
+        m_scope->addButton(b, i);
+        triLayout->addWidget(b);
+    }
+    m_scope->button(m_views.satelliteScope())->setChecked(true);
+
+    m_chanList = new BrowseListWidget(QStringLiteral("ChanList"), views.chanList(), true, splitter);
+    splitter->addWidget(m_chanList);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(2, 3);
+
+    connect(m_satList, &BrowseListWidget::entryClicked, this, &BrowsePage::SatListItemClick);
+    connect(m_tpList, &BrowseListWidget::entryClicked, this, &BrowsePage::TpListItemClick);
+    connect(m_provList, &BrowseListWidget::entryClicked, this, &BrowsePage::ProvListItemClick);
+    connect(m_caIdList, &BrowseListWidget::entryClicked, this, &BrowsePage::CaIDListItemClick);
+    connect(m_lgList, &BrowseListWidget::entryClicked, this, &BrowsePage::LgListItemClick);
+    connect(m_chanList, &BrowseListWidget::entryDoubleClicked, this, [this](int entry) {
+        if (entry >= 0 && entry < m_views.chanList().count()) {
+            emit channelDoubleClicked(m_views.chanList().entry(entry).tag);
+        }
+    });
+    connect(m_scope, &QButtonGroup::idClicked, this, &BrowsePage::rgTriClick);
+
+    m_pcBy->setCurrentIndex(m_views.page());
+    placeScope(m_views.page());
+    connect(m_pcBy, &QTabWidget::currentChanged, this, &BrowsePage::pcByChange);
+    reload();
+}
+
+BrowseListWidget* BrowsePage::list(const QString& objectName) const {
+    return findChild<BrowseListWidget*>(objectName);
+}
+
+void BrowsePage::reload() {
+    for (BrowseListWidget* l : {m_satList, m_tpList, m_lgList, m_caIdList, m_provList, m_chanList}) {
+        l->reload();
+    }
+}
+
+void BrowsePage::SatListItemClick(int entry) {
+    m_views.SatListItemClick(entry);
+    reload();
+    emit filterChanged();
+}
+
+void BrowsePage::TpListItemClick(int entry) {
+    m_views.TpListItemClick(entry);
+    reload();
+    emit filterChanged();
+}
+
+void BrowsePage::ProvListItemClick(int entry) {
+    m_views.ProvListItemClick(entry);
+    reload();
+    emit filterChanged();
+}
+
+void BrowsePage::CaIDListItemClick(int entry) {
+    m_views.CaIDListItemClick(entry);
+    reload();
+    emit filterChanged();
+}
+
+void BrowsePage::LgListItemClick(int entry) {
+    m_views.LgListItemClick(entry);
+    reload();
+    emit filterChanged();
+}
+
+void BrowsePage::placeScope(int page) {
+    // The scope choice sits on whichever of the provider, CA and language pages is shown.
+    if (page == views::PageTransponder) {
+        m_rgTri->hide();
+        return;
+    }
+    auto* layout = static_cast<QVBoxLayout*>(m_pages[page]->layout());
+    m_rgTri->setParent(m_pages[page]);
+    layout->insertWidget(0, m_rgTri);
+    m_rgTri->show();
+}
+
+void BrowsePage::pcByChange(int page) {
+    m_views.pcByChange(page);
+    placeScope(page);
+}
+
+void BrowsePage::rgTriClick(int scope) {
+    m_views.rgTriClick(scope);
+    reload();
+    emit filterChanged();
+}
+
+} // namespace orbedit::gui

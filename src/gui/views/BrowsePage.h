@@ -1,0 +1,61 @@
+#pragma once
+
+#include "views/ViewModel.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QGroupBox;
+class QTabWidget;
+
+namespace orbedit::gui {
+
+class BrowseListWidget;
+
+// The first tab's browsing lists: `SatList`, the page control `pcBy` (transponders, languages, CA systems,
+// providers), the scope choice `rgTri` and the channel list `ChanList`. The widgets render the view model and
+// forward clicks to its item handlers.
+class BrowsePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit BrowsePage(views::ViewModel& views, QWidget* parent = nullptr);
+
+    // Reloads every list from the view model.
+    void reload();
+
+    BrowseListWidget* list(const QString& objectName) const;
+    QTabWidget* pcBy() const { return m_pcBy; }
+    QGroupBox* rgTri() const { return m_rgTri; }
+
+    // Item handlers as the lists call them, with the entry index in the view model's list.
+    void SatListItemClick(int entry);
+    void TpListItemClick(int entry);
+    void ProvListItemClick(int entry);
+    void CaIDListItemClick(int entry);
+    void LgListItemClick(int entry);
+    void pcByChange(int page);
+    void rgTriClick(int scope);
+
+signals:
+    // ChanListItemDblClick: the channel editor opens the service with this `index`.
+    void channelDoubleClicked(int serviceIndex);
+    // The view filter changed (the grids are not refilled by these handlers).
+    void filterChanged();
+
+private:
+    void placeScope(int page);
+
+    views::ViewModel& m_views;
+    BrowseListWidget* m_satList = nullptr;
+    BrowseListWidget* m_tpList = nullptr;
+    BrowseListWidget* m_lgList = nullptr;
+    BrowseListWidget* m_caIdList = nullptr;
+    BrowseListWidget* m_provList = nullptr;
+    BrowseListWidget* m_chanList = nullptr;
+    QTabWidget* m_pcBy = nullptr;
+    QGroupBox* m_rgTri = nullptr;
+    QButtonGroup* m_scope = nullptr;
+    QWidget* m_pages[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+} // namespace orbedit::gui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/UserInterface.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace orbedit::gui {
+
+class BrowsePage;
+class GeneralGrids;
+class InfoPanel;
+class OptionsPanel;
+class PrintPanel;
+class TfmMain;
+
+// The views of the main database in the main window: the browsing lists on the first tab, the general grids
+// `pgList` as the first pane of the second tab, the options panel `panOpt` (in `Tab5`, lent to the filter
+// window by `Label13`), the print panel `PanPrint` (in `Tab4`, shown by the host window) and the wait notice
+// `PanInfo`. Keeps them in step with the session.
+class BrowsePages : public QObject {
+    Q_OBJECT
+public:
+    explicit BrowsePages(TfmMain& window);
+
+    BrowsePage* browsePage() const { return m_browse; }
+    GeneralGrids* grids() const { return m_grids; }
+    OptionsPanel* options() const { return m_options; }
+    PrintPanel* printPanel() const { return m_print; }
+    InfoPanel* infoPanel() const { return m_info; }
+
+    // Reloads every widget from the view model.
+    void reloadAll();
+    void onSessionEvent(app::SessionEvent event);
+    // pc1Change of the main window's tab set (tabs 1..3).
+    void pc1Change(int tab);
+    // "Imprimer ": the host window shows the print panel.
+    void BtnPrintClick();
+
+private:
+    TfmMain& m_window;
+    QPointer<BrowsePage> m_browse;
+    QPointer<GeneralGrids> m_grids;
+    QPointer<OptionsPanel> m_options;
+    QPointer<PrintPanel> m_print;
+    QPointer<InfoPanel> m_info;
+};
+
+// Installs the views into the window; the window owns what is returned.
+BrowsePages* installBrowsePages(TfmMain& window);
+
+} // namespace orbedit::gui

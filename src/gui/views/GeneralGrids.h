@@ -1,0 +1,56 @@
+#pragma once
+
+#include "views/ViewModel.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+
+namespace orbedit::gui {
+
+class ServiceGridView;
+
+// The page control `pgList` with the general grids `TVList` and `RadioList`, the search box above them and
+// the label `Label13` that shows or hides the filter options. Grouping acts on both grids at once.
+class GeneralGrids : public QWidget {
+    Q_OBJECT
+public:
+    explicit GeneralGrids(views::ViewModel& views, QWidget* parent = nullptr);
+
+    // Refills both grids and the tab captions when the view model's grid rows changed.
+    void reload(bool force = false);
+
+    QTabWidget* pgList() const { return m_pgList; }
+    ServiceGridView* tvList() const { return m_tv; }
+    ServiceGridView* radioList() const { return m_radio; }
+    QLineEdit* searchBox() const { return m_search; }
+    QLabel* label13() const { return m_label13; }
+
+    // Grouping: a right click on a header names a shown column of either grid.
+    void TVListRightClickCell(int shownColumn);
+    void UnGroupBtnClick();
+    void BtnContractClick();
+    void BtnExpandClick();
+
+signals:
+    void groupButtonsChanged(bool enabled);
+    void label13Clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void groupBoth(int column);
+
+    views::ViewModel& m_views;
+    QTabWidget* m_pgList = nullptr;
+    ServiceGridView* m_tv = nullptr;
+    ServiceGridView* m_radio = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_label13 = nullptr;
+    std::uint64_t m_revision = 0;
+};
+
+} // namespace orbedit::gui

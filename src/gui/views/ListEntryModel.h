@@ -1,0 +1,39 @@
+#pragma once
+
+#include "views/ListModel.h"
+
+#include <QAbstractListModel>
+
+#include <cstdint>
+
+namespace orbedit::gui {
+
+// Qt view of a browsing list of the view model. The list model stays the owner of the entries; reload()
+// resets this model only when the list changed since the last reload.
+class ListEntryModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        InfoRole = Qt::UserRole + 1,
+        NotesRole,
+        TagRole,
+        SearchRole,
+        VisibleRole,
+    };
+
+    explicit ListEntryModel(const views::ListModel& list, QObject* parent = nullptr);
+
+    // Returns true when the entries were reloaded.
+    bool reload();
+    const views::ListModel& list() const { return m_list; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    const views::ListModel& m_list;
+    std::uint64_t m_revision = 0;
+    int m_rows = 0;
+};
+
+} // namespace orbedit::gui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAbstractItemView;
+class QButtonGroup;
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace orbedit::gui {
+
+// `PanPrint`: chooses one of the seven grids (`rgPrint`: TV, radio, favourites 1 to 5), binds the print
+// settings dialog `SetDlg` and the print preview `PrevDlg` to it, and gives the bound grid the print colours
+// (white background, black text) until another grid is chosen or the panel is closed.
+class PrintPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Finds a grid by its control name (`TVList`, `RadioList`, `favList1`...); may return null.
+    using GridFinder = std::function<QAbstractItemView*(const QString& objectName)>;
+
+    explicit PrintPanel(GridFinder finder, QWidget* parent = nullptr);
+    ~PrintPanel() override;
+
+    // Control names of the rgPrint entries, in order.
+    static QString gridName(int entry);
+
+    // Runs when " Fermer " is pressed, to close the host window.
+    void setCloseHandler(std::function<void()> close) { m_close = std::move(close); }
+
+    void rgPrintClick(int entry);
+    void BtnSetPrintClick();
+    void BtnPrevPrintClick();
+    void BtnClosePrintClick();
+
+    QAbstractItemView* boundGrid() const { return m_bound; }
+    QPrinter& printer() { return *m_printer; }
+    // Paints the bound grid onto a printer or PDF writer; returns the number of pages.
+    int printBoundGrid(QPagedPaintDevice& device);
+
+private:
+    void bind(QAbstractItemView* grid);
+    void setPrintColours(bool on);
+
+    GridFinder m_finder;
+    std::function<void()> m_close;
+    QButtonGroup* m_rgPrint = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    QPointer<QAbstractItemView> m_bound;
+    QPalette m_screenPalette;
+    bool m_printColours = false;
+};
+
+} // namespace orbedit::gui

@@ -1,0 +1,150 @@
+#include "gui/views/ServiceTableModel.h"
+
+#include "core/Text.h"
+#include "gui/ServiceRowsMime.h"
+#include "views/ViewTexts.h"
+
+#include <QMimeData>
+
+#include <algorithm>
+#include <set>
+
+namespace orbedit::gui {
+
+ServiceTableModel::ServiceTableModel(const core::ChannelDatabase& db, const views::ServiceGrid& grid, int gridId,
+                                     QObject* parent)
+    : QAbstractTableModel(parent), m_db(db), m_grid(grid), m_gridId(gridId) {
+    m_slots = m_grid.serviceSlots();
+}
+
+void ServiceTableModel::reload() {
+    beginResetModel();
+    m_slots = m_grid.serviceSlots();
+    endResetModel();
+}
+
+int ServiceTableModel::slotAt(int row) const {
+    return row >= 0 && row < static_cast<int>(m_slots.size()) ? m_slots[row] : -1;
+}
+
+int ServiceTableModel::rowCount(const QModelIndex& parent) const {
+    // An empty grid keeps one empty data row.
+    return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(m_slots.size()));
+}
+
+bool ServiceTableModel::removeRows(int row, int count, const QModelIndex& parent) {
+    const int n = static_cast<int>(m_slots.size());
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > n) {
+        return false;
+    }
+    if (count == n) {
+        // The last service row becomes the empty row.
+        beginResetModel();
+        m_slots.clear();
+        endResetModel();
+        return true;
+    }
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    m_slots.erase(m_slots.begin() + row, m_slots.begin() + row + count);
+    endRemoveRows();
+    return true;
+}
+
+int ServiceTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : views::gridcol::kCount;
+}
+
+QVariant ServiceTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const int slot = slotAt(index.row());
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return slot < 0 ? QString() : QString::fromStdString(views::gridCellText(m_db, slot, column));
+    case SortRole:
+        if (slot < 0) {
+            return QVariant();
+        }
+        if (views::gridColumnIsNumeric(column)) {
+            return QVariant::fromValue<qlonglong>(views::gridCellNumber(m_db, slot, column));
+        }
+        return QString::fromStdString(views::gridCellText(m_db, slot, column));
+    case SlotRole:
+        return slot;
+    case SearchRole: {
+        if (slot < 0) {
+            return QString();
+        }
+        const core::ServiceRecord& s = m_db.service(slot);
+        return QString::fromStdString(core::cp1252ToUtf8(s.serviceName()) + "\n" +
+                                      core::cp1252ToUtf8(s.providerName()) + "\n" + std::to_string(s.serviceId()));
+    }
+    case Qt::TextAlignmentRole:
+        if (column == views::gridcol::Ca || column == views::gridcol::Lock) {
+            return int(Qt::AlignCenter);
+        }
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ServiceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < views::gridcol::kCount) {
+        return QString::fromLatin1(views::kGridHeaders[section]);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ServiceTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (slotAt(index.row()) >= 0) {
+        f |= Qt::ItemIsDragEnabled;
+    }
+    return f;
+}
+
+QStringList ServiceTableModel::mimeTypes() const {
+    return {servicerows::kMimeType};
+}
+
+QMimeData* ServiceTableModel::mimeData(const QModelIndexList& indexes) const {
+    // Whole rows: every selected cell names its row once, in grid order.
+    std::set<int> rows;
+    for (const QModelIndex& i : indexes) {
+        if (i.isValid() && i.model() == this && slotAt(i.row()) >= 0) {
+            rows.insert(i.row());
+        }
+    }
+    if (rows.empty()) {
+        return nullptr;
+    }
+    servicerows::Payload payload;
+    payload.database = 0;
+    payload.sourceGrid = m_gridId;
+    for (int row : rows) {
+        const int slot = slotAt(row);
+        const core::ServiceRecord& s = m_db.service(slot);
+        servicerows::Row r;
+        r.slot = slot;
+        const views::ServicePlace place = views::placeOf(m_db, s);
+        r.satellite = place.satellite >= 0 ? m_db.satellite(place.satellite).index() : 0;
+        r.name = QByteArray::fromStdString(s.serviceName());
+        payload.sourceRows.push_back(row + 1); // grid rows count the header row
+        payload.rows.push_back(r);
+    }
+    auto* mime = new QMimeData;
+    mime->setData(servicerows::kMimeType, servicerows::encode(payload));
+    return mime;
+}
+
+Qt::DropActions ServiceTableModel::supportedDragActions() const {
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+} // namespace orbedit::gui
