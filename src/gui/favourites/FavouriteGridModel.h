@@ -1,0 +1,73 @@
+#pragma once
+
+#include "favourites/FavouriteWorkingLists.h"
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <vector>
+
+namespace orbedit::app {
+class EditorSession;
+}
+
+namespace orbedit::gui {
+
+// One favourites grid (a main list, the recycle bin or an update list) as a 16-column table over the session's
+// working lists. Rows are references; every text is computed from the databases when shown.
+class FavouriteGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // `gridId`: 1..5 favList, 6 the bin, 21..25 m_favList.
+    FavouriteGridModel(app::EditorSession& session, int gridId, QObject* parent = nullptr);
+
+    int gridId() const { return m_gridId; }
+    bool isUpdateList() const;
+    favourites::FavouriteGrid& workingGrid();
+    const favourites::FavouriteGrid& workingGrid() const;
+
+    // The models of the other grids, for moves that take rows out of them.
+    void setPeers(std::function<FavouriteGridModel*(int gridId)> peers) { m_peers = std::move(peers); }
+
+    // Every structural change goes through here: `op` changes the working grid (and, when `other` is given, that
+    // model's grid too) between the models' reset signals.
+    void change(const std::function<void()>& op, FavouriteGridModel* other = nullptr);
+    // The whole grid changed outside (a fill, an edit elsewhere).
+    void refresh() {
+        change([] {});
+    }
+
+    // Ctrl+Up / Ctrl+Down: moves the rows one step; returns their new positions.
+    std::vector<int> shiftRows(const std::vector<int>& rows, int delta);
+    // Positions of the rows the last drop inserted.
+    const std::vector<int>& lastDropped() const { return m_lastDropped; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    // `row` is the position the rows go before (-1, or `parent`'s row when dropped on a row). MoveAction takes
+    // the rows out of a main list or the bin; rows from the general or update grids are always copied.
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
+    // Whether a drop from `sourceGrid` with `requested` ends as a move (the window tells the source).
+    Qt::DropAction effectiveAction(int sourceGrid, Qt::DropAction requested) const;
+
+private:
+    app::EditorSession& m_session;
+    int m_gridId;
+    std::function<FavouriteGridModel*(int)> m_peers;
+    std::vector<int> m_lastDropped;
+};
+
+} // namespace orbedit::gui
