@@ -37,6 +37,7 @@ Options:
   --boot-delay MS       pause between the device being opened and the boot signature (default 300)
   --reboot-every MS     repeat the boot signature while no request came (default 3000, 0 never)
   --payload N           payload bytes per packet served (default 8188)
+  --reply-delay MS      wait MS before each answer, to watch a transfer go slowly
   --once                exit after the first transfer (status 0 when a file was sent or received whole)
 
 Faults:
@@ -88,6 +89,7 @@ struct Options {
     std::optional<std::string> link;
     int bootDelay = 300;
     int rebootEvery = 3000;
+    int replyDelay = 0;
     std::size_t payload = 8188;
     bool once = false;
     link::EmulatorFaults faults;
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
             o.model = static_cast<int>(*n);
         } else if (a == "--boot-delay") {
             o.bootDelay = static_cast<int>(*n);
+        } else if (a == "--reply-delay") {
+            o.replyDelay = static_cast<int>(*n);
         } else if (a == "--reboot-every") {
             o.rebootEvery = static_cast<int>(*n);
         } else if (a == "--payload" && *n >= 1 && *n <= 8188) {
@@ -256,7 +260,11 @@ int main(int argc, char** argv) {
             const ssize_t n = ::read(master, buffer, sizeof buffer);
             if (n > 0) {
                 const bool wasWaiting = receiver.waitingForRequest();
-                writeAll(master, receiver.feed({buffer, static_cast<std::size_t>(n)}));
+                const std::vector<std::uint8_t> reply = receiver.feed({buffer, static_cast<std::size_t>(n)});
+                if (!reply.empty() && o.replyDelay > 0) {
+                    ::usleep(static_cast<useconds_t>(o.replyDelay) * 1000);
+                }
+                writeAll(master, reply);
                 if (wasWaiting && !receiver.waitingForRequest()) {
                     bootAt.reset();
                 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPropertyAnimation;
+class QTimer;
+
+namespace orbedit::gui {
+
+// The warning pop-up: a small borderless window that slides in at the bottom right of the screen, stays on top
+// and closes by itself when its countdown runs out, or at once when its text is clicked.
+class TfmPop : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmPop(QWidget* parent = nullptr);
+
+    // Shows `text` for `seconds` seconds.
+    void DispPop(const QString& text, int seconds);
+
+    int countdown() const { return m_countdown; }
+    QLabel* lbInfo() const { return m_lbInfo; }
+    QTimer* TimePop() const { return m_timer; }
+
+    static constexpr int kWidth = 193;
+    static constexpr int kHeight = 115;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void TimePopTimer();
+    void lbPopupCloseClick();
+
+    QLabel* m_lbInfo = nullptr;
+    QTimer* m_timer = nullptr;
+    QPropertyAnimation* m_slide = nullptr;
+    int m_countdown = 0;
+};
+
+} // namespace orbedit::gui
