@@ -9,6 +9,7 @@
 #include "gui/ShellSettings.h"
 #include "gui/SkinManager.h"
 // Subsystem installers: one include each.
+#include "gui/transfer/TransferInstall.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -77,6 +78,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     m_user.attach(this);
 
     // Subsystem pages and commands are installed here.
+    installTransferCommands(*this);
 
     syncShell();
     resize(1180, 760);
