@@ -60,6 +60,7 @@ const char* const kTabCaptions[] = {" Edition générale ", " Edition des Favori
 
 TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* settings, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_user(user), m_settings(settings) {
+    initResources();
     setObjectName(QStringLiteral("fmMain"));
     setWindowIcon(appIcon());
     setWindowTitle(fromUtf8(m_session.shell().caption));

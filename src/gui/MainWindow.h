@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EditorSession.h"
 #include "app/UserInterface.h"
 
 #include <QHash>
@@ -13,10 +14,6 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTabWidget;
-
-namespace orbedit::app {
-class EditorSession;
-}
 
 namespace orbedit::gui {
 

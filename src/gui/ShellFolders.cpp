@@ -5,7 +5,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+static void initOrbeditResources() {
+    Q_INIT_RESOURCE(orbedit);
+}
+
 namespace orbedit::gui {
+
+void initResources() {
+    static const bool done = (initOrbeditResources(), true);
+    (void)done;
+}
 
 namespace {
 
@@ -44,6 +53,7 @@ QString ensureSampleCopy(const app::AppFolders& folders) {
         return target;
     }
     QDir().mkpath(toQString(folders.data));
+    initResources();
     if (!QFile::copy(QStringLiteral(":/orbedit/sample.zcn"), target)) {
         return {};
     }

@@ -6,6 +6,10 @@
 
 namespace orbedit::gui {
 
+// Registers the program's embedded files (default language file, sample database). The resources live in a
+// static library, whose initialiser the linker would otherwise drop.
+void initResources();
+
 // The folders at start: beside the executable when that folder is writable (the program's own layout), else
 // under the user's data folder, so an installed copy still has a language and a data folder of its own.
 app::AppFolders resolveFolders(const QString& programFolder);

@@ -1,0 +1,147 @@
+#include "ShellFixture.h"
+
+#include "gui/SkinManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSignalSpy>
+
+namespace orbedit::testsupport {
+namespace {
+
+using gui::SkinManager;
+
+TEST(ShellSkins, FiveBuiltInLooksOneOfThemDark) {
+    EXPECT_EQ(SkinManager::builtInNames(), (QStringList{"Tribute", "Orange", "Azura", "Win Seven", "Vorn Zux"}));
+    QList<gui::ListColours> colours;
+    int dark = 0;
+    for (int i = 0; i < 5; ++i) {
+        const gui::Skin s = SkinManager::builtIn(i);
+        ASSERT_TRUE(s.palette.has_value());
+        EXPECT_FALSE(s.styleSheet.isEmpty());
+        EXPECT_TRUE(s.lists.fill.isValid() && s.lists.gradientEnd.isValid() && s.lists.font.isValid());
+        EXPECT_FALSE(colours.contains(s.lists)) << i;
+        colours << s.lists;
+        dark += s.palette->color(QPalette::Window).lightness() < 100 ? 1 : 0;
+    }
+    EXPECT_EQ(dark, 1);
+    EXPECT_LT(SkinManager::builtIn(4).palette->color(QPalette::Window).lightness(), 100);
+}
+
+TEST(ShellSkins, ApplyingSetsTheApplicationLookAndTellsTheLists) {
+    SkinManager skins;
+    QSignalSpy changed(&skins, &SkinManager::skinChanged);
+    ASSERT_TRUE(skins.apply(2));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(skins.index(), 2);
+    EXPECT_EQ(skins.listColours(), SkinManager::builtIn(2).lists);
+    EXPECT_EQ(qApp->styleSheet(), SkinManager::builtIn(2).styleSheet);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+              SkinManager::builtIn(2).palette->color(QPalette::Window));
+
+    EXPECT_FALSE(skins.apply(6));
+    EXPECT_FALSE(skins.apply(5, QStringLiteral("/nonexistent/skin.skn")));
+    EXPECT_EQ(skins.index(), 2);
+    EXPECT_EQ(changed.count(), 1);
+    skins.apply(0);
+}
+
+TEST(ShellSkins, SkinFileSections) {
+    const gui::Skin plain = SkinManager::parseSkinText(QStringLiteral("QWidget { color: red; }"), QStringLiteral("p"));
+    EXPECT_EQ(plain.styleSheet, QStringLiteral("QWidget { color: red; }"));
+    EXPECT_FALSE(plain.palette.has_value());
+    EXPECT_EQ(plain.lists, SkinManager::builtIn(0).lists);
+
+    const gui::Skin full = SkinManager::parseSkinText(QStringLiteral("; a comment\n"
+                                                                     "[Palette]\n"
+                                                                     "Window=#102030\n"
+                                                                     "text = #eeeeee\n"
+                                                                     "Bogus=#123456\n"
+                                                                     "Base=not-a-colour\n"
+                                                                     "[Lists]\n"
+                                                                     "Fill=#010203\n"
+                                                                     "Font=#0a0b0c\n"
+                                                                     "[StyleSheet]\n"
+                                                                     "QPushButton[flat=\"true\"] { border: 0; }\n"),
+                                                      QStringLiteral("f"));
+    ASSERT_TRUE(full.palette.has_value());
+    EXPECT_EQ(full.palette->color(QPalette::Window), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(full.palette->color(QPalette::Text), QColor(0xee, 0xee, 0xee));
+    EXPECT_EQ(full.lists.fill, QColor(1, 2, 3));
+    EXPECT_EQ(full.lists.font, QColor(10, 11, 12));
+    // Left out: follows the palette.
+    EXPECT_EQ(full.lists.gradientEnd, full.palette->color(QPalette::AlternateBase));
+    EXPECT_TRUE(full.styleSheet.contains(QStringLiteral("QPushButton[flat=\"true\"]")));
+}
+
+class ShellSkinMenuTest : public ShellFixture {
+protected:
+    int checkedCount() const {
+        int n = 0;
+        for (QAction* a : window->findChild<QMenu*>(QStringLiteral("ChangerdeSkin1"))->actions()) {
+            n += a->isChecked() ? 1 : 0;
+        }
+        return n;
+    }
+    gui::ShellSettings stored() const {
+        gui::ShellSettings s(path(QStringLiteral("Pexa.ini")));
+        s.read();
+        return s;
+    }
+};
+
+TEST_F(ShellSkinMenuTest, ChoosingASkinChecksItAndWritesTheSettings) {
+    window->startUp();
+    window->action(QStringLiteral("VornZux1"))->trigger();
+    EXPECT_EQ(window->skins().index(), 4);
+    EXPECT_TRUE(window->action(QStringLiteral("VornZux1"))->isChecked());
+    EXPECT_EQ(checkedCount(), 1);
+    EXPECT_EQ(stored().skin(), 4);
+    EXPECT_FALSE(stored().languageFile().isEmpty());
+
+    // The checked skin again: nothing is written.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Pexa.ini"))));
+    window->action(QStringLiteral("VornZux1"))->trigger();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Pexa.ini"))));
+    EXPECT_TRUE(window->action(QStringLiteral("VornZux1"))->isChecked());
+    EXPECT_EQ(checkedCount(), 1);
+}
+
+TEST_F(ShellSkinMenuTest, OtherSkinCancelledKeepsThePreviousSkin) {
+    window->startUp();
+    window->action(QStringLiteral("Orange1"))->trigger();
+    window->action(QStringLiteral("mnuSkin3"))->trigger();
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].filter, "Skin Files (*.skn)|*.skn");
+    EXPECT_EQ(fileRequests[0].initialFolder, path(QStringLiteral("Skins")).toStdString());
+    EXPECT_EQ(window->skins().index(), 1);
+    EXPECT_TRUE(window->action(QStringLiteral("Orange1"))->isChecked());
+    EXPECT_EQ(checkedCount(), 1);
+}
+
+TEST_F(ShellSkinMenuTest, OtherSkinFromAFile) {
+    window->startUp();
+    QFile f(path(QStringLiteral("mine.skn")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Lists]\nFill=#224466\n[StyleSheet]\nQMenuBar { background: #224466; }\n");
+    f.close();
+    files.push_back(f.fileName());
+    window->action(QStringLiteral("mnuSkin3"))->trigger();
+    EXPECT_EQ(window->skins().index(), 5);
+    EXPECT_EQ(window->skins().listColours().fill, QColor(0x22, 0x44, 0x66));
+    EXPECT_TRUE(window->action(QStringLiteral("mnuSkin3"))->isChecked());
+    EXPECT_EQ(checkedCount(), 1);
+    EXPECT_EQ(stored().skin(), 5);
+    EXPECT_EQ(stored().skinFile(), f.fileName());
+
+    // The next start comes back to the same file skin.
+    gui::TfmMain next(*session, user, settings.get());
+    next.startUp();
+    EXPECT_EQ(next.skins().index(), 5);
+    window->skins().apply(0);
+}
+
+} // namespace
+} // namespace orbedit::testsupport

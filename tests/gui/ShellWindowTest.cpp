@@ -1,0 +1,419 @@
+#include "ShellFixture.h"
+
+#include "app/EditorSession.h"
+#include "gui/HostWindow.h"
+#include "gui/SkinManager.h"
+#include "support/ScriptedUser.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace orbedit::testsupport {
+namespace {
+
+using gui::TfmMain;
+
+class ShellWindowTest : public ShellFixture {
+protected:
+    QMenu* menuOf(const QString& objectName) const { return window->findChild<QMenu*>(objectName); }
+    QLabel* label(const QString& objectName) const { return window->findChild<QLabel*>(objectName); }
+    bool editMenuShown() const { return menuOf(QStringLiteral("Edition1"))->menuAction()->isVisible(); }
+
+    // Opens a file through the "Ouvrir un fichier ZCN..." entry.
+    void openThroughMenu(const QString& file) {
+        files.push_back(file);
+        window->trigger(QStringLiteral("mnuLoad1"));
+    }
+};
+
+struct Entry {
+    const char* menu;
+    const char* objectName;
+    const char* caption;
+};
+
+// The command map with the window's own (French) captions.
+const Entry kCommandMap[] = {
+    {"mnuFile", "mnuLoad1", "Ouvrir un fichier ZCN..."},
+    {"mnuFile", "mnuLoadU", "Ouvrir un fichier U2C"},
+    {"mnuFile", "mnuLoad2", "Charger à partir du démodulateur..."},
+    {"mnuFile", "mnuConvert", "Charger un fichier ZCN à convertir"},
+    {"mnuFile", "mnuSave1", "Sauvegarder dans fichier"},
+    {"mnuFile", "mnuSave2", "Sauvegarder dans le démodulateur"},
+    {"mnuFile", "mnuQuit", "Quitter PEXA+ ..."},
+    {"mnuMAJ", "mnuLoad3", "Ouvrir un fichier ZCN de mise à jour..."},
+    {"mnuMAJ", "mnuLoad4", "Charger un fichier MAJ à partir du démodulateur"},
+    {"mnuMAJ", "mnuConvertU", "Mettre à jour avec un fichier U2C"},
+    {"Edition1", "mnuTab1", " Edition générale "},
+    {"Edition1", "mnuTab2", " Edition des Favoris "},
+    {"Edition1", "mnuTab3", " Gestion Mises à jour "},
+    {"Edition1", "Vider1", "Vider"},
+    {"mnuDown", "mnuLoader", "BulkLoader emulator"},
+    {"mnuDown", "mnuReader", "BulkReader emulator"},
+    {"ChangerdeSkin1", "Tribute1", "Tribute"},
+    {"ChangerdeSkin1", "Orange1", "Orange"},
+    {"ChangerdeSkin1", "Azura1", "Azura"},
+    {"ChangerdeSkin1", "WinSeven1", "Win Seven"},
+    {"ChangerdeSkin1", "VornZux1", "Vorn Zux"},
+    {"ChangerdeSkin1", "mnuSkin3", "Autres..."},
+    {"mnuTools", "mnuLang", "Language"},
+    {"mnuTools", "mnuAbout", "A propos..."},
+};
+
+TEST_F(ShellWindowTest, CommandMapHasEveryEntryInItsMenu) {
+    const QStringList top = {"Fichiers", "Mises à jour", "Edition", "Extras", "Outils"};
+    QStringList titles;
+    for (QAction* a : window->menuBar()->actions()) {
+        titles << a->text();
+    }
+    EXPECT_EQ(titles, top);
+    for (const Entry& e : kCommandMap) {
+        SCOPED_TRACE(e.objectName);
+        QAction* a = window->action(QString::fromLatin1(e.objectName));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(e.caption));
+        QMenu* menu = menuOf(QString::fromLatin1(e.menu));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->actions().contains(a));
+    }
+    EXPECT_EQ(window->action(QStringLiteral("mnuNothing")), nullptr);
+}
+
+TEST_F(ShellWindowTest, EntriesOfLaterSubsystemsSayNotAvailableUntilReplaced) {
+    const QStringList pending = {"mnuLoadU", "mnuLoad2",    "mnuConvert", "mnuSave2",
+                                 "mnuLoad4", "mnuConvertU", "mnuLoader",  "mnuReader"};
+    for (const QString& name : pending) {
+        messages.clear();
+        window->action(name)->trigger();
+        ASSERT_EQ(messages.size(), 1u) << name.toStdString();
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("not available yet"))) << name.toStdString();
+        EXPECT_TRUE(messages[0].text.contains(window->action(name)->text()));
+    }
+    int runs = 0;
+    window->setCommand(QStringLiteral("mnuLoader"), [&runs] { ++runs; });
+    messages.clear();
+    window->action(QStringLiteral("mnuLoader"))->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ShellWindowTest, WindowStructureForTheOtherSubsystems) {
+    EXPECT_EQ(window->objectName(), QStringLiteral("fmMain"));
+    ASSERT_EQ(window->pc1()->count(), 3);
+    for (int n = 1; n <= 3; ++n) {
+        QWidget* page = window->tabPage(n);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->objectName(), QStringLiteral("Tab%1").arg(n));
+        EXPECT_EQ(window->pc1()->widget(n - 1), page);
+        EXPECT_NE(qobject_cast<QVBoxLayout*>(page->layout()), nullptr);
+    }
+    EXPECT_EQ(window->tabPage(0), nullptr);
+    EXPECT_EQ(window->tabPage(4), nullptr);
+    EXPECT_EQ(window->pc1()->tabText(0), QStringLiteral(" Edition générale "));
+    EXPECT_EQ(window->pc1()->tabText(1), QStringLiteral(" Edition des Favoris "));
+    EXPECT_EQ(window->pc1()->tabText(2), QStringLiteral(" Gestion Mises à jour "));
+    ASSERT_NE(window->tab2Splitter(), nullptr);
+    EXPECT_EQ(window->tab2Splitter()->objectName(), QStringLiteral("Tab2Splitter"));
+    EXPECT_EQ(window->tab2Splitter()->orientation(), Qt::Horizontal);
+    EXPECT_TRUE(window->tabPage(2)->isAncestorOf(window->tab2Splitter()));
+    EXPECT_EQ(window->tab4()->objectName(), QStringLiteral("Tab4"));
+    EXPECT_EQ(window->tab5()->objectName(), QStringLiteral("Tab5"));
+    EXPECT_EQ(&window->session(), session.get());
+    EXPECT_EQ(&window->user(), &user);
+}
+
+TEST_F(ShellWindowTest, StartScreenUntilAFileIsLoaded) {
+    window->show();
+    EXPECT_FALSE(window->pc1()->isVisible());
+    EXPECT_FALSE(label(QStringLiteral("Path"))->isVisible());
+    EXPECT_FALSE(editMenuShown());
+    QLabel* lbFX = label(QStringLiteral("lbFX"));
+    ASSERT_NE(lbFX, nullptr);
+    EXPECT_TRUE(lbFX->isVisible());
+    EXPECT_EQ(lbFX->text(), QStringLiteral("VORN Orbedit Plus - v3.00 - Today is ") +
+                                QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy")));
+    EXPECT_EQ(window->statusText(), QStringLiteral("   Idle"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("V.O.R.N ZUX Plus - v3.00"));
+}
+
+TEST_F(ShellWindowTest, FirstStartInAnEmptyFolder) {
+    window->startUp();
+    EXPECT_TRUE(QDir(path(QStringLiteral("Lang"))).exists());
+    EXPECT_TRUE(QDir(path(QStringLiteral("Datas"))).exists());
+    EXPECT_FALSE(QDir(path(QStringLiteral("Skins"))).exists());
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Lang/English.xml"))));
+    // The window speaks English after the default file.
+    EXPECT_EQ(menuOf(QStringLiteral("mnuFile"))->title(), QStringLiteral("Files"));
+    EXPECT_EQ(window->action(QStringLiteral("mnuLoad1"))->text(), QStringLiteral("Open a ZCN File"));
+    EXPECT_EQ(window->pc1()->tabText(1), QStringLiteral(" Favourites editing "));
+    for (int t = 1; t <= 3; ++t) {
+        EXPECT_EQ(window->action(QStringLiteral("mnuTab%1").arg(t))->text(), window->pc1()->tabText(t - 1));
+    }
+    EXPECT_EQ(session->messages().text("v_001"), "WARNING! A file is already loaded into memory. Continue anyway? ");
+    EXPECT_EQ(session->messages().labelCaption("opd1_1"), "Channel Files");
+    // Tribute, exactly one skin entry checked.
+    EXPECT_EQ(window->skins().index(), 0);
+    int checked = 0;
+    for (QAction* a : menuOf(QStringLiteral("ChangerdeSkin1"))->actions()) {
+        checked += a->isChecked() ? 1 : 0;
+    }
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(window->action(QStringLiteral("Tribute1"))->isChecked());
+    // Settings are written only by the skin and language commands.
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Pexa.ini"))));
+}
+
+TEST_F(ShellWindowTest, OpeningAGoodFileShowsTheEditingPages) {
+    window->startUp();
+    window->show();
+    QSignalSpy events(window.get(), &TfmMain::sessionChanged);
+    const QString file = writeFile(QStringLiteral("good.zcn"), goodFile());
+    openThroughMenu(file);
+
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].filter, "Channel Files (*.zcn)|*.ZCN");
+    EXPECT_EQ(fileRequests[0].title, "Open ZCN Files");
+    EXPECT_EQ(fileRequests[0].initialFolder, path(QStringLiteral("Datas")).toStdString());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("V.O.R.N ZUX+ v3.00 - Detected Model:  LUMEN/LUMEN E/TQ3S2"));
+    EXPECT_TRUE(window->pc1()->isVisible());
+    EXPECT_EQ(window->pc1()->currentIndex(), 1);
+    EXPECT_TRUE(label(QStringLiteral("Path"))->isVisible());
+    EXPECT_EQ(label(QStringLiteral("Path"))->text(), QStringLiteral("Source File: ") + file);
+    EXPECT_TRUE(editMenuShown());
+    EXPECT_FALSE(label(QStringLiteral("lbFX"))->isVisible());
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last().at(0).value<app::SessionEvent>(), app::SessionEvent::MainLoaded);
+    EXPECT_EQ(session->mainDb().serviceCount(), 40);
+}
+
+struct BrokenFile {
+    const char* name;
+    const char* fileName;
+    void (*damage)(std::vector<std::uint8_t>&);
+    const char* text;
+    const char* title;
+};
+
+const BrokenFile kBrokenFiles[] = {
+    {"extension", "list.txt", [](std::vector<std::uint8_t>&) {}, "Erreur[0] : Mauvais format de fichier. ",
+     "Erreur Fichier"},
+    {"magic", "magic.zcn", [](std::vector<std::uint8_t>& b) { b[0] = 'X'; },
+     "Erreur[2] : Mauvais format de fichier...!", "Erreur Fichier"},
+    {"section name", "name.zcn", [](std::vector<std::uint8_t>& b) { b[32] = 'X'; },
+     "Erreur[3] : Mauvais format de fichier... !", "Erreur Fichier"},
+    {"file CRC", "crc.zcn", [](std::vector<std::uint8_t>& b) { b[b.size() - 1] ^= 0xFF; },
+     "Erreur[4] : Mauvais CRC. Fichier corrompu!", "Erreur CRC"},
+    {"config signature", "cfg.zcn",
+     [](std::vector<std::uint8_t>& b) {
+         b[64] = 'X';
+         resealFile(b);
+     },
+     "Erreur: Fichier corrompu ou incompatible.", "Erreur Config"},
+};
+
+TEST_F(ShellWindowTest, EachBrokenFileShowsItsOwnMessage) {
+    window->show();
+    for (const BrokenFile& c : kBrokenFiles) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        std::vector<std::uint8_t> bytes = goodFile();
+        c.damage(bytes);
+        openThroughMenu(writeFile(QString::fromLatin1(c.fileName), bytes));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(messages[0].title, QString::fromUtf8(c.title));
+        EXPECT_FALSE(window->pc1()->isVisible());
+        EXPECT_FALSE(editMenuShown());
+    }
+    messages.clear();
+    openThroughMenu(path(QStringLiteral("missing.zcn")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Erreur[1] : Ne peut ouvrir le fichier ZCN.\n"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Erreur fichier"));
+}
+
+TEST_F(ShellWindowTest, ModelDialogWhenNoModelFits) {
+    std::vector<std::uint8_t> bytes = goodFile();
+    bytes[64 + 8 + 3] ^= 0x5A; // inside the config block: its CRC no longer matches any model
+    resealFile(bytes);
+    const QString file = writeFile(QStringLiteral("nomodel.zcn"), bytes);
+
+    openThroughMenu(file);
+    EXPECT_EQ(modelDialogs, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Erreur Config"));
+    EXPECT_FALSE(session->isLoaded());
+
+    messages.clear();
+    modelAnswers.push_back(6);
+    openThroughMenu(file);
+    EXPECT_EQ(modelDialogs, 2);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(session->isLoaded());
+    EXPECT_EQ(session->mainDb().model(), core::ReceiverModel::Model1);
+}
+
+TEST_F(ShellWindowTest, AnsweringNoToTheLoadedFileQuestionKeepsTheFile) {
+    window->startUp();
+    const QString first = writeFile(QStringLiteral("first.zcn"), goodFile());
+    openThroughMenu(first);
+    ASSERT_TRUE(session->isLoaded());
+    answers.push_back(false);
+    openThroughMenu(writeFile(QStringLiteral("second.zcn"), goodFile(core::ReceiverModel::Model2)));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text.toStdString(), session->messages().text("v_001"));
+    EXPECT_TRUE(session->isLoaded());
+    EXPECT_EQ(label(QStringLiteral("Path"))->text(), QStringLiteral("Source File: ") + first);
+    EXPECT_EQ(session->mainDb().model(), core::ReceiverModel::Model1);
+}
+
+TEST_F(ShellWindowTest, SavingWritesAFileThatReadsBackIdentically) {
+    window->startUp();
+    const QString source = writeFile(QStringLiteral("source.zcn"), goodFile());
+    openThroughMenu(source);
+    ASSERT_TRUE(session->isLoaded());
+
+    fileRequests.clear();
+    messages.clear();
+    const QString target = path(QStringLiteral("Datas/ZUX_source.zcn"));
+    files.push_back(target);
+    window->trigger(QStringLiteral("mnuSave1"));
+    ASSERT_EQ(fileRequests.size(), 1u);
+    const app::FileDialogRequest& r = fileRequests[0];
+    EXPECT_EQ(r.filter, "VORN Channel Files (*.zcn)|*.ZCN");
+    EXPECT_EQ(r.title, "PEXA+ 2.03 - Save File...");
+    EXPECT_EQ(r.fileName, "ZUX_source.zcn");
+    EXPECT_EQ(r.defaultSuffix, "zcn");
+    EXPECT_EQ(r.filterIndex, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("ZUX_source.zcn: Your file was successfully created."));
+    EXPECT_EQ(window->statusText(), QStringLiteral("Idle"));
+
+    ScriptedUser reader;
+    reader.openFiles.push_back(target.toStdString());
+    app::EditorSession again(reader, app::AppFolders::under(dir.path().toStdString()));
+    ASSERT_TRUE(again.OpenClick(app::Sender::MenuEntry));
+    const core::ChannelDatabase& a = session->mainDb();
+    const core::ChannelDatabase& b = again.mainDb();
+    EXPECT_EQ(a.model(), b.model());
+    ASSERT_EQ(a.transponderCount(), b.transponderCount());
+    ASSERT_EQ(a.serviceCount(), b.serviceCount());
+    for (int t = 0; t < a.transponderCount(); ++t) {
+        EXPECT_EQ(a.transponder(t), b.transponder(t));
+    }
+    for (int s = 0; s < a.serviceCount(); ++s) {
+        EXPECT_EQ(a.service(s), b.service(s));
+    }
+    EXPECT_TRUE(std::ranges::equal(a.configOf().bytes(), b.configOf().bytes()));
+}
+
+TEST_F(ShellWindowTest, SavingWithNothingLoadedOnlyWarns) {
+    window->trigger(QStringLiteral("mnuSave1"));
+    EXPECT_EQ(saveDialogs, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(), session->messages().text("v_004"));
+}
+
+TEST_F(ShellWindowTest, CancellingTheSaveDialogLeavesIdle) {
+    openThroughMenu(writeFile(QStringLiteral("a.zcn"), goodFile()));
+    files.push_back(std::nullopt);
+    window->trigger(QStringLiteral("mnuSave1"));
+    EXPECT_EQ(saveDialogs, 1);
+    EXPECT_EQ(window->statusText(), QStringLiteral("Idle"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Datas/ZUX_a.zcn"))));
+}
+
+TEST_F(ShellWindowTest, ClosingAsksAndNoKeepsTheProgramRunning) {
+    window->show();
+    openThroughMenu(writeFile(QStringLiteral("a.zcn"), goodFile()));
+    answers.push_back(false);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, QStringLiteral("VORN Orbedit +. Release 3.00"));
+    EXPECT_EQ(session->mainDb().serviceCount(), 40);
+
+    answers.push_back(true);
+    window->trigger(QStringLiteral("mnuQuit"));
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ShellWindowTest, ClickOnThePathLabelDescribesTheDatabase) {
+    window->show();
+    openThroughMenu(writeFile(QStringLiteral("a.zcn"), goodFile()));
+    QTest::mouseClick(label(QStringLiteral("Path")), Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    const QStringList lines = messages[0].text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Nombre de satellites    : 3"));
+    EXPECT_EQ(lines[1], QStringLiteral("Nombre de transpondeurs : 12"));
+    EXPECT_EQ(lines[2], QStringLiteral("Nombre de services      : 40"));
+    EXPECT_EQ(lines[3], QStringLiteral("Path Language           : ") + path(QStringLiteral("Lang")));
+    EXPECT_EQ(lines[4], QStringLiteral("Path skins              : ") + path(QStringLiteral("Skins")));
+}
+
+TEST_F(ShellWindowTest, EditionMenuSwitchesTabsAndEmptiesTheDatabase) {
+    window->show();
+    openThroughMenu(writeFile(QStringLiteral("a.zcn"), goodFile()));
+    QSignalSpy changed(window->pc1(), &QTabWidget::currentChanged);
+    window->action(QStringLiteral("mnuTab3"))->trigger();
+    EXPECT_EQ(window->pc1()->currentIndex(), 2);
+    EXPECT_EQ(changed.count(), 1);
+    window->action(QStringLiteral("mnuTab3"))->trigger();
+    EXPECT_EQ(changed.count(), 1);
+
+    QSignalSpy events(window.get(), &TfmMain::sessionChanged);
+    window->action(QStringLiteral("Vider1"))->trigger();
+    EXPECT_EQ(session->mainDb().satelliteCount(), 0);
+    EXPECT_EQ(session->mainDb().transponderCount(), 0);
+    EXPECT_EQ(session->mainDb().serviceCount(), 0);
+    ASSERT_EQ(events.count(), 1);
+    EXPECT_EQ(events.at(0).at(0).value<app::SessionEvent>(), app::SessionEvent::MainChanged);
+}
+
+TEST_F(ShellWindowTest, HintsShowInTheStatusBarOnOneLine) {
+    window->setStatusText(QStringLiteral("Config CRC: OK"));
+    QStatusTipEvent tip(QStringLiteral("first line\r\nsecond line"));
+    QCoreApplication::sendEvent(window.get(), &tip);
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("first line second line"));
+    QStatusTipEvent none{QString()};
+    QCoreApplication::sendEvent(window.get(), &none);
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Config CRC: OK"));
+}
+
+TEST_F(ShellWindowTest, AboutBoxIsShownModally) {
+    window->trigger(QStringLiteral("mnuAbout"));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0], QStringLiteral("About PEXA Plus 3.00"));
+}
+
+TEST_F(ShellWindowTest, OpenAtStartTakesTheFileWithoutADialog) {
+    const QString file = writeFile(QStringLiteral("start.zcn"), goodFile(core::ReceiverModel::Model3));
+    EXPECT_TRUE(window->openAtStart(file));
+    EXPECT_EQ(openDialogs, 0);
+    EXPECT_TRUE(session->isLoaded());
+    EXPECT_TRUE(session->transfer().skipModelWarning);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("V.O.R.N ZUX+ v3.00 - Modèle detecté:  TQ2S PLUS"));
+    // The next menu load shows its dialog again.
+    files.push_back(std::nullopt);
+    window->trigger(QStringLiteral("mnuLoad1"));
+    EXPECT_EQ(openDialogs, 1);
+}
+
+} // namespace
+} // namespace orbedit::testsupport
