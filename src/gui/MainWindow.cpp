@@ -9,6 +9,7 @@
 #include "gui/ShellSettings.h"
 #include "gui/SkinManager.h"
 // Subsystem installers: one include each.
+#include "gui/favourites/FavouritesTab.h"
 #include "gui/transfer/TransferInstall.h"
 
 #include <QAction>
@@ -80,6 +81,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
 
     // Subsystem pages and commands are installed here.
     installTransferCommands(*this);
+    installFavouritesTab(*this);
 
     syncShell();
     resize(1180, 760);

@@ -42,12 +42,17 @@ FavouriteGridView::FavouriteGridView(FavouriteGridModel* model, QWidget* parent)
 }
 
 void FavouriteGridView::applyColumnLayout() {
+    const QFontMetrics header(horizontalHeader()->font());
     for (int c = 0; c < FavouriteColumns::kCount; ++c) {
         setColumnHidden(c, !FavouriteColumns::shown(c));
         if (FavouriteColumns::shown(c)) {
-            setColumnWidth(c, FavouriteColumns::width(c));
+            // The shipped widths were made for a smaller font: never cut a header.
+            const int text = header.horizontalAdvance(QString::fromLatin1(FavouriteColumns::headers()[c])) + 14;
+            setColumnWidth(c, std::max(FavouriteColumns::width(c), text));
         }
     }
+    // The name takes what the panel leaves.
+    horizontalHeader()->setSectionResizeMode(FavouriteColumns::Name, QHeaderView::Stretch);
 }
 
 std::vector<int> FavouriteGridView::selectedDataRows() const {

@@ -96,6 +96,10 @@ FavouritesTab::FavouritesTab(app::EditorSession& session, QWidget* parent)
     right->addWidget(bin, 1);
     right->addWidget(updatePane, 2);
 
+    // The button of the shown list stands out whatever the style draws for a checked button.
+    setStyleSheet(QStringLiteral("QPushButton:checked { font-weight: bold; background-color: palette(highlight); "
+                                 "color: palette(highlighted-text); }"));
+
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(makePane(1), 1);
