@@ -74,7 +74,10 @@ void GuiUser::showMessage(const std::string& text, const std::string& title, app
         m_hooks.message(fromUtf8(text), fromUtf8(title), kind);
         return;
     }
-    QMessageBox box(iconOf(kind), fromUtf8(title), fromUtf8(text), QMessageBox::Ok, parentWidget());
+    // Texts built for the original toolkit separate their lines with "\r\n".
+    QString shown = fromUtf8(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(iconOf(kind), fromUtf8(title), shown, QMessageBox::Ok, parentWidget());
     box.exec();
 }
 

@@ -107,6 +107,7 @@ QPushButton:hover { border-color: %10; }
 QPushButton:pressed { background: %5; color: %6; }
 QPushButton:disabled { color: %4; }
 QToolTip { background: %7; color: %8; border: 1px solid %4; }
+QTableView, QTreeView, QListView { gridline-color: %4; selection-background-color: %5; selection-color: %6; }
 QLabel#lbFX { color: %10; font-size: 15pt; font-weight: bold; }
 QLabel#Path, QLabel#lbMerge { color: %10; font-weight: bold; padding: 2px 4px; }
 )");
