@@ -5,6 +5,8 @@
 #include "gui/favourites/FavouriteGridModel.h"
 #include "gui/favourites/FavouriteGridView.h"
 #include "gui/favourites/FavouritesTab.h"
+#include "core/AtomicFile.h"
+#include "core/ChannelFileReader.h"
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
 
@@ -287,4 +289,44 @@ TEST_F(FavouritesTabTest, GeneralGridsShareTheKeysAndMenu) {
     EXPECT_EQ(general.rowCount(), 3);
     EXPECT_EQ(general.index(1, 0).data(Qt::UserRole).toInt(), -1);
     EXPECT_EQ(session.mainDb().serviceCount(), 40);
+}
+
+TEST_F(FavouritesTabTest, SavingWritesWhatWasArrangedInTheGrids) {
+    // List 1: rows 0 and 2 dragged to the end of list 3 (a blank row until then), row 3 moved up with Ctrl+Up,
+    // row 1 dropped on the bin. List 2 gets a copy of list 3's last row.
+    auto two = dragOf(1, {0, 2});
+    drop(3, two.get(), -1);
+    view(1)->setFocus();
+    view(1)->selectDataRows({1});
+    QTest::keyClick(view(1), Qt::Key_Up, Qt::ControlModifier);
+    auto last = dragOf(1, {1});
+    drop(6, last.get(), 0);
+    auto copy = dragOf(3, {2});
+    drop(2, copy.get(), 0, Qt::ControlModifier);
+    ASSERT_EQ(rowSlots(1), (std::vector<int>{4}));
+    ASSERT_EQ(rowSlots(2), (std::vector<int>{3, 10, 11}));
+    ASSERT_EQ(rowSlots(3), (std::vector<int>{-1, 1, 3}));
+
+    const auto file = std::filesystem::temp_directory_path() / "orbedit-favgui-save.zcn";
+    user.saveFiles.push_back(file.string());
+    ASSERT_TRUE(session.SaveClick());
+    struct Silent : core::LoadListener {
+        void status(const std::string&) override {}
+        int chooseModel() override { return 7; }
+    } listener;
+    core::ChannelDatabase back;
+    ASSERT_TRUE(
+        core::ChannelFileReader(core::DatabaseRole::Main, listener).read(*core::AtomicFile::read(file), back).ok);
+    std::filesystem::remove(file);
+    const auto stored = [&](int k) {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < back.favourites(k).count(); ++i) {
+            out.push_back(back.favourites(k).entry(i));
+        }
+        return out;
+    };
+    EXPECT_EQ(stored(0), (std::vector<int>{4}));
+    EXPECT_EQ(stored(1), (std::vector<int>{3, 10, 11}));
+    EXPECT_EQ(stored(2), (std::vector<int>{0xFFFF, 1, 3}));
+    EXPECT_EQ(stored(3), (std::vector<int>{0xFFFF}));
 }
