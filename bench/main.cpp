@@ -51,6 +51,7 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
+    RatioReporter::extraRatios().emplace_back("BM_FillAll", "BM_Load", 1.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

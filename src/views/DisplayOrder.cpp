@@ -3,16 +3,31 @@
 #include "views/ViewTexts.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <charconv>
 
 namespace orbedit::views {
 
 namespace {
 
-template <typename T> void addOnce(std::vector<T>& set, const T& value, std::size_t limit) {
+constexpr std::string_view kOthers = "Autres";
+constexpr std::string_view kUndefinedLanguage = "aud";
+
+void addOnce(std::vector<std::string>& set, std::string_view value, std::size_t limit) {
     if (set.size() < limit && std::find(set.begin(), set.end(), value) == set.end()) {
-        set.push_back(value);
+        set.emplace_back(value);
     }
+}
+
+// A text field of the record as it lies in the bytes, up to its first zero byte.
+std::string_view fieldView(const core::ServiceRecord& s, std::size_t offset, std::size_t size) {
+    const auto* begin = reinterpret_cast<const char*>(&s.bytes[offset]);
+    std::size_t n = 0;
+    while (n < size && begin[n] != '\0') {
+        ++n;
+    }
+    return {begin, n};
 }
 
 bool hasCaSystem(const core::ServiceRecord& s, int code) {
@@ -55,23 +70,46 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
     const int count = std::min<int>(db.serviceCount(), capacity);
     slots.reserve(count);
 
+    // The base pass runs over every service after each option change: it reads the text fields in place
+    // and remembers the last set entry it met, since neighbouring services mostly share provider and language.
+    std::array<bool, core::kSatelliteSlots> satelliteMet{};
+    std::array<bool, 256> caMet{};
+    std::string_view lastProvider;
+    std::string_view lastLanguage;
     for (int slot = 0; slot < count; ++slot) {
         const core::ServiceRecord& s = db.service(slot);
         const ServicePlace place = placeOf(db, s);
-        if (place.satellite >= 0) {
-            addOnce(catalog.satellites, place.satellite, ViewCatalog::kMaxSatellites);
+        if (place.satellite >= 0 && !satelliteMet[place.satellite] &&
+            catalog.satellites.size() < ViewCatalog::kMaxSatellites) {
+            satelliteMet[place.satellite] = true;
+            catalog.satellites.push_back(place.satellite);
         }
         if (filter.satellite != ViewFilter::kAllSatellites && place.satellite != filter.satellite) {
             continue;
         }
-        const std::string provider = catalogueProvider(s);
+        std::string_view provider = fieldView(s, 6, core::ServiceRecord::kProviderSize);
         if (!provider.empty()) {
-            addOnce(catalog.providers, provider, ViewCatalog::kMaxProviders);
+            if (!startsWithLetter(provider)) {
+                provider = kOthers;
+            }
+            if (provider != lastProvider) {
+                addOnce(catalog.providers, provider, ViewCatalog::kMaxProviders);
+                lastProvider = provider;
+            }
         }
-        addOnce(catalog.languages, catalogueLanguage(s), ViewCatalog::kMaxLanguages);
+        std::string_view language = fieldView(s, 121, core::ServiceRecord::kLanguageSize);
+        if (!startsWithLetter(language)) {
+            language = kUndefinedLanguage;
+        }
+        if (language != lastLanguage) {
+            addOnce(catalog.languages, language, ViewCatalog::kMaxLanguages);
+            lastLanguage = language;
+        }
         for (int i = 0; i < 4; ++i) {
-            if (s.caSystem(i) != 0) {
-                addOnce(catalog.caSystems, static_cast<int>(s.caSystem(i)), ViewCatalog::kMaxCaSystems);
+            const int code = s.caSystem(i);
+            if (code != 0 && !caMet[code] && catalog.caSystems.size() < ViewCatalog::kMaxCaSystems) {
+                caMet[code] = true;
+                catalog.caSystems.push_back(code);
             }
         }
         slots.push_back(slot);

@@ -33,24 +33,19 @@ void ViewModel::Fill_All() {
     m_caIdList.clear();
     m_lgList.clear();
     m_chanList.clear();
-    m_filter.reset();
-    RebuildDisplayOrder();
+    m_order.mutableSlots().clear();
 
     fillSatList();
 
-    // The grids follow the reset filter, so that they agree with the options panel, which shows all satellites.
+    // The grids follow the reset filter, so that they agree with the options panel, which shows all
+    // satellites. The filter stays reset afterwards, so this one rebuild also serves the option lists: a
+    // second remap and rebuild would give the same order and catalogue.
     m_db.remapFavourites();
     m_filter.reset();
     RebuildDisplayOrder();
     fillOptionLists();
     fillGrids();
-
     fillCatalogueLists();
-
-    m_db.remapFavourites();
-    m_filter.reset();
-    RebuildDisplayOrder();
-    fillOptionLists();
     DisplayInfo(std::string(), false);
 }
 
@@ -152,7 +147,7 @@ void ViewModel::TpListItemClick(int entry) {
     // The satellite is taken by its slot rather than looked up by name among the satellite choices: two
     // satellites may share a name, and a blank-padded or empty name never matched its own list caption.
     const int sat = m_db.selectedSatellite();
-    if (std::find(m_catalog.satellites.begin(), m_catalog.satellites.end(), sat) == m_catalog.satellites.end()) {
+    if (sat < 0) {
         return;
     }
     m_filter.satellite = sat;

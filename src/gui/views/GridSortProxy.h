@@ -22,6 +22,7 @@ protected:
 private:
     QCollator m_collator;
     QString m_search;
+    bool m_numericCollator = false;
 };
 
 } // namespace orbedit::gui

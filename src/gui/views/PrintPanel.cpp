@@ -96,9 +96,13 @@ void PrintPanel::rgPrintClick(int entry) {
     bind(m_finder ? m_finder(gridName(entry)) : nullptr);
 }
 
-void PrintPanel::BtnSetPrintClick() {
+void PrintPanel::prepareBoundGrid() {
     rgPrintClick(m_rgPrint->checkedId());
     setPrintColours(true);
+}
+
+void PrintPanel::BtnSetPrintClick() {
+    prepareBoundGrid();
     QPageSetupDialog setDlg(m_printer.get(), this);
     setDlg.setObjectName(QStringLiteral("SetDlg"));
     setDlg.setWindowTitle(QStringLiteral("VORN ZUX Print Setting"));
@@ -106,8 +110,7 @@ void PrintPanel::BtnSetPrintClick() {
 }
 
 void PrintPanel::BtnPrevPrintClick() {
-    rgPrintClick(m_rgPrint->checkedId());
-    setPrintColours(true);
+    prepareBoundGrid();
     QPrintPreviewDialog prevDlg(m_printer.get(), this);
     prevDlg.setObjectName(QStringLiteral("PrevDlg"));
     connect(&prevDlg, &QPrintPreviewDialog::paintRequested, this,

@@ -36,6 +36,9 @@ public:
     void BtnSetPrintClick();
     void BtnPrevPrintClick();
     void BtnClosePrintClick();
+    // What " Options " and " Visualiser" do before their dialog opens: bind the chosen grid and give it the
+    // print colours.
+    void prepareBoundGrid();
 
     QAbstractItemView* boundGrid() const { return m_bound; }
     QPrinter& printer() { return *m_printer; }

@@ -1,0 +1,97 @@
+#include "ViewsFixture.h"
+
+#include "gui/views/BrowseListWidget.h"
+#include "gui/views/BrowsePage.h"
+#include "gui/views/ListEntryModel.h"
+#include "gui/views/OptionsPanel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModelTester>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace orbedit;
+using namespace orbedit::gui;
+using orbedit::gui::test::ViewsFixture;
+
+using ViewsBrowse = ViewsFixture;
+
+TEST_F(ViewsBrowse, ListsShowTheViewModelAndClicksRunTheHandlers) {
+    BrowsePage page(views);
+    page.resize(900, 500);
+    BrowseListWidget* sats = page.list(QStringLiteral("SatList"));
+    ASSERT_NE(sats, nullptr);
+    QAbstractItemModelTester tester(sats->view()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(sats->headerText(), QStringLiteral("3 Satellites"));
+    EXPECT_EQ(sats->shownCount(), 3);
+    EXPECT_EQ(page.pcBy()->currentIndex(), views::PageProvider);
+    EXPECT_EQ(page.pcBy()->tabText(views::PageTransponder), QStringLiteral("par Transpondeur"));
+
+    // The transponder page: choosing the second satellite lists its transponders and the first one's channels.
+    page.pcBy()->setCurrentIndex(views::PageTransponder);
+    EXPECT_TRUE(page.rgTri()->isHidden());
+    const QModelIndex second = sats->view()->model()->index(1, 0);
+    sats->view()->setCurrentIndex(second);
+    EXPECT_EQ(views.selectedSatellite(), 1);
+    BrowseListWidget* tps = page.list(QStringLiteral("TpList"));
+    EXPECT_EQ(tps->headerText(), QStringLiteral("Sat 1 Fréq (2)"));
+    BrowseListWidget* chans = page.list(QStringLiteral("ChanList"));
+    EXPECT_GT(chans->shownCount(), 0);
+    EXPECT_EQ(chans->headerText(), QString::fromStdString(views.chanList().header()));
+    const QModelIndex firstChannel = chans->view()->model()->index(0, 0);
+    EXPECT_TRUE(firstChannel.data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("Satellite   : Sat 1")));
+    EXPECT_TRUE(firstChannel.data(ListEntryModel::NotesRole).toString().startsWith(QStringLiteral("(")));
+
+    // The provider page carries the scope choice.
+    page.pcBy()->setCurrentIndex(views::PageProvider);
+    EXPECT_EQ(page.rgTri()->parentWidget()->objectName(), QStringLiteral("sTab1"));
+    page.rgTriClick(views::ScopeAllSatellites);
+    BrowseListWidget* provs = page.list(QStringLiteral("ProvList"));
+    provs->view()->setCurrentIndex(provs->view()->model()->index(0, 0)); // "ARD"
+    EXPECT_EQ(views.filter().kind, views::KindProvider);
+    EXPECT_EQ(chans->headerText(), QStringLiteral("5 TV/Radios/Data."));
+}
+
+TEST_F(ViewsBrowse, ChannelSearchNarrowsTheListOnly) {
+    BrowsePage page(views);
+    page.rgTriClick(views::ScopeAllSatellites);
+    page.ProvListItemClick(0); // "ARD": slots 2, 10, 18, 26, 34
+    BrowseListWidget* chans = page.list(QStringLiteral("ChanList"));
+    ASSERT_EQ(chans->shownCount(), 5);
+    chans->searchBox()->setText(QStringLiteral("1034"));
+    EXPECT_EQ(chans->shownCount(), 1);
+    chans->searchBox()->setText(QStringLiteral("ard"));
+    EXPECT_EQ(chans->shownCount(), 5);
+    chans->searchBox()->clear();
+    EXPECT_EQ(views.chanList().count(), 5);
+}
+
+TEST_F(ViewsBrowse, OptionsPanelDrivesTheFilter) {
+    OptionsPanel panel(views);
+    int refills = 0;
+    QObject::connect(&panel, &OptionsPanel::gridsChanged, [&] { ++refills; });
+    EXPECT_EQ(panel.cbSortSat()->count(), 4);
+    EXPECT_EQ(panel.cbSortSat()->itemText(0), QStringLiteral("Tous Satellites"));
+    EXPECT_FALSE(panel.comboBox3()->isEnabled());
+    EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("UnGroupBtn"))->isEnabled());
+
+    panel.rgSort()->button(views::KindProvider)->click();
+    EXPECT_TRUE(panel.comboBox3()->isEnabled());
+    EXPECT_EQ(panel.comboBox3()->itemText(0), QStringLiteral("Tous Providers"));
+    panel.ComboBox3Change(2);
+    EXPECT_EQ(views.filter().text, "BBC");
+    EXPECT_EQ(panel.comboBox3()->currentIndex(), 2);
+
+    panel.cbSortSatChange(2);
+    EXPECT_EQ(views.filter().kind, views::KindSlotOrder);
+    EXPECT_TRUE(panel.rgSort()->button(views::KindSlotOrder)->isChecked());
+    EXPECT_FALSE(panel.comboBox3()->isEnabled());
+    EXPECT_EQ(panel.comboBox3()->count(), 0);
+    EXPECT_EQ(panel.cbSortSat()->currentIndex(), 2);
+    EXPECT_EQ(refills, 3);
+}
