@@ -11,6 +11,7 @@
 // Subsystem installers: one include each.
 #include "gui/favourites/FavouritesTab.h"
 #include "gui/transfer/TransferInstall.h"
+#include "gui/views/BrowsePages.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -81,6 +82,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
 
     // Subsystem pages and commands are installed here.
     installTransferCommands(*this);
+    installBrowsePages(*this);
     installFavouritesTab(*this);
 
     syncShell();
