@@ -168,6 +168,23 @@ void FavouriteWorkingLists::setTitleShown(int k, std::string raw) {
 }
 
 void FavouriteWorkingLists::fill(core::ChannelDatabase& db) {
+    fillRows(db);
+    if (!m_update) {
+        return;
+    }
+    // Without the main database to look for twins in, every update entry is shown as an update service: a
+    // plain row here would be taken for the main service in the same slot.
+    for (int k = 0; k < kListCount; ++k) {
+        for (FavouriteRow& row : m_grids[k].rows()) {
+            if (row.slot >= 0) {
+                row.name = kUpdateMark + row.name;
+                row.fromUpdate = true;
+            }
+        }
+    }
+}
+
+void FavouriteWorkingLists::fillRows(core::ChannelDatabase& db) {
     m_grids[kBin].clean();
     db.remapFavourites();
     // Every title is kept, also of lists without entries, so that saving writes them back unchanged.
@@ -193,7 +210,7 @@ void FavouriteWorkingLists::fill(core::ChannelDatabase& db) {
 }
 
 void FavouriteWorkingLists::fillUpdate(core::ChannelDatabase& update, const core::ChannelDatabase& main) {
-    fill(update);
+    fillRows(update);
     m_update = true;
     for (int k = 0; k < kListCount; ++k) {
         for (FavouriteRow& row : m_grids[k].rows()) {

@@ -82,7 +82,8 @@ public:
     // The channel editor renames a list: the caption shows titles from then on.
     void setTitleShown(int k, std::string raw);
 
-    // Fill_FavList: remaps the stored lists to slots, then gives every grid one row per stored entry.
+    // Fill_FavList: remaps the stored lists to slots, then gives every grid one row per stored entry. Lists in the
+    // update role show every entry as a "(*)" update service (fillUpdate finds their main twins).
     void fill(core::ChannelDatabase& db);
     // M_Fill_FavList: the update database's lists; an entry whose service has a twin in the main database (same
     // PIDs, service ID and type on a satellite at the same position) shows that main service, any other shows
@@ -111,6 +112,8 @@ public:
     void serviceChanged(const core::ChannelDatabase& db, int slot);
 
 private:
+    void fillRows(core::ChannelDatabase& db);
+
     std::array<FavouriteGrid, kListCount + 1> m_grids;
     std::array<std::string, kListCount> m_titles;
     bool m_captionsWithTitles = false;

@@ -228,6 +228,14 @@ TEST(UpdateWorkingLists, EntriesShowTheirMainTwinOrTheMarkedUpdateService) {
     EXPECT_TRUE(rows[1].fromUpdate);
     EXPECT_EQ(rows[2].name, "(*)Channel 7 HD");
     EXPECT_EQ(lists.caption(0), "Fav1(U) - Upd");
+
+    // Filled without the main database, no update entry may pass for the main service in the same slot.
+    lists.fill(update);
+    ASSERT_EQ(lists.grid(0).dataRowCount(), 3);
+    for (const FavouriteRow& r : lists.grid(0).rows()) {
+        EXPECT_TRUE(r.fromUpdate);
+        EXPECT_FALSE(r.isEntry());
+    }
 }
 
 TEST(FavouriteColumnsTexts, ServiceRowsShowTheirRecordPlaceholdersOnlyTheirName) {
