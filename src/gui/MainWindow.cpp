@@ -324,7 +324,10 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-void TfmMain::addHostedPanel(QWidget* panel) {
+void TfmMain::addHostedPanel(QWidget* panel, int tag) {
+    if (tag != 0) {
+        panel->setProperty("tag", tag);
+    }
     panel->hide();
     panel->setEnabled(false);
     panel->setParent(m_tab4);

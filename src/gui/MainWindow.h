@@ -57,8 +57,9 @@ public:
     // Runs the handler of a menu entry as if the user had chosen it.
     void trigger(const QString& objectName);
 
-    // Moves a panel into the hidden container `Tab4`, from where ShowInCommon takes it.
-    void addHostedPanel(QWidget* panel);
+    // Moves a panel into the hidden container `Tab4`, from where ShowInCommon takes it. A non-zero tag (101
+    // satellite, 102 transponder, 103 channel) lets the session ask for the panel by tag (showPanel).
+    void addHostedPanel(QWidget* panel, int tag = 0);
     // ShowInCommon / CloseInCommon of the host window `TForm3`.
     void ShowInCommon(QWidget* panel, int tag);
     void CloseInCommon();

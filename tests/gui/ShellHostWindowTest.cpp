@@ -19,7 +19,6 @@ protected:
     QWidget* makePanel(const QString& name, int tag, const QString& field) {
         auto* panel = new QWidget;
         panel->setObjectName(name);
-        panel->setProperty("tag", tag);
         panel->setWindowTitle(name);
         auto* layout = new QVBoxLayout(panel);
         auto* other = new QLineEdit(panel);
@@ -33,7 +32,7 @@ protected:
         auto* apply = new QPushButton(QStringLiteral("Apply"), panel);
         apply->setObjectName(QStringLiteral("apply"));
         layout->addWidget(apply);
-        window->addHostedPanel(panel);
+        window->addHostedPanel(panel, tag);
         return panel;
     }
 
