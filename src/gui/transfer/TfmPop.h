@@ -22,6 +22,11 @@ public:
     QLabel* lbInfo() const { return m_lbInfo; }
     QTimer* TimePop() const { return m_timer; }
 
+    // One tick of `TimePop`: counts down and closes the pop-up at 0.
+    void TimePopTimer();
+    // A click on the text closes the pop-up at once.
+    void lbPopupCloseClick();
+
     static constexpr int kWidth = 193;
     static constexpr int kHeight = 115;
 
@@ -30,9 +35,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void TimePopTimer();
-    void lbPopupCloseClick();
-
     QLabel* m_lbInfo = nullptr;
     QTimer* m_timer = nullptr;
     QPropertyAnimation* m_slide = nullptr;

@@ -49,6 +49,9 @@ public:
 
     void BtnStartUDClick();
     void BtnP2Click();
+    // Closing is refused while a transfer runs.
+    void reject() override;
+    void done(int r) override;
 
 signals:
     // The worker has ended and the dialog is back in its "choose a port" state.
@@ -58,8 +61,6 @@ protected:
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void reject() override;
-    void done(int r) override;
 
 private:
     class Bridge;
