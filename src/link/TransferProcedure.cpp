@@ -27,7 +27,7 @@ TransferProcedure::TransferProcedure(PortFactory factory, LinkClock& clock, Link
     : m_factory(std::move(factory)), m_clock(clock), m_observer(observer, m_log), m_paths(std::move(paths)) {}
 
 bool TransferProcedure::finish(int transferMode) {
-    m_log.add(TransferLog::timestampLine("Process finished: ", m_clock.nowMs()));
+    m_observer.log(TransferLog::timestampLine("Process finished: ", m_clock.nowMs()));
     std::error_code ec;
     std::filesystem::remove(m_paths.tempFile(), ec);
     return m_log.writeTo(m_paths.logFile(transferMode));
