@@ -76,7 +76,9 @@ TEST_F(TransferProcedureTest, TwoChannelReceivesStoreUnderTheNextFreeName) {
         EXPECT_TRUE(r.fileReceived);
         EXPECT_EQ(r.path, (paths.data / expected).string());
         EXPECT_EQ(readAll(r.path), channels);
-        EXPECT_EQ(observer.lines.back(), "File saved in " + r.path);
+        ASSERT_GE(observer.lines.size(), 2u);
+        EXPECT_EQ(observer.lines.end()[-2], "File saved in " + r.path);
+        EXPECT_EQ(observer.lines.back().rfind("Process finished: ", 0), 0u);
     }
     EXPECT_TRUE(observer.boxes.empty());
     const std::string log = readText(root / "pexa_upload.log");
