@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -24,7 +25,8 @@ BrowsePages::BrowsePages(TfmMain& window) : QObject(&window), m_window(window) {
     views::ViewModel& views = session.views();
 
     m_info = new InfoPanel(&window);
-    views.setDisplayInfo([info = m_info](const std::string& text, bool show) {
+    QPointer<InfoPanel> info = m_info;
+    views.setDisplayInfo([info](const std::string& text, bool show) {
         if (info != nullptr) {
             info->DisplayInfo(QString::fromStdString(text), show);
         }

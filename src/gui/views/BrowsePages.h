@@ -3,7 +3,6 @@
 #include "app/UserInterface.h"
 
 #include <QObject>
-#include <QPointer>
 
 namespace orbedit::gui {
 
@@ -39,11 +38,11 @@ public:
 
 private:
     TfmMain& m_window;
-    QPointer<BrowsePage> m_browse;
-    QPointer<GeneralGrids> m_grids;
-    QPointer<OptionsPanel> m_options;
-    QPointer<PrintPanel> m_print;
-    QPointer<InfoPanel> m_info;
+    BrowsePage* m_browse = nullptr;
+    GeneralGrids* m_grids = nullptr;
+    OptionsPanel* m_options = nullptr;
+    PrintPanel* m_print = nullptr;
+    InfoPanel* m_info = nullptr;
 };
 
 // Installs the views into the window; the window owns what is returned.
