@@ -419,11 +419,8 @@ void FavouritesTab::favListKeyDown(int gridId, int key) {
         }
         return;
     }
-    FavouriteGridModel* model = gridModel(gridId);
-    model->change([&] { m_commands->favListDelete(at); });
-    if (at.row >= 0) {
-        gridView(gridId)->selectDataRows({std::min(at.row, model->rowCount() - 1)});
-    }
+    gridModel(gridId)->change([&] { m_commands->favListDelete(at); });
+    keepCurrentRow(at);
 }
 
 void FavouritesTab::m_favListKeyDown(int gridId, int key) {
@@ -440,10 +437,18 @@ void FavouritesTab::refreshMainGrids() {
     }
 }
 
+void FavouritesTab::keepCurrentRow(const app::GridCursor& at) {
+    FavouriteGridView* v = gridView(at.grid);
+    if (v != nullptr && at.row >= 0) {
+        v->selectDataRows({std::min(at.row, v->model()->rowCount() - 1)});
+    }
+}
+
 void FavouritesTab::moveFavClick(int k) {
     const app::GridCursor at = cursor(m_commands->currentGrid());
     if (m_commands->moveFavClick(k, at)) {
         refreshMainGrids();
+        keepCurrentRow(at);
     }
 }
 
@@ -451,6 +456,7 @@ void FavouritesTab::copyFavClick(int k) {
     const app::GridCursor at = cursor(m_commands->currentGrid());
     if (m_commands->copyFavClick(k, at)) {
         refreshMainGrids();
+        keepCurrentRow(at);
     }
 }
 
@@ -458,6 +464,7 @@ void FavouritesTab::copyUFavClick(int k) {
     const app::GridCursor at = cursor(m_commands->currentGrid());
     if (m_commands->copyUFavClick(k, at)) {
         refreshMainGrids();
+        keepCurrentRow(at);
     }
 }
 

@@ -86,6 +86,8 @@ private:
     void highlight(int pane, int k);
     void updateCaptions();
     void refreshMainGrids();
+    // After a change the grid's current row stays where it was (or on the last row).
+    void keepCurrentRow(const app::GridCursor& at);
     QAbstractItemView* generalGrid(int gridId) const;
     QAbstractItemView* anyGrid(int gridId) const;
     app::GridCursor cursor(int gridId) const;
