@@ -13,7 +13,15 @@ const char* const kTotalSuffix = " TV/Radios/Data.";
 
 } // namespace
 
-ViewModel::ViewModel(core::ChannelDatabase& db) : m_db(db) {}
+ViewModel::ViewModel(core::ChannelDatabase& db) : m_db(db) {
+    // Headers as the window is built; the fills replace the counted ones.
+    m_satList.setHeader("Satellites");
+    m_tpList.setHeader("Transpondeurs");
+    m_chanList.setHeader("Chaînes");
+    m_provList.setHeader("Providers");
+    m_caIdList.setHeader("CA-ID");
+    m_lgList.setHeader("Langage");
+}
 
 void ViewModel::DisplayInfo(const std::string& text, bool show) {
     if (m_displayInfo) {

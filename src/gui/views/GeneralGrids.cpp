@@ -14,6 +14,7 @@ namespace orbedit::gui {
 
 GeneralGrids::GeneralGrids(views::ViewModel& views, QWidget* parent) : QWidget(parent), m_views(views) {
     setObjectName(QStringLiteral("GeneralGrids"));
+    setMinimumWidth(360);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
@@ -31,6 +32,7 @@ GeneralGrids::GeneralGrids(views::ViewModel& views, QWidget* parent) : QWidget(p
     m_search->setObjectName(QStringLiteral("GridSearch"));
     m_search->setPlaceholderText(tr("Search name, provider or service ID"));
     m_search->setClearButtonEnabled(true);
+    m_search->setMinimumWidth(200);
     top->addWidget(m_search, 1);
     layout->addLayout(top);
 
@@ -68,6 +70,10 @@ void GeneralGrids::reload(bool force) {
     m_radio->reload();
     m_pgList->setTabText(0, QString::fromStdString(m_views.tvGrid().caption()));
     m_pgList->setTabText(1, QString::fromStdString(m_views.radioGrid().caption()));
+}
+
+QSize GeneralGrids::sizeHint() const {
+    return {600, 500};
 }
 
 void GeneralGrids::groupBoth(int column) {

@@ -27,6 +27,8 @@ public:
     ServiceGridView* radioList() const { return m_radio; }
     QLineEdit* searchBox() const { return m_search; }
     QLabel* label13() const { return m_label13; }
+    // Wide enough for the seen columns of the grids.
+    QSize sizeHint() const override;
 
     // Grouping: a right click on a header names a shown column of either grid.
     void TVListRightClickCell(int shownColumn);
