@@ -5,6 +5,7 @@
 #include "gui/favourites/FavouriteGridModel.h"
 #include "gui/favourites/FavouriteGridView.h"
 #include "gui/favourites/FavouritesTab.h"
+#include "gui/views/ServiceGridView.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileReader.h"
 #include "support/SampleDatabase.h"
@@ -329,4 +330,34 @@ TEST_F(FavouritesTabTest, SavingWritesWhatWasArrangedInTheGrids) {
     EXPECT_EQ(stored(1), (std::vector<int>{3, 10, 11}));
     EXPECT_EQ(stored(2), (std::vector<int>{0xFFFF, 1, 3}));
     EXPECT_EQ(stored(3), (std::vector<int>{0xFFFF}));
+}
+
+TEST_F(FavouritesTabTest, TheRealGeneralGridDragsAndCopiesServicesButNotGroupRows) {
+    views::ServiceGrid rows;
+    for (int slot : {20, 21, 22}) {
+        rows.append(slot);
+    }
+    QWidget window;
+    auto* tv = new gui::ServiceGridView(QStringLiteral("TVList"), session.mainDb(), rows, grid::kTVList, &window);
+    tv->reload();
+    tab->attachGeneralGrids(&window);
+    window.show();
+
+    std::unique_ptr<QMimeData> mime(tv->model()->mimeData({tv->model()->index(1, 0)}));
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(drop(1, mime.get(), 0), Qt::CopyAction);
+    EXPECT_EQ(rowSlots(1), (std::vector<int>{21, 1, 2, 3, 4}));
+
+    tv->setFocus();
+    tv->setCurrentIndex(tv->model()->index(2, 0));
+    QTest::keyClick(tv, Qt::Key_Return);
+    tab->popFav()->findChild<QAction*>("copyFav2")->trigger();
+    tab->popFav()->close();
+    EXPECT_EQ(rowSlots(2), (std::vector<int>{10, 11, 22}));
+
+    tv->groupBy(6);
+    ASSERT_TRUE(tv->isGroupRow(tv->model()->index(0, 0)));
+    tv->setCurrentIndex(tv->model()->index(0, 0));
+    tab->popFav()->findChild<QAction*>("copyFav2")->trigger();
+    EXPECT_EQ(rowSlots(2), (std::vector<int>{10, 11, 22})) << "a group row is no service";
 }
