@@ -92,15 +92,15 @@ TEST_F(ShellWindowTest, CommandMapHasEveryEntryInItsMenu) {
     EXPECT_EQ(window->action(QStringLiteral("mnuNothing")), nullptr);
 }
 
-TEST_F(ShellWindowTest, EntriesOfLaterSubsystemsSayNotAvailableUntilReplaced) {
-    const QStringList pending = {"mnuLoadU", "mnuLoad2",    "mnuConvert", "mnuSave2",
-                                 "mnuLoad4", "mnuConvertU", "mnuLoader",  "mnuReader"};
-    for (const QString& name : pending) {
+TEST_F(ShellWindowTest, EntriesWithoutACommandSayNotAvailable) {
+    // Which entries are still placeholders depends on the subsystems installed; the fallback does not.
+    for (const Entry& e : kCommandMap) {
+        const QString name = QString::fromLatin1(e.objectName);
+        window->setCommand(name, nullptr);
         messages.clear();
         window->action(name)->trigger();
-        ASSERT_EQ(messages.size(), 1u) << name.toStdString();
-        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("not available yet"))) << name.toStdString();
-        EXPECT_TRUE(messages[0].text.contains(window->action(name)->text()));
+        ASSERT_EQ(messages.size(), 1u) << e.objectName;
+        EXPECT_EQ(messages[0].text, QStringLiteral("\"%1\" : not available yet.").arg(QString::fromUtf8(e.caption)));
     }
     int runs = 0;
     window->setCommand(QStringLiteral("mnuLoader"), [&runs] { ++runs; });
