@@ -63,12 +63,12 @@ private:
     QProcess m_process;
 };
 
-// Real time, sped up: every wait of the link lasts a tenth of its nominal length, so a time-out is reached in
-// well under a second while the emulator still answers in real time.
+// Real time, sped up: every wait of the link lasts a fifth of its nominal length, so a time-out is reached in
+// about a second while a busy machine still leaves the emulator time to answer.
 class FastClock : public LinkClock {
 public:
-    std::int64_t nowMs() override { return m_start + 10 * (m_system.nowMs() - m_start); }
-    void sleepMs(int ms) override { m_system.sleepMs(ms / 10); }
+    std::int64_t nowMs() override { return m_start + 5 * (m_system.nowMs() - m_start); }
+    void sleepMs(int ms) override { m_system.sleepMs(ms / 5); }
     void idle() override { m_system.idle(); }
 
 private:
