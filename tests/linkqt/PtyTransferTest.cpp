@@ -190,7 +190,8 @@ TEST_F(PtyTransfer, PortThatCannotBeOpenedRunsIntoLevelOne) {
     FastClock clock;
     TransferProcedure procedure(QtSerialPort::factory(), clock, lines, paths);
     EXPECT_FALSE(procedure.receive((root / "no-such-device").string(), 0, 1, "").fileReceived);
-    EXPECT_EQ(lines.last(), "Timeout in level 1...");
+    ASSERT_GE(lines.lines.size(), 2u);
+    EXPECT_EQ(lines.lines.end()[-2], "Timeout in level 1...");
 }
 
 int main(int argc, char** argv) {
