@@ -584,6 +584,12 @@ void FavouritesTab::attachGeneralGrids(QWidget* root) {
     }
 }
 
+void FavouritesTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The general grids may be installed after this area.
+    attachGeneralGrids(window());
+}
+
 bool FavouritesTab::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == m_tvList.data() || watched == m_radioList.data())) {
         const int key = static_cast<QKeyEvent*>(event)->key();
