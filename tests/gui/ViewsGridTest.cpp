@@ -186,9 +186,13 @@ TEST_F(ViewsGrid, DraggingSelectedRowsCarriesTheirSlots) {
 
 TEST_F(ViewsGrid, RemovingARowTakesItOutOfThisViewOnly) {
     ServiceGridView* tv = grids.tvList();
+    tv->setCurrentIndex(tv->model()->index(5, 1));
+    const int currentSlot = tv->serviceSlotAt(tv->currentIndex());
     ASSERT_TRUE(tv->model()->removeRows(1, 1));
     EXPECT_EQ(tv->model()->rowCount(), 35);
     EXPECT_EQ(tv->serviceSlotAt(tv->model()->index(1, 0)), 2);
+    // The rest of the view stays where it was.
+    EXPECT_EQ(tv->serviceSlotAt(tv->currentIndex()), currentSlot);
     EXPECT_EQ(views.tvGrid().serviceCount(), 36);
     EXPECT_EQ(db.serviceCount(), 40);
     grids.TVListRightClickCell(views::gridcol::Lock);

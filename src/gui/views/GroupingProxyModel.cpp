@@ -31,8 +31,34 @@ void GroupingProxyModel::setSourceModel(QAbstractItemModel* source) {
             endResetModel();
         });
         connect(source, &QAbstractItemModel::layoutChanged, this, &GroupingProxyModel::regroup);
-        connect(source, &QAbstractItemModel::rowsInserted, this, &GroupingProxyModel::regroup);
-        connect(source, &QAbstractItemModel::rowsRemoved, this, &GroupingProxyModel::regroup);
+        // Without grouping the rows are the source's: a removed row (the Delete key of the general grids)
+        // leaves the rest of the view, its current row and its scroll position alone.
+        connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex& parent, int first, int last) {
+                    if (!isGrouped() && !parent.isValid()) {
+                        beginInsertRows(QModelIndex(), first, last);
+                    }
+                });
+        connect(source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+            if (isGrouped()) {
+                regroup();
+            } else if (!parent.isValid()) {
+                endInsertRows();
+            }
+        });
+        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex& parent, int first, int last) {
+                    if (!isGrouped() && !parent.isValid()) {
+                        beginRemoveRows(QModelIndex(), first, last);
+                    }
+                });
+        connect(source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent) {
+            if (isGrouped()) {
+                regroup();
+            } else if (!parent.isValid()) {
+                endRemoveRows();
+            }
+        });
         connect(source, &QAbstractItemModel::rowsMoved, this, &GroupingProxyModel::regroup);
         connect(source, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
