@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -229,12 +230,15 @@ TEST(TransferPopup, CountsDownAndClosesOrClosesOnClick) {
     EXPECT_FALSE(pop.isVisible());
 }
 
-// Over a real pseudo-terminal with the emulator program, when its path is given in ORBEDIT_STBSIM. With
-// ORBEDIT_SCREENSHOT set, the dialog is saved there as a picture halfway through the file.
+// Over a real pseudo-terminal with the emulator program: the one named by ORBEDIT_STBSIM, else the one of this
+// build tree. With ORBEDIT_SCREENSHOT set, the dialog is saved there as a picture halfway through the file.
 TEST_F(TransferDialogTest, ReceiveOverAPseudoTerminal) {
-    const QString program = qEnvironmentVariable("ORBEDIT_STBSIM");
+    QString program = qEnvironmentVariable("ORBEDIT_STBSIM");
     if (program.isEmpty()) {
-        GTEST_SKIP() << "ORBEDIT_STBSIM not set";
+        program = QCoreApplication::applicationDirPath() + "/../../src/tools/stbsim/orbedit-stb-sim";
+    }
+    if (!QFileInfo(program).isExecutable()) {
+        GTEST_SKIP() << "no receiver emulator at " << program.toStdString();
     }
     QProcess emulator;
     emulator.setProgram(program);
