@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace orbedit;
@@ -46,6 +47,19 @@ TEST_F(ViewsBrowse, ListsShowTheViewModelAndClicksRunTheHandlers) {
     const QModelIndex firstChannel = chans->view()->model()->index(0, 0);
     EXPECT_TRUE(firstChannel.data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("Satellite   : Sat 1")));
     EXPECT_TRUE(firstChannel.data(ListEntryModel::NotesRole).toString().startsWith(QStringLiteral("(")));
+
+    // A real click, on the list that the click itself reloads.
+    page.show();
+    const QModelIndex third = sats->view()->model()->index(2, 0);
+    QTest::mouseClick(sats->view()->viewport(), Qt::LeftButton, {}, sats->view()->visualRect(third).center());
+    EXPECT_EQ(views.selectedSatellite(), 2);
+    EXPECT_EQ(sats->view()->currentIndex().row(), 2);
+    EXPECT_EQ(tps->headerText(), QStringLiteral("Sat 2 Fréq (2)"));
+    QSignalSpy opened(&page, &BrowsePage::channelDoubleClicked);
+    QTest::mouseDClick(chans->view()->viewport(), Qt::LeftButton, {},
+                       chans->view()->visualRect(chans->view()->model()->index(0, 0)).center());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().front().toInt(), views.chanList().entry(0).tag);
 
     // The provider page carries the scope choice.
     page.pcBy()->setCurrentIndex(views::PageProvider);
