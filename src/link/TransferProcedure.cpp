@@ -6,6 +6,7 @@
 #include "link/ReceivedFileStore.h"
 #include "link/ReceiverLink.h"
 
+#include <exception>
 #include <system_error>
 
 namespace orbedit::link {
@@ -35,6 +36,29 @@ bool TransferProcedure::finish(int transferMode) {
 
 ReceiveOutcome TransferProcedure::receive(const std::string& portEntry, int typeIndex, int transferMode,
                                           const std::string& successText) {
+    // Nothing below is expected to throw; running out of memory for a body is the case in mind.
+    try {
+        return receiveSteps(portEntry, typeIndex, transferMode, successText);
+    } catch (const std::exception&) {
+        m_observer.message("Problem writing to file.", "File Error");
+        finish(transferMode);
+        return {};
+    }
+}
+
+bool TransferProcedure::send(const std::string& portEntry, const SendRequest& request) {
+    try {
+        return sendSteps(portEntry, request);
+    } catch (const std::exception&) {
+        m_observer.message("unkniwn", "Error erro err ....!");
+        m_observer.log("End of Process...");
+        finish(request.transferMode);
+        return false;
+    }
+}
+
+ReceiveOutcome TransferProcedure::receiveSteps(const std::string& portEntry, int typeIndex, int transferMode,
+                                               const std::string& successText) {
     ReceiveOutcome outcome;
     const ReceiveType& type =
         kReceiveTypes.at(static_cast<std::size_t>(typeIndex < 0 || typeIndex > 3 ? 0 : typeIndex));
@@ -96,7 +120,7 @@ ReceiveOutcome TransferProcedure::receive(const std::string& portEntry, int type
     return outcome;
 }
 
-bool TransferProcedure::send(const std::string& portEntry, const SendRequest& request) {
+bool TransferProcedure::sendSteps(const std::string& portEntry, const SendRequest& request) {
     m_observer.log(TransferLog::timestampLine("Downloading process started: ", m_clock.nowMs()));
     m_observer.log("Awaiting response from STB...");
     m_observer.repaintLog();

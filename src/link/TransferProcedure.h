@@ -50,6 +50,10 @@ public:
     TransferLog& log() { return m_log; }
 
 private:
+    ReceiveOutcome receiveSteps(const std::string& portEntry, int typeIndex, int transferMode,
+                                const std::string& successText);
+    bool sendSteps(const std::string& portEntry, const SendRequest& request);
+
     class Recorder : public LinkObserver {
     public:
         Recorder(LinkObserver& target, TransferLog& log) : m_target(target), m_log(log) {}
