@@ -156,7 +156,7 @@ int FavouriteGrid::findSlot(int slot) const {
 
 std::string FavouriteWorkingLists::caption(int k) const {
     std::string c = "Fav" + std::to_string(k + 1) + (m_update ? "(U)" : "");
-    if (m_captionsWithTitles) {
+    if (m_captionsWithTitles[k]) {
         c += " - " + m_titles[k];
     }
     return c;
@@ -164,7 +164,7 @@ std::string FavouriteWorkingLists::caption(int k) const {
 
 void FavouriteWorkingLists::setTitleShown(int k, std::string raw) {
     m_titles[k] = std::move(raw);
-    m_captionsWithTitles = true;
+    m_captionsWithTitles[k] = true;
 }
 
 void FavouriteWorkingLists::fill(core::ChannelDatabase& db) {
@@ -188,7 +188,8 @@ void FavouriteWorkingLists::fillRows(core::ChannelDatabase& db) {
     m_grids[kBin].clean();
     db.remapFavourites();
     // Every title is kept, also of lists without entries, so that saving writes them back unchanged.
-    m_captionsWithTitles = false;
+    m_captionsWithTitles.fill(false);
+    bool anyEntries = false;
     for (int k = 0; k < kListCount; ++k) {
         m_titles[k] = db.favourites(k).title();
     }
@@ -199,7 +200,7 @@ void FavouriteWorkingLists::fillRows(core::ChannelDatabase& db) {
         if (list.count() == 0) {
             continue;
         }
-        m_captionsWithTitles = true;
+        anyEntries = true;
         auto& rows = g.rows();
         rows.clear();
         for (std::size_t i = 0; i < list.count(); ++i) {
@@ -207,6 +208,8 @@ void FavouriteWorkingLists::fillRows(core::ChannelDatabase& db) {
         }
         g.ensurePlaceholder();
     }
+    // One list with entries is enough for all five captions to show their titles.
+    m_captionsWithTitles.fill(anyEntries);
 }
 
 void FavouriteWorkingLists::fillUpdate(core::ChannelDatabase& update, const core::ChannelDatabase& main) {
@@ -254,7 +257,7 @@ void FavouriteWorkingLists::reset() {
     for (auto& t : m_titles) {
         t.clear();
     }
-    m_captionsWithTitles = false;
+    m_captionsWithTitles.fill(false);
 }
 
 std::vector<int> FavouriteWorkingLists::dropRows(int target, int before, const std::vector<FavouriteRow>& rows,

@@ -116,7 +116,7 @@ private:
 
     std::array<FavouriteGrid, kListCount + 1> m_grids;
     std::array<std::string, kListCount> m_titles;
-    bool m_captionsWithTitles = false;
+    std::array<bool, kListCount> m_captionsWithTitles{};
     bool m_update = false;
 };
 

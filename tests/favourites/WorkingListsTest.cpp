@@ -75,6 +75,10 @@ TEST_F(WorkingLists, FillGivesEmptyListsOneBlankRowAndTitledCaptions) {
     lists.grid(5).appendRow(row(1));
     lists.fill(db);
     EXPECT_EQ(lists.caption(2), "Fav3");
+    // The channel editor renames one list: only its caption changes.
+    lists.setTitleShown(1, "Kids");
+    EXPECT_EQ(lists.caption(1), "Fav2 - Kids");
+    EXPECT_EQ(lists.caption(2), "Fav3");
     EXPECT_TRUE(lists.grid(FavouriteWorkingLists::kBin).onlyBlankPlaceholder()) << "a fill empties the bin";
 }
 
