@@ -56,8 +56,11 @@ TEST_F(ViewsBrowse, ListsShowTheViewModelAndClicksRunTheHandlers) {
     EXPECT_EQ(sats->view()->currentIndex().row(), 2);
     EXPECT_EQ(tps->headerText(), QStringLiteral("Sat 2 Fréq (2)"));
     QSignalSpy opened(&page, &BrowsePage::channelDoubleClicked);
-    QTest::mouseDClick(chans->view()->viewport(), Qt::LeftButton, {},
-                       chans->view()->visualRect(chans->view()->model()->index(0, 0)).center());
+    chans->view()->doItemsLayout();
+    const QPoint at = chans->view()->visualRect(chans->view()->model()->index(0, 0)).center();
+    // A double click arrives after the press and release of its first click.
+    QTest::mouseClick(chans->view()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(chans->view()->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.front().front().toInt(), views.chanList().entry(0).tag);
 
