@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "app/ViewCommands.h"
 #include "gui/HostWindow.h"
 #include "gui/views/BrowseListWidget.h"
 #include "gui/views/BrowsePage.h"
@@ -86,4 +87,17 @@ TEST_F(ViewsWindow, Label13TogglesTheOptionsWindowAndTheFirstTabHidesIt) {
     window->pc1()->setCurrentIndex(0);
     EXPECT_FALSE(window->filterWindow().isShowingPanel());
     EXPECT_EQ(pages->options()->parentWidget(), window->tab5());
+}
+
+TEST_F(ViewsWindow, FillAllOfTheSessionUsesTheMessageTableAndRefillsTheFavourites) {
+    open();
+    session->messages().setText("v_017", "Chaînes TV");
+    session->favourites().grid(0).clean();
+    app::Fill_All(*session);
+    EXPECT_EQ(session->views().tvGrid().caption(), " 36 Chaînes TV/Data");
+    EXPECT_EQ(session->favourites().grid(0).dataRowCount(), 5);
+    // While a clean-up runs the user's favourites grids stay as they are.
+    session->favourites().grid(0).clean();
+    app::Fill_All(*session, true);
+    EXPECT_EQ(session->favourites().grid(0).dataRowCount(), 1);
 }

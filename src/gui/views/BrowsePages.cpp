@@ -94,7 +94,7 @@ void BrowsePages::pc1Change(int tab) {
 }
 
 void BrowsePages::BtnPrintClick() {
-    m_print->rgPrintClick(0);
+    m_print->rebind();
     m_window.ShowInCommon(m_print, 0);
 }
 

@@ -96,8 +96,12 @@ void PrintPanel::rgPrintClick(int entry) {
     bind(m_finder ? m_finder(gridName(entry)) : nullptr);
 }
 
+int PrintPanel::checkedEntry() const {
+    return m_rgPrint->checkedId();
+}
+
 void PrintPanel::prepareBoundGrid() {
-    rgPrintClick(m_rgPrint->checkedId());
+    rebind();
     setPrintColours(true);
 }
 

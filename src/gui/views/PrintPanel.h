@@ -33,6 +33,9 @@ public:
     void setCloseHandler(std::function<void()> close) { m_close = std::move(close); }
 
     void rgPrintClick(int entry);
+    // Binds the dialogs to the grid the radio group names now.
+    void rebind() { rgPrintClick(checkedEntry()); }
+    int checkedEntry() const;
     void BtnSetPrintClick();
     void BtnPrevPrintClick();
     void BtnClosePrintClick();
