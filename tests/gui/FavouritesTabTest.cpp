@@ -361,3 +361,27 @@ TEST_F(FavouritesTabTest, TheRealGeneralGridDragsAndCopiesServicesButNotGroupRow
     tab->popFav()->findChild<QAction*>("copyFav2")->trigger();
     EXPECT_EQ(rowSlots(2), (std::vector<int>{10, 11, 22})) << "a group row is no service";
 }
+
+TEST_F(FavouritesTabTest, MalformedOrForeignDropsAreRefused) {
+    auto* model = tab->gridModel(1);
+    const auto before = rowSlots(1);
+    const auto refused = [&](const QByteArray& bytes, const char* what) {
+        QMimeData mime;
+        mime.setData(gui::servicerows::kMimeType, bytes);
+        EXPECT_FALSE(model->dropMimeData(&mime, Qt::MoveAction, 0, 0, {})) << what;
+    };
+    refused(QByteArray("\x01\x02garbage", 9), "not a payload");
+    gui::servicerows::Payload p;
+    p.database = 7;
+    p.sourceGrid = 2;
+    p.rows = {{10, 0, "Channel 10"}};
+    p.sourceRows = {0};
+    refused(gui::servicerows::encode(p), "unknown database");
+    p.database = 0;
+    EXPECT_FALSE(model->canDropMimeData(nullptr, Qt::CopyAction, 0, 0, {}));
+    p.sourceRows = {5};
+    p.sourceGrid = 2;
+    refused(gui::servicerows::encode(p), "a move whose source row is not there");
+    EXPECT_EQ(rowSlots(1), before);
+    EXPECT_EQ(rowSlots(2), (std::vector<int>{10, 11}));
+}
