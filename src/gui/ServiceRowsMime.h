@@ -24,15 +24,15 @@ enum Grid : qint32 {
 };
 
 struct Row {
-    qint32 slot = -1;      // service slot in its database; -1 for a placeholder
-    qint32 satellite = 0;  // satellite `index` of the service
-    QByteArray name;       // raw 8-bit name as stored in the record
+    qint32 slot = -1;     // service slot in its database; -1 for a placeholder
+    qint32 satellite = 0; // satellite `index` of the service
+    QByteArray name;      // raw 8-bit name as stored in the record
     friend bool operator==(const Row&, const Row&) = default;
 };
 
 struct Payload {
-    qint32 database = 0;   // 0 main, 1 update
-    qint32 sourceGrid = 0; // Grid id
+    qint32 database = 0;        // 0 main, 1 update
+    qint32 sourceGrid = 0;      // Grid id
     QVector<qint32> sourceRows; // row numbers in the source grid, for moves
     QVector<Row> rows;
 };
