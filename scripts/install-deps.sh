@@ -6,7 +6,7 @@ packages=(
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
     clang libclang-rt-dev
-    xvfb xauth
+    xvfb xauth ghostscript
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -24,7 +24,7 @@ void Fill_All(EditorSession& session, bool cleanupRunning) {
     if (!cleanupRunning) {
         session.favourites().fill(session.mainDb());
         if (session.updateFile().open) {
-            session.updateFavourites().fill(session.updateDb());
+            session.updateFavourites().fillUpdate(session.updateDb(), session.mainDb());
         }
     }
     views.DisplayInfo(std::string(), false);
