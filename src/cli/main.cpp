@@ -98,24 +98,33 @@ int runEmpty(const QCommandLineParser& p) {
     return kOk;
 }
 
+// Sets up the scripted user from the common options; false when --model is not 1, 2 or 3.
+bool prepareUser(const QCommandLineParser& p, const QStringList& args, cli::CliUser& user) {
+    bool bad = false;
+    user.verbose = p.isSet("verbose");
+    user.model = modelOption(p, bad);
+    user.openFile = args.at(1).toStdString();
+    return !bad;
+}
+
 // Loads FILE into a session the way the editor's open command does.
 bool load(app::EditorSession& session) {
     return session.OpenClick(app::Sender::MenuEntry);
+}
+
+app::AppFolders cliFolders() {
+    return app::AppFolders::under(std::filesystem::current_path());
 }
 
 int runInfo(const QCommandLineParser& p, const QStringList& args) {
     if (args.size() != 2) {
         return usage("info needs exactly one FILE");
     }
-    bool bad = false;
     cli::CliUser user;
-    user.verbose = p.isSet("verbose");
-    user.model = modelOption(p, bad);
-    if (bad) {
+    if (!prepareUser(p, args, user)) {
         return usage("--model takes 1, 2 or 3");
     }
-    user.openFile = args.at(1).toStdString();
-    app::EditorSession session(user, app::AppFolders::under(std::filesystem::current_path()));
+    app::EditorSession session(user, cliFolders());
     if (!load(session)) {
         return refused(user);
     }
@@ -132,16 +141,12 @@ int runSave(const QCommandLineParser& p, const QStringList& args) {
     if (args.size() != 2 || !p.isSet("output")) {
         return usage("save needs FILE and -o OUT");
     }
-    bool bad = false;
     cli::CliUser user;
-    user.verbose = p.isSet("verbose");
-    user.model = modelOption(p, bad);
-    if (bad) {
+    if (!prepareUser(p, args, user)) {
         return usage("--model takes 1, 2 or 3");
     }
-    user.openFile = args.at(1).toStdString();
     user.saveFile = p.value("output").toStdString();
-    app::EditorSession session(user, app::AppFolders::under(std::filesystem::current_path()));
+    app::EditorSession session(user, cliFolders());
     if (!load(session)) {
         return refused(user);
     }

@@ -4,6 +4,7 @@
 #include "core/Crc32.h"
 #include "core/EmptyModelFiles.h"
 #include "support/FileSurgery.h"
+#include "support/RecordingListener.h"
 #include "support/SampleDatabase.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +17,7 @@ using core::ReceiverModel;
 
 namespace {
 
-struct Recorder : core::LoadListener {
-    std::vector<std::string> statuses;
-    std::vector<int> answers;
-    int dialogs = 0;
-    void status(const std::string& t) override { statuses.push_back(t); }
-    int chooseModel() override {
-        ++dialogs;
-        if (answers.empty()) {
-            return core::ChannelFileReader::kCancelButton;
-        }
-        const int a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-};
+using Recorder = testsupport::RecordingListener;
 
 std::vector<std::uint8_t> bytesOf(std::initializer_list<int> v) {
     return std::vector<std::uint8_t>(v.begin(), v.end());

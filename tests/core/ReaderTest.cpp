@@ -3,6 +3,7 @@
 #include "core/ChannelFileWriter.h"
 #include "core/EmptyModelFiles.h"
 #include "support/FileSurgery.h"
+#include "support/RecordingListener.h"
 #include "support/SampleDatabase.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,7 @@ using testsupport::FileLayout;
 
 namespace {
 
-struct Recorder : core::LoadListener {
-    std::vector<std::string> statuses;
-    std::vector<int> answers;
-    int dialogs = 0;
-    void status(const std::string& t) override { statuses.push_back(t); }
-    int chooseModel() override {
-        ++dialogs;
-        if (answers.empty()) {
-            return core::ChannelFileReader::kCancelButton;
-        }
-        const int a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-};
+using Recorder = testsupport::RecordingListener;
 
 std::vector<std::uint8_t> sampleFile(ReceiverModel m = ReceiverModel::Model1) {
     return core::ChannelFileWriter::build(testsupport::makeDatabase(m, 4, 30, 60, 10)).bytes;
