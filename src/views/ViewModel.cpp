@@ -358,6 +358,18 @@ void ViewModel::fillOptionLists() {
             it == m_catalog.satellites.end() ? 0 : 1 + static_cast<int>(it - m_catalog.satellites.begin());
     }
     o.sortKind = m_filter.kind;
+    // Fills the additional list with "all" and the catalogue's texts; returns the row of the filtered text.
+    const auto addTextEntries = [&](const char* all, const std::vector<std::string>& texts) {
+        int row = 0;
+        o.additional.push_back(all);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            o.additional.push_back(core::cp1252ToUtf8(texts[i]));
+            if (!m_filter.text.empty() && texts[i] == m_filter.text) {
+                row = static_cast<int>(i) + 1;
+            }
+        }
+        return row;
+    };
     int selected = 0;
     switch (m_filter.kind) {
     case KindCaSystem:
@@ -370,22 +382,10 @@ void ViewModel::fillOptionLists() {
         }
         break;
     case KindProvider:
-        o.additional.push_back("Tous Providers");
-        for (std::size_t i = 0; i < m_catalog.providers.size(); ++i) {
-            o.additional.push_back(core::cp1252ToUtf8(m_catalog.providers[i]));
-            if (!m_filter.text.empty() && m_catalog.providers[i] == m_filter.text) {
-                selected = static_cast<int>(i) + 1;
-            }
-        }
+        selected = addTextEntries("Tous Providers", m_catalog.providers);
         break;
     case KindLanguage:
-        o.additional.push_back("Tous Langages");
-        for (std::size_t i = 0; i < m_catalog.languages.size(); ++i) {
-            o.additional.push_back(core::cp1252ToUtf8(m_catalog.languages[i]));
-            if (!m_filter.text.empty() && m_catalog.languages[i] == m_filter.text) {
-                selected = static_cast<int>(i) + 1;
-            }
-        }
+        selected = addTextEntries("Tous Langages", m_catalog.languages);
         break;
     default:
         break;

@@ -18,7 +18,7 @@ inline std::unique_ptr<core::ChannelDatabase> loadSampleDatabase() {
         int chooseModel() override { return 7; }
     } silent;
     auto db = std::make_unique<core::ChannelDatabase>();
-    const auto bytes = core::AtomicFile::read(ORBEDIT_TEST_DATA "/../../resources/sample.zcn");
+    const auto bytes = core::AtomicFile::read(ORBEDIT_SOURCE_DIR "/resources/sample.zcn");
     if (!bytes) {
         return nullptr;
     }
