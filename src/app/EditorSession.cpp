@@ -147,6 +147,8 @@ bool EditorSession::OpenClick(Sender sender) {
     m_main.normalise();
     m_favourites.fill(m_main);
     m_views.setMessages(viewMessages(m_messages));
+    // A freshly loaded file is browsed by transponder: first satellite, first transponder, its channels.
+    m_views.pcByChange(views::PageTransponder);
     m_views.Fill_All();
     m_shell.editingShown = true;
     m_shell.activeTab = 2;

@@ -56,6 +56,10 @@ TEST_F(SessionFiles, OpeningAGoodFileShowsTheModelAndTheFavouritesTab) {
     EXPECT_EQ(session.shell().caption, "V.O.R.N ZUX+ v3.00 - Modèle detecté:  LUMEN/LUMEN E/TQ3S2");
     EXPECT_EQ(session.shell().pathLabel, "Source File: " + path);
     EXPECT_EQ(session.shell().activeTab, 2);
+    // Browsing starts on the transponder page with the first transponder's channels listed.
+    EXPECT_EQ(session.views().page(), views::PageTransponder);
+    EXPECT_GT(session.views().tpList().count(), 0);
+    EXPECT_GT(session.views().chanList().count(), 0);
     EXPECT_EQ(session.saveFileName().filename(), "ZUX_good.zcn");
     EXPECT_EQ(session.mainDb().serviceCount(), 40);
     EXPECT_FALSE(session.transfer().skipModelWarning);
@@ -145,7 +149,8 @@ TEST_F(SessionFiles, SaveWritesWhatAFreshLoadReadsBackIdentically) {
 
 TEST_F(SessionFiles, SavingTheEmptyModelFilesReproducesThem) {
     for (const auto m : {ReceiverModel::Model1, ReceiverModel::Model2, ReceiverModel::Model3}) {
-        const auto path = write("empty" + std::to_string(core::modelNumber(m)) + ".zcn", core::EmptyModelFiles::file(m));
+        const auto path =
+            write("empty" + std::to_string(core::modelNumber(m)) + ".zcn", core::EmptyModelFiles::file(m));
         user.yesNoAnswers.push_back(true);
         ASSERT_TRUE(open(path));
         const auto target = (m_dir / "saved.zcn").string();
@@ -194,9 +199,9 @@ TEST_F(SessionFiles, TargetThatCannotBeReplacedOrCreated) {
 }
 
 TEST_F(SessionFiles, ArrangedListsAreWhatIsSaved) {
-    const auto path = write("m2.zcn", core::ChannelFileWriter::build(
-                                          testsupport::makeDatabase(ReceiverModel::Model2, 2, 10, 300, 3))
-                                          .bytes);
+    const auto path =
+        write("m2.zcn",
+              core::ChannelFileWriter::build(testsupport::makeDatabase(ReceiverModel::Model2, 2, 10, 300, 3)).bytes);
     ASSERT_TRUE(open(path));
     auto& grid = session.favourites().grid(1);
     grid.rows().clear();

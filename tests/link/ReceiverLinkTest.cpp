@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 // Fault tables name only the fields they set; the other members keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -154,6 +155,10 @@ struct UploadFault {
     std::string lastLine;
 };
 
+void PrintTo(const UploadFault& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class ReceiverLinkUploadFaults : public ::testing::TestWithParam<UploadFault> {};
 
 TEST_P(ReceiverLinkUploadFaults, EndWithTheirLogLine) {
@@ -262,6 +267,10 @@ struct DownloadFault {
     bool ok;
     std::string lastLine;
 };
+
+void PrintTo(const DownloadFault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class ReceiverLinkDownloadFaults : public ::testing::TestWithParam<DownloadFault> {};
 

@@ -91,6 +91,10 @@ BrowseListWidget* BrowsePage::list(const QString& objectName) const {
 }
 
 void BrowsePage::reload() {
+    // The session may have switched the page itself (a load starts on the transponder page).
+    if (m_pcBy->currentIndex() != m_views.page()) {
+        m_pcBy->setCurrentIndex(m_views.page());
+    }
     for (BrowseListWidget* l : {m_satList, m_tpList, m_lgList, m_caIdList, m_provList, m_chanList}) {
         l->reload();
     }
