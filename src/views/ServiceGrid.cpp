@@ -15,6 +15,11 @@ std::string gridCellText(const core::ChannelDatabase& db, int slot, int column) 
     if (slot < 0 || slot >= static_cast<int>(db.serviceCapacity())) {
         return {};
     }
+    if (gridColumnIsNumeric(column)) {
+        // Only the satellite index can be missing (-1: the service has no satellite); it shows empty.
+        const long long n = gridCellNumber(db, slot, column);
+        return n < 0 ? std::string() : std::to_string(n);
+    }
     const core::ServiceRecord& s = db.service(slot);
     switch (column) {
     case gridcol::Name:
@@ -23,18 +28,6 @@ std::string gridCellText(const core::ChannelDatabase& db, int slot, int column) 
         return s.scrambled() ? "$" : " ";
     case gridcol::Lock:
         return s.locked() ? "X" : "";
-    case gridcol::SatelliteIndex:
-    case gridcol::Slot:
-    case gridcol::VideoPid:
-    case gridcol::AudioPid:
-    case gridcol::ServiceId:
-    case gridcol::PcrPid:
-    case gridcol::CaId: {
-        if (column == gridcol::SatelliteIndex && placeOf(db, s).satellite < 0) {
-            return {};
-        }
-        return std::to_string(gridCellNumber(db, slot, column));
-    }
     case gridcol::Provider:
         return core::cp1252ToUtf8(s.providerName());
     case gridcol::Satellite: {

@@ -168,13 +168,7 @@ void ViewModel::TpListItemClick(int entry) {
         if (place.satellite != sat || m_db.transponder(place.transponder).index() != selected.index()) {
             continue;
         }
-        ListEntry e = channelEntry(slot, core::cp1252ToUtf8(s.providerName()));
-        std::array<bool, 5> favs{};
-        for (int k = 0; k < 5; ++k) {
-            favs[k] = (mask[s.index()] >> k) & 1;
-        }
-        e.notes = channelNotes(s, favs);
-        m_chanList.add(std::move(e));
+        m_chanList.add(channelEntry(slot, core::cp1252ToUtf8(s.providerName()), mask[s.index()]));
     }
     m_chanList.setHeader(std::to_string(m_chanList.count()) + kTotalSuffix);
     m_chanList.sortByCaption();
@@ -193,9 +187,14 @@ std::vector<std::uint8_t> ViewModel::favouriteMask() const {
     return mask;
 }
 
-ListEntry ViewModel::channelEntry(int slot, const std::string& captionSuffix) const {
+ListEntry ViewModel::channelEntry(int slot, const std::string& captionSuffix, std::uint8_t favouriteBits) const {
     const core::ServiceRecord& s = m_db.service(slot);
+    std::array<bool, 5> favs{};
+    for (int k = 0; k < 5; ++k) {
+        favs[k] = (favouriteBits >> k) & 1;
+    }
     ListEntry e;
+    e.notes = channelNotes(s, favs);
     const std::string name = trimBlanks(core::cp1252ToUtf8(s.serviceName()));
     e.caption = name + " (" + captionSuffix + ")";
     e.hint = channelHint(m_db, s);
@@ -321,13 +320,7 @@ void ViewModel::fillChannelsFromOrder(int page, int entry) {
         }
         const std::string satName =
             place.satellite >= 0 ? core::cp1252ToUtf8(m_db.satellite(place.satellite).name()) : std::string();
-        ListEntry e = channelEntry(slot, satName);
-        std::array<bool, 5> favs{};
-        for (int k = 0; k < 5; ++k) {
-            favs[k] = (mask[s.index()] >> k) & 1;
-        }
-        e.notes = channelNotes(s, favs);
-        m_chanList.add(std::move(e));
+        m_chanList.add(channelEntry(slot, satName, mask[s.index()]));
     }
     m_chanList.setHeader(std::to_string(m_chanList.count()) + kTotalSuffix);
     m_chanList.sortByCaption();

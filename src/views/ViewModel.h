@@ -114,7 +114,8 @@ private:
     void fillOptionLists();
     void rebuildChannelsBySelection();
     void fillChannelsFromOrder(int page, int entry);
-    ListEntry channelEntry(int slot, const std::string& captionSuffix) const;
+    // A channel list entry; favouriteBits has bit k set when favourite list k holds the service.
+    ListEntry channelEntry(int slot, const std::string& captionSuffix, std::uint8_t favouriteBits) const;
     std::vector<std::uint8_t> favouriteMask() const;
     std::string satelliteCaption(int slot) const;
 

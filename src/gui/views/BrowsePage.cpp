@@ -101,33 +101,23 @@ void BrowsePage::reload() {
 }
 
 void BrowsePage::SatListItemClick(int entry) {
-    m_views.SatListItemClick(entry);
-    reload();
-    emit filterChanged();
+    select(&views::ViewModel::SatListItemClick, entry);
 }
 
 void BrowsePage::TpListItemClick(int entry) {
-    m_views.TpListItemClick(entry);
-    reload();
-    emit filterChanged();
+    select(&views::ViewModel::TpListItemClick, entry);
 }
 
 void BrowsePage::ProvListItemClick(int entry) {
-    m_views.ProvListItemClick(entry);
-    reload();
-    emit filterChanged();
+    select(&views::ViewModel::ProvListItemClick, entry);
 }
 
 void BrowsePage::CaIDListItemClick(int entry) {
-    m_views.CaIDListItemClick(entry);
-    reload();
-    emit filterChanged();
+    select(&views::ViewModel::CaIDListItemClick, entry);
 }
 
 void BrowsePage::LgListItemClick(int entry) {
-    m_views.LgListItemClick(entry);
-    reload();
-    emit filterChanged();
+    select(&views::ViewModel::LgListItemClick, entry);
 }
 
 void BrowsePage::placeScope(int page) {
@@ -148,7 +138,11 @@ void BrowsePage::pcByChange(int page) {
 }
 
 void BrowsePage::rgTriClick(int scope) {
-    m_views.rgTriClick(scope);
+    select(&views::ViewModel::rgTriClick, scope);
+}
+
+void BrowsePage::select(void (views::ViewModel::*handler)(int), int value) {
+    (m_views.*handler)(value);
     reload();
     emit filterChanged();
 }

@@ -44,6 +44,8 @@ signals:
 
 private:
     void placeScope(int page);
+    // Runs a view-model selection handler, shows its outcome and reports the changed filter.
+    void select(void (views::ViewModel::*handler)(int), int value);
 
     views::ViewModel& m_views;
     BrowseListWidget* m_satList = nullptr;
