@@ -7,6 +7,7 @@
 #include "core/ChannelFileWriter.h"
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,7 @@ namespace {
 
 class FavouriteCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("orbedit-favcmd-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
+    void SetUp() override { m_dir = testsupport::freshTestDir("orbedit-favcmd-"); }
     void TearDown() override { fs::remove_all(m_dir); }
 
     // Opens a database whose list k holds `perList` services (list 3 one, list 4 none).

@@ -6,6 +6,7 @@
 #include "support/FileSurgery.h"
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,7 @@ namespace {
 class SessionFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("orbedit-session-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
+        m_dir = testsupport::freshTestDir("orbedit-session-");
         fs::create_directories(m_dir / "Datas");
     }
     void TearDown() override { fs::remove_all(m_dir); }

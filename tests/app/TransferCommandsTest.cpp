@@ -7,6 +7,7 @@
 #include "link/TransferProcedure.h"
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,7 @@ protected:
         ASSERT_TRUE(session.OpenClick(app::Sender::MenuEntry));
     }
 
-    fs::path program =
-        fs::temp_directory_path() /
-        ("orbedit-transfer-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path program = testsupport::testDirPath("orbedit-transfer-");
     std::vector<std::uint8_t> served = channelFile(ReceiverModel::Model3, 60);
     link::ReceiverEmulator receiver{link::ReceiverEmulator::defaultFiles(served)};
     testsupport::ScriptedUser user;

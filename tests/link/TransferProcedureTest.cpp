@@ -4,6 +4,7 @@
 #include "link/OutgoingFileCheck.h"
 #include "link/ReceivedFileStore.h"
 #include "link/TransferProcedure.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,7 @@ struct Messages : LinkObserver {
 class TransferProcedureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("orbedit-link-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = testsupport::freshTestDir("orbedit-link-");
         paths = {root, root / "Datas"};
     }
     void TearDown() override { fs::remove_all(root); }

@@ -3,6 +3,7 @@
 #include "link/TransferProcedure.h"
 #include "link/qt/QtSerialPort.h"
 #include "support/SampleDatabase.h"
+#include "support/TestDir.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -90,10 +91,7 @@ struct NullListener : core::LoadListener {
 class PtyTransfer : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("orbedit-pty-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = testsupport::freshTestDir("orbedit-pty-");
         paths = {root, root / "Datas"};
         const core::ChannelDatabase db = testsupport::makeDatabase(core::ReceiverModel::Model2, 4, 40, 300, 10);
         channelFile = core::ChannelFileWriter::build(db).bytes;
