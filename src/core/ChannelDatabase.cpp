@@ -16,8 +16,6 @@ void ChannelDatabase::setModel(ReceiverModel model) {
     m_services.assign(core::serviceCapacity(model), ServiceRecord::emptySlot());
     m_serviceCount = 0;
     m_satelliteCount = 0;
-    m_selectedSatellite = -1;
-    m_satelliteTransponderCount = 0;
 }
 
 void ChannelDatabase::beginLoad(ReceiverModel model, ConfigBlock config) {
@@ -29,8 +27,6 @@ void ChannelDatabase::beginLoad(ReceiverModel model, ConfigBlock config) {
         m_services.assign(core::serviceCapacity(model), ServiceRecord::emptySlot());
     }
     m_satelliteCount = 0;
-    m_selectedSatellite = -1;
-    m_satelliteTransponderCount = 0;
 }
 
 void ChannelDatabase::finishServiceLoad(std::uint16_t count) {
@@ -59,16 +55,15 @@ void ChannelDatabase::clearSatellites() {
     m_satelliteCount = 0;
 }
 
-int ChannelDatabase::listSatelliteTransponders(int satelliteSlot) {
+std::vector<std::uint16_t> ChannelDatabase::listSatelliteTransponders(int satelliteSlot) const {
     // A file may carry more than 200 transponders for one satellite; the list keeps the first 200.
-    std::uint16_t n = 0;
-    for (int t = 0; t < m_transponderCount && n < kMaxTranspondersPerSatellite; ++t) {
+    std::vector<std::uint16_t> list;
+    for (int t = 0; t < m_transponderCount && list.size() < kMaxTranspondersPerSatellite; ++t) {
         if (m_transponders[t].satellite() == satelliteSlot) {
-            m_satelliteTransponders[n++] = static_cast<std::uint16_t>(t);
+            list.push_back(static_cast<std::uint16_t>(t));
         }
     }
-    m_satelliteTransponderCount = n;
-    return n;
+    return list;
 }
 
 void ChannelDatabase::compactTransponders() {

@@ -57,14 +57,8 @@ public:
     std::uint8_t satelliteCount() const { return m_satelliteCount; }
     void clearSatellites();
 
-    // Per-satellite transponder list, in table order.
-    int listSatelliteTransponders(int satelliteSlot);
-    std::span<const std::uint16_t> satelliteTransponders() const {
-        return std::span<const std::uint16_t>(m_satelliteTransponders).first(m_satelliteTransponderCount);
-    }
-    std::uint16_t satelliteTransponderCount() const { return m_satelliteTransponderCount; }
-    int selectedSatellite() const { return m_selectedSatellite; }
-    void setSelectedSatellite(int slot) { m_selectedSatellite = slot; }
+    // Per-satellite transponder list: the slots of the satellite's transponders in table order, at most 200.
+    std::vector<std::uint16_t> listSatelliteTransponders(int satelliteSlot) const;
 
     // Index maintenance.
     void compactTransponders();
@@ -90,9 +84,6 @@ private:
     std::uint16_t m_serviceCount = 0;
     std::vector<ServiceRecord> m_services;
     std::uint8_t m_satelliteCount = 0;
-    int m_selectedSatellite = -1;
-    std::array<std::uint16_t, kMaxTranspondersPerSatellite> m_satelliteTransponders{};
-    std::uint16_t m_satelliteTransponderCount = 0;
 };
 
 } // namespace orbedit::core

@@ -90,7 +90,8 @@ void ViewModel::fillSatList() {
     }
     if (n == 0) {
         // The header keeps its text; the lists beside it must not keep entries of satellites that are gone.
-        m_db.setSelectedSatellite(-1);
+        m_selectedSatellite = -1;
+        m_satelliteTransponders.clear();
         m_tpList.clear();
         m_chanList.clear();
         return;
@@ -105,7 +106,7 @@ void ViewModel::SatListItemClick(int entry) {
         return;
     }
     m_satList.setSelectedIndex(entry);
-    m_db.setSelectedSatellite(m_satList.entry(entry).tag);
+    m_selectedSatellite = m_satList.entry(entry).tag;
     if (m_page != PageTransponder) {
         rebuildChannelsBySelection();
         return;
@@ -123,10 +124,10 @@ void ViewModel::fillTpList() {
     const std::string satCaption = sat != nullptr ? sat->caption : std::string();
     m_tpList.setHeader(satCaption + " Fréq (0)");
     m_chanList.setHeader("0 " + trimBlanks(m_messages.tvChannels) + "/" + trimBlanks(m_messages.radioChannels));
-    const int n = m_db.listSatelliteTransponders(m_db.selectedSatellite());
-    const auto list = m_db.satelliteTransponders();
+    m_satelliteTransponders = m_db.listSatelliteTransponders(m_selectedSatellite);
+    const int n = static_cast<int>(m_satelliteTransponders.size());
     for (int p = 0; p < n; ++p) {
-        const core::TransponderRecord& tp = m_db.transponder(list[p]);
+        const core::TransponderRecord& tp = m_db.transponder(m_satelliteTransponders[p]);
         ListEntry e;
         e.caption = TransponderKey(tp) + " " + fecName(tp.fec());
         e.notes = TransponderKey(tp);
@@ -146,15 +147,14 @@ void ViewModel::TpListItemClick(int entry) {
     m_tpList.setSelectedIndex(entry);
     m_chanList.clear();
     const int position = m_tpList.entry(entry).tag;
-    const auto list = m_db.satelliteTransponders();
-    if (position < 0 || position >= static_cast<int>(list.size())) {
+    if (position < 0 || position >= static_cast<int>(m_satelliteTransponders.size())) {
         return;
     }
-    const core::TransponderRecord& selected = m_db.transponder(list[position]);
+    const core::TransponderRecord& selected = m_db.transponder(m_satelliteTransponders[position]);
     m_chanList.setHeader("0 TV/Radio/Data");
     // The satellite is taken by its slot rather than looked up by name among the satellite choices: two
     // satellites may share a name, and a blank-padded or empty name never matched its own list caption.
-    const int sat = m_db.selectedSatellite();
+    const int sat = m_selectedSatellite;
     if (sat < 0) {
         return;
     }
@@ -266,7 +266,7 @@ void ViewModel::fillChannelsFromOrder(int page, int entry) {
     if (entry < 0 || entry >= list.count()) {
         return;
     }
-    const int selectedSat = m_db.selectedSatellite();
+    const int selectedSat = m_selectedSatellite;
     const bool onlySelected = m_scope == ScopeSelectedSatellite;
     if (page == PageCaId && onlySelected && selectedSat < 0) {
         return;

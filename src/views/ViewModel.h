@@ -69,7 +69,7 @@ public:
     const ListModel& lgList() const { return m_lgList; }
     int page() const { return m_page; }
     int satelliteScope() const { return m_scope; }
-    int selectedSatellite() const { return m_db.selectedSatellite(); }
+    int selectedSatellite() const { return m_selectedSatellite; }
 
     // Item handlers; `entry` is the entry's index in its (sorted) list. An index outside the list is no selection.
     void SatListItemClick(int entry);
@@ -137,6 +137,9 @@ private:
     std::vector<std::string> m_listedProviders;
     std::vector<int> m_listedCaSystems;
     std::vector<std::string> m_listedLanguages;
+    int m_selectedSatellite = -1; // slot of the satellite selected in SatList
+    // The selected satellite's transponder slots; TpList entries carry positions in it as tags.
+    std::vector<std::uint16_t> m_satelliteTransponders;
     int m_page = PageProvider;
     int m_scope = ScopeSelectedSatellite;
 

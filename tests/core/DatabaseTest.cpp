@@ -138,8 +138,6 @@ TEST(Database, FavouritePrimitives) {
 
 TEST(Database, SatelliteTransponderList) {
     auto db = testsupport::makeDatabase(ReceiverModel::Model1, 3, 9, 1, 0);
-    EXPECT_EQ(db.listSatelliteTransponders(1), 3);
-    EXPECT_EQ(std::vector<std::uint16_t>(db.satelliteTransponders().begin(), db.satelliteTransponders().end()),
-              (std::vector<std::uint16_t>{1, 4, 7}));
-    EXPECT_EQ(db.listSatelliteTransponders(50), 0);
+    EXPECT_EQ(db.listSatelliteTransponders(1), (std::vector<std::uint16_t>{1, 4, 7}));
+    EXPECT_TRUE(db.listSatelliteTransponders(50).empty());
 }
