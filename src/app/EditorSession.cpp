@@ -1,5 +1,8 @@
 #include "app/EditorSession.h"
 
+#include "app/DocumentDelta.h"
+#include "app/FavouriteCommands.h"
+#include "app/RecordedChange.h"
 #include "app/ViewCommands.h"
 
 #include "core/AtomicFile.h"
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <system_error>
 
 namespace orbedit::app {
@@ -21,15 +25,20 @@ std::string upper(std::string s) {
     return s;
 }
 
-// Forwards the reader's status texts and model dialog to the user.
+// Forwards the reader's status texts and model dialog to the user, and notes whether a status was shown.
 class ReaderBridge : public core::LoadListener {
 public:
     explicit ReaderBridge(UserInterface& ui) : m_ui(ui) {}
-    void status(const std::string& text) override { m_ui.showStatus(text); }
+    void status(const std::string& text) override {
+        m_statusShown = true;
+        m_ui.showStatus(text);
+    }
     int chooseModel() override { return m_ui.chooseModel(); }
+    bool statusShown() const { return m_statusShown; }
 
 private:
     UserInterface& m_ui;
+    bool m_statusShown = false;
 };
 
 std::string folderWithSeparator(const std::filesystem::path& p) {
@@ -40,30 +49,122 @@ std::string folderWithSeparator(const std::filesystem::path& p) {
     return s;
 }
 
-bool canOpenReadWrite(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    if (f == nullptr) {
-        return false;
+enum class Access { None, ReadOnly, ReadWrite };
+
+// Only plain files are opened: a FIFO or a device would block the open or never end.
+Access fileAccess(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return Access::None;
     }
-    std::fclose(f);
-    return true;
+    if (std::FILE* f = std::fopen(path.c_str(), "r+b")) {
+        std::fclose(f);
+        return Access::ReadWrite;
+    }
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return Access::ReadOnly;
+    }
+    return Access::None;
 }
 
 } // namespace
 
 EditorSession::EditorSession(UserInterface& ui, AppFolders folders)
-    : m_ui(ui), m_folders(std::move(folders)), m_updateFolder(m_folders.data) {
+    : m_ui(ui), m_folders(std::move(folders)), m_updateFolder(m_folders.data),
+      m_viewCommands(std::make_unique<ViewCommands>(*this)),
+      m_favouriteCommands(std::make_unique<FavouriteCommands>(*this)) {
     m_updateFavourites.setUpdateRole(true);
+    m_views.setFavouriteMarks([this] { return m_favourites.marksBySlot(m_main.serviceCapacity()); });
+    m_views.setDisplayInfo([this](const std::string& text, bool show) { m_ui.displayInfo(text, show); });
+    m_history.setChangedHandler([this] { notify(SessionChange::of(SessionChange::Kind::History)); });
+}
+
+EditorSession::~EditorSession() {
+    m_history.setChangedHandler({});
+}
+
+void EditorSession::addObserver(SessionObserver* observer) {
+    if (observer != nullptr && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
+        m_observers.push_back(observer);
+    }
+}
+
+void EditorSession::removeObserver(SessionObserver* observer) {
+    std::erase(m_observers, observer);
+}
+
+void EditorSession::notify(const SessionChange& change) {
+    const std::vector<SessionObserver*> observers = m_observers;
+    for (SessionObserver* o : observers) {
+        if (std::find(m_observers.begin(), m_observers.end(), o) != m_observers.end()) {
+            o->sessionChanged(change);
+        }
+    }
+}
+
+void EditorSession::notifyAll(const std::vector<SessionChange>& changes) {
+    for (const SessionChange& c : changes) {
+        notify(c);
+    }
 }
 
 std::string EditorSession::modelCaption() const {
     return kCaptionPrefix + m_messages.text("v_002") + core::modelCaptionSuffix(m_main.model());
 }
 
-void EditorSession::hideEditing() {
-    m_loaded.open = false;
-    m_shell.editingShown = false;
-    m_ui.sessionChanged(SessionEvent::MainUnloaded);
+void EditorSession::setCaption(std::string caption) {
+    m_shell.caption = std::move(caption);
+    notify(SessionChange::of(SessionChange::Kind::Shell));
+}
+
+void EditorSession::setActiveTab(int tab) {
+    if (tab >= 1 && tab <= 3) {
+        m_shell.activeTab = tab;
+    }
+}
+
+void EditorSession::setReceivedFile(bool received, const std::string& path) {
+    if (!path.empty()) {
+        m_transfer.receivedFilePath = path;
+    }
+    m_transfer.fileReceived = received;
+}
+
+void EditorSession::clearReceivedFile() {
+    m_transfer.receivedFilePath.clear();
+}
+
+views::ViewMessages EditorSession::viewMessages() const {
+    return app::viewMessages(m_messages);
+}
+
+void EditorSession::rebuildViews() {
+    m_views.setMessages(viewMessages());
+    m_views.Fill_All();
+    if (m_updateLoaded.open) {
+        // The update lists show main services where they have twins; the main database just changed.
+        m_updateFavourites.fillUpdate(m_update, m_main);
+        for (int k = 0; k < favourites::FavouriteWorkingLists::kListCount; ++k) {
+            notify(SessionChange::favouriteList(SessionChange::Database::Update, k));
+        }
+    }
+}
+
+bool EditorSession::maybeSave(const std::string& why) {
+    if (!isModified()) {
+        return true;
+    }
+    switch (m_ui.askSaveDiscardCancel(why + "\n\n" + m_messages.text("unsaved_question"),
+                                      m_messages.text("unsaved_title"))) {
+    case SaveChoice::Save:
+        return SaveClick();
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        return false;
+    }
+    return false;
 }
 
 bool EditorSession::loadInto(const std::filesystem::path& path, core::DatabaseRole role,
@@ -72,12 +173,17 @@ bool EditorSession::loadInto(const std::filesystem::path& path, core::DatabaseRo
     const auto bytes = core::AtomicFile::read(path);
     if (!bytes) {
         const core::MessageText t = core::ChannelFileReader::readFailure(role);
+        status("File not loaded");
         message(t.text, t.title);
         return false;
     }
     // Read into the spare database and install it only when every check passed.
     core::ChannelFileReader reader(role, bridge);
     const core::LoadResult result = reader.read(*bytes, m_staging);
+    if (!result.ok && !bridge.statusShown()) {
+        // The checks before the config block write no status: the bar must not keep the last load's "OK".
+        status("File not loaded");
+    }
     for (const core::MessageText& m : result.messages) {
         message(m.text, m.title);
     }
@@ -89,52 +195,38 @@ bool EditorSession::loadInto(const std::filesystem::path& path, core::DatabaseRo
 }
 
 bool EditorSession::OpenClick(Sender sender) {
-    std::optional<std::string> chosen;
-    if (m_directPath && m_transfer.transferMode == 0 && !m_conversionMode) {
-        chosen = m_directPath->string();
-    } else if (m_transfer.transferMode == 0 && !m_conversionMode) {
-        FileDialogRequest request;
-        request.filter = m_messages.labelCaption("opd1_1") + " (*.zcn)|*.ZCN";
-        request.title = m_messages.labelCaption("opd1_2");
-        request.initialFolder = m_folders.data.string();
-        chosen = m_ui.chooseOpenFile(request);
-        if (!chosen) {
-            return false;
-        }
-    } else if (m_transfer.transferMode != 1 && !m_conversionMode) {
+    FileDialogRequest request;
+    request.filter = m_messages.labelCaption("opd1_1") + " (*.zcn)|*.ZCN";
+    request.title = m_messages.labelCaption("opd1_2");
+    request.initialFolder = m_folders.data.string();
+    const std::optional<std::string> chosen = m_ui.chooseOpenFile(request);
+    if (!chosen) {
         return false;
     }
+    return loadMain({*chosen, sender});
+}
 
+bool EditorSession::loadMain(const LoadRequest& request) {
     if (isLoaded()) {
-        if (!m_ui.askYesNo(m_messages.text("v_001"), "Warning", MessageKind::Warning)) {
-            m_transfer.transferMode = 0;
-            m_transfer.receivedFilePath.clear();
+        // Unsaved changes get Save / Discard / Cancel; a file without changes the usual question.
+        if (isModified()) {
+            if (!maybeSave(m_messages.text("unsaved_open"))) {
+                return false;
+            }
+        } else if (!m_ui.askYesNo(m_messages.text("v_001"), "Warning", MessageKind::Warning)) {
             return false;
         }
-        hideEditing();
     }
-
-    std::filesystem::path path;
-    if (m_conversionMode) {
-        path = m_conversionFilePath;
-    } else if (m_transfer.transferMode == 1) {
-        path = m_transfer.receivedFilePath;
-    } else {
-        path = *chosen;
-    }
-    m_transfer.transferMode = 0;
-
-    m_loaded.path = path;
-    m_loaded.folder = folderWithSeparator(path);
-    m_loaded.extension = path.extension().string();
-    m_shell.pathLabel = "Source File: " + path.string();
-    m_saveFileName = m_folders.data / ("ZUX_" + path.filename().string());
-
-    if (upper(m_loaded.extension) != ".ZCN") {
+    // Whatever fails from here on, the database on screen stays as it is.
+    const std::filesystem::path& path = request.path;
+    if (upper(path.extension().string()) != ".ZCN") {
+        status("File not loaded");
         message("Erreur[0] : Mauvais format de fichier. ", "Erreur Fichier");
         return false;
     }
-    if (!canOpenReadWrite(path)) {
+    const Access access = fileAccess(path);
+    if (access == Access::None) {
+        status("File not loaded");
         message("Erreur[1] : Ne peut ouvrir le fichier ZCN.\n", "Erreur fichier");
         return false;
     }
@@ -142,65 +234,62 @@ bool EditorSession::OpenClick(Sender sender) {
         return false;
     }
 
-    m_loaded.open = true;
+    m_loaded = LoadedFile{true, path, folderWithSeparator(path), path.extension().string()};
+    m_shell.pathLabel = "Source File: " + path.string();
+    m_saveFileName = m_folders.data / ("ZUX_" + path.filename().string());
     m_shell.caption = modelCaption();
     m_main.normalise();
     m_favourites.fill(m_main);
-    m_views.setMessages(viewMessages(m_messages));
+    m_views.setMessages(viewMessages());
     // A freshly loaded file is browsed by transponder: first satellite, first transponder, its channels.
     m_views.pcByChange(views::PageTransponder);
     m_views.Fill_All();
+    if (m_updateLoaded.open) {
+        m_updateFavourites.fillUpdate(m_update, m_main);
+    }
     m_shell.editingShown = true;
     m_shell.activeTab = 2;
-    m_transfer.skipModelWarning = sender != Sender::MenuEntry;
-    m_ui.sessionChanged(SessionEvent::MainLoaded);
+    m_transfer.skipModelWarning = request.sender != Sender::MenuEntry;
+    m_history.clear();
+    if (access == Access::ReadOnly) {
+        status("Read-only file: save it under another name");
+    }
+    notify(SessionChange::of(SessionChange::Kind::Reload));
+    notify(SessionChange::of(SessionChange::Kind::Shell));
     return true;
 }
 
-bool EditorSession::openFile(const std::filesystem::path& path, Sender sender) {
-    m_directPath = path;
-    const bool ok = OpenClick(sender);
-    m_directPath.reset();
-    return ok;
-}
-
 bool EditorSession::M_OpenClick(Sender sender) {
-    (void)sender;
-    if (!isLoaded() && !m_conversionMode) {
+    if (!isLoaded()) {
         message(m_messages.text("v_004"), "Warning", MessageKind::Warning);
         return false;
     }
-    std::optional<std::string> chosen;
-    if (m_transfer.transferMode == 0) {
-        m_updateFolder = m_folders.data;
-        FileDialogRequest request;
-        request.filter = m_messages.labelCaption("opd2_1") + " (*.zcn)|*.ZCN";
-        request.title = m_messages.labelCaption("opd2_2");
-        request.initialFolder = m_updateFolder.string();
-        chosen = m_ui.chooseOpenFile(request);
-    }
-    if (!chosen && m_transfer.transferMode != 2) {
+    m_updateFolder = m_folders.data;
+    FileDialogRequest request;
+    request.filter = m_messages.labelCaption("opd2_1") + " (*.zcn)|*.ZCN";
+    request.title = m_messages.labelCaption("opd2_2");
+    request.initialFolder = m_updateFolder.string();
+    const std::optional<std::string> chosen = m_ui.chooseOpenFile(request);
+    if (!chosen) {
         return false;
     }
+    return loadUpdate({*chosen, sender});
+}
 
-    m_updateLoaded = LoadedFile{};
-    m_shell.mergeLabelShown = false;
-    std::filesystem::path path = chosen ? std::filesystem::path(*chosen) : std::filesystem::path();
-    if (m_transfer.transferMode == 2) {
-        path = m_transfer.receivedFilePath;
+bool EditorSession::loadUpdate(const LoadRequest& request) {
+    if (!isLoaded()) {
+        message(m_messages.text("v_004"), "Warning", MessageKind::Warning);
+        return false;
     }
-    m_transfer.transferMode = 0;
-
-    m_updateLoaded.path = path;
-    m_updateLoaded.folder = folderWithSeparator(path);
-    m_updateLoaded.extension = path.extension().string();
+    const std::filesystem::path& path = request.path;
     m_updateFolder = path.parent_path();
-
-    if (upper(m_updateLoaded.extension) != ".ZCN") {
+    if (upper(path.extension().string()) != ".ZCN") {
+        status("File not loaded");
         message("Erreur[0] : Mauvais format de fichier M.A.J", "Erreur Fichier");
         return false;
     }
-    if (!canOpenReadWrite(path)) {
+    if (fileAccess(path) == Access::None) {
+        status("File not loaded");
         message("Erreur[1] : Ne peut ouvrir le fichier. (déjà ouvert  ?"
                 "?).\n",
                 "Erreur Fichier M.A.J");
@@ -209,12 +298,7 @@ bool EditorSession::M_OpenClick(Sender sender) {
     if (!loadInto(path, core::DatabaseRole::Update, m_update)) {
         return false;
     }
-    m_updateLoaded.open = true;
-    if (m_conversionMode) {
-        m_conversionFilePath = path;
-        return true;
-    }
-
+    m_updateLoaded = LoadedFile{true, path, folderWithSeparator(path), path.extension().string()};
     static const char* const kLabels[] = {"Update File (Model LUMEN/LUMEN E): ", "Update File (Model TQ3S/TQ2S/VX9): ",
                                           "Update File (Model TQ2S PLUS): "};
     m_shell.mergeLabel = kLabels[core::modelNumber(m_update.model()) - 1] + path.filename().string();
@@ -224,7 +308,8 @@ bool EditorSession::M_OpenClick(Sender sender) {
     if (m_update.satelliteCount() > 0) {
         m_shell.activeTab = 3;
     }
-    m_ui.sessionChanged(SessionEvent::UpdateLoaded);
+    notify(SessionChange::of(SessionChange::Kind::Reload, SessionChange::Database::Update));
+    notify(SessionChange::of(SessionChange::Kind::Shell));
     return true;
 }
 
@@ -259,10 +344,12 @@ bool EditorSession::SaveClick() {
         message("Niveau[8] : Ne peut créer le nouveau fichier ZCN.", "Erreur");
         return false;
     }
-    m_favourites.rebuild(m_main);
-    const bool ok = Create_NewFile(m_saveFileName, true);
+    if (!Create_NewFile(m_saveFileName, true)) {
+        return false; // the status shows why
+    }
+    m_history.setClean();
     status("Idle");
-    return ok;
+    return true;
 }
 
 bool EditorSession::writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target) {
@@ -281,17 +368,15 @@ bool EditorSession::writeDatabase(const core::ChannelDatabase& db, const std::fi
 }
 
 bool EditorSession::Create_NewFile(const std::filesystem::path& target, bool showResult) {
-    if (!showResult) {
-        m_favourites.rebuild(m_main);
-    }
-    const bool ok = writeDatabase(m_main, target);
+    // The stored lists are rebuilt from the working lists in a copy: writing never changes the database.
+    core::ChannelDatabase out = m_main;
+    m_favourites.rebuild(out);
+    const bool ok = writeDatabase(out, target);
     if (ok && showResult) {
         status("Le nouveau fichier a été créé avec succès.");
         message(target.filename().string() + ": " + m_messages.text("v_028"), "Information", MessageKind::Information);
     }
-    if (!m_conversionMode || !ok) {
-        m_loaded.open = false;
-    }
+    m_loaded.open = false;
     return ok;
 }
 
@@ -306,19 +391,95 @@ bool EditorSession::M_Create_NewFile(const std::filesystem::path& target, bool s
 }
 
 void EditorSession::Vider1Click() {
-    m_main.clearSatellites();
-    // Drop every transponder; the services' references follow through the compaction.
-    for (int t = 0; t < m_main.transponderCount(); ++t) {
-        m_main.transponder(t).setSatellite(core::TransponderRecord::kDeleted);
+    if (!isLoaded() || !maybeSave(m_messages.text("unsaved_empty"))) {
+        return;
     }
-    m_main.compactTransponders();
-    m_main.clearServices();
-    for (int k = 0; k < core::kFavouriteListCount; ++k) {
-        m_main.clearFavouriteList(k);
+    StepOptions options;
+    options.text = "Empty database";
+    runStep(options, [](Workspace& w) -> std::optional<core::TableChange> {
+        core::ChannelDatabase& db = w.main;
+        core::TableChange change;
+        std::vector<int> all(db.serviceCount());
+        for (int s = 0; s < db.serviceCount(); ++s) {
+            all[static_cast<std::size_t>(s)] = s;
+        }
+        change.services = core::SlotMap::removing(all, db.serviceCount());
+        all.resize(db.transponderCount());
+        for (int t = 0; t < db.transponderCount(); ++t) {
+            all[static_cast<std::size_t>(t)] = t;
+        }
+        change.transponders = core::SlotMap::removing(all, db.transponderCount());
+
+        db.clearSatellites();
+        // Drop every transponder; the services' references follow through the compaction.
+        for (int t = 0; t < db.transponderCount(); ++t) {
+            db.transponder(t).setSatellite(core::TransponderRecord::kDeleted);
+        }
+        db.compactTransponders();
+        db.clearServices();
+        for (int k = 0; k < core::kFavouriteListCount; ++k) {
+            db.clearFavouriteList(k);
+        }
+        db.countSatellites();
+        w.favourites.fill(db);
+        return change;
+    });
+}
+
+bool EditorSession::runStep(const StepOptions& options,
+                            const std::function<std::optional<core::TableChange>(Workspace&)>& op) {
+    // The state before the step, copied into storage that is already there.
+    m_staging = m_main;
+    m_favouritesBefore = m_favourites;
+    const views::ViewState viewBefore = m_views.state();
+    Workspace workspace{m_main, m_favourites, m_update};
+    std::optional<core::TableChange> change;
+    std::string failure;
+    try {
+        change = op(workspace);
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
-    m_main.countSatellites();
-    m_favourites.fill(m_main);
-    m_ui.sessionChanged(SessionEvent::MainChanged);
+    if (!change) {
+        // All or nothing: a refused or failed step leaves no trace.
+        m_main = m_staging;
+        m_favourites = m_favouritesBefore;
+        if (!failure.empty()) {
+            message(options.text + ": " + failure, "Error");
+        }
+        return false;
+    }
+    DocumentDelta delta = DocumentDelta::record(m_staging, m_main, *change, m_favouritesBefore, m_favourites);
+    if (delta.empty()) {
+        return true;
+    }
+    if (delta.touchesDatabase()) {
+        rebuildViews();
+        m_views.restore(viewBefore);
+        if (options.afterRebuild) {
+            options.afterRebuild(m_views);
+        }
+    } else {
+        m_views.refreshFavouriteNotes();
+    }
+    const std::vector<SessionChange> changes = delta.changes();
+    m_history.push(std::make_unique<RecordedChange>(*this, options.text, options.mergeId, std::move(delta), viewBefore,
+                                                    m_views.state()));
+    notifyAll(changes);
+    notify(SessionChange::of(SessionChange::Kind::Selection));
+    return true;
+}
+
+void EditorSession::applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view) {
+    forward ? delta.redo(m_main, m_favourites) : delta.undo(m_main, m_favourites);
+    if (delta.touchesDatabase()) {
+        rebuildViews();
+        m_views.restore(view);
+    } else {
+        m_views.refreshFavouriteNotes();
+    }
+    notifyAll(delta.changes());
+    notify(SessionChange::of(SessionChange::Kind::Selection));
 }
 
 } // namespace orbedit::app

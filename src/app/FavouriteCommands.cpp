@@ -1,14 +1,34 @@
 #include "app/FavouriteCommands.h"
 
+#include "app/EditorSession.h"
+
+#include <algorithm>
+
 namespace orbedit::app {
 
 namespace grid = favourites::grid;
 using favourites::FavouriteRow;
 using favourites::FavouriteWorkingLists;
 
-favourites::FavouriteGrid* FavouriteCommands::workingGrid(int id) {
-    if (grid::isMainList(id) || id == grid::kBin) {
-        return &m_session.favourites().grid(id - grid::kFavList1);
+namespace {
+
+// Steps that only rearrange the working lists leave the tables as they are.
+std::optional<core::TableChange> unchangedTables() {
+    return core::TableChange{};
+}
+
+// Ctrl+Up/Down in one grid folds into one step per direction.
+constexpr int kShiftMergeId = 4100;
+
+} // namespace
+
+int FavouriteCommands::mainIndex(int id) {
+    return grid::isMainList(id) || id == grid::kBin ? id - grid::kFavList1 : -1;
+}
+
+const favourites::FavouriteGrid* FavouriteCommands::workingGrid(int id) const {
+    if (mainIndex(id) >= 0) {
+        return &m_session.favourites().grid(mainIndex(id));
     }
     if (grid::isUpdateList(id)) {
         return &m_session.updateFavourites().grid(id - grid::kUpdateFavList1);
@@ -16,7 +36,7 @@ favourites::FavouriteGrid* FavouriteCommands::workingGrid(int id) {
     return nullptr;
 }
 
-std::optional<FavouriteRow> FavouriteCommands::currentRow(const GridCursor& at) {
+std::optional<FavouriteRow> FavouriteCommands::currentRow(const GridCursor& at) const {
     if (grid::isGeneral(at.grid)) {
         if (at.groupRow || at.row < 0 || at.row >= at.dataRows || at.service.slot < 0) {
             return std::nullopt;
@@ -27,12 +47,12 @@ std::optional<FavouriteRow> FavouriteCommands::currentRow(const GridCursor& at) 
     if (g == nullptr || !g->validPosition(at.row)) {
         return std::nullopt;
     }
-    return g->rows()[at.row];
+    return g->rows()[static_cast<std::size_t>(at.row)];
 }
 
 bool FavouriteCommands::favListDelete(const GridCursor& at) {
     const bool general = grid::isGeneral(at.grid);
-    favourites::FavouriteGrid* g = workingGrid(at.grid);
+    const favourites::FavouriteGrid* g = workingGrid(at.grid);
     if (!general && (g == nullptr || !g->validPosition(at.row) || grid::isUpdateList(at.grid))) {
         return false;
     }
@@ -44,7 +64,14 @@ bool FavouriteCommands::favListDelete(const GridCursor& at) {
         return false;
     }
     if (g != nullptr) {
-        g->removeRows({at.row});
+        const int k = mainIndex(at.grid);
+        const std::vector<int> rows = at.rows.empty() ? std::vector<int>{at.row} : at.rows;
+        StepOptions options;
+        options.text = rows.size() > 1 ? "Delete channels from list" : "Delete channel from list";
+        m_session.runStep(options, [&](Workspace& w) {
+            w.favourites.grid(k).removeRows(rows);
+            return unchangedTables();
+        });
     }
     return true;
 }
@@ -57,11 +84,16 @@ bool FavouriteCommands::copyTo(int k, const GridCursor& at, bool move) {
     if (!row) {
         return false;
     }
-    m_session.favourites().grid(k - 1).appendRow(*row);
-    if (move) {
-        workingGrid(at.grid)->removeRows({at.row});
-    }
-    return true;
+    StepOptions options;
+    options.text = std::string(move ? "Move channel to list " : "Copy channel to list ") + std::to_string(k);
+    const int source = mainIndex(at.grid);
+    return m_session.runStep(options, [&](Workspace& w) {
+        w.favourites.grid(k - 1).appendRow(*row);
+        if (move) {
+            w.favourites.grid(source).removeRows({at.row});
+        }
+        return unchangedTables();
+    });
 }
 
 bool FavouriteCommands::moveFavClick(int k, const GridCursor& at) {
@@ -83,6 +115,46 @@ bool FavouriteCommands::copyUFavClick(int k, const GridCursor& at) {
         return false;
     }
     return copyTo(k, at, false);
+}
+
+std::vector<int> FavouriteCommands::dropRows(int target, int before, const std::vector<FavouriteRow>& rows, int source,
+                                             const std::vector<int>& sourcePositions, bool move) {
+    const int t = mainIndex(target);
+    const int s = mainIndex(source);
+    if (t < 0 || rows.empty() || (move && s < 0)) {
+        return {};
+    }
+    StepOptions options;
+    const bool several = rows.size() > 1;
+    options.text = target == grid::kBin
+                       ? (several ? "Drop channels on the recycle bin" : "Drop channel on the recycle bin")
+                   : move ? (several ? "Move channels" : "Move channel")
+                          : (several ? "Copy channels" : "Copy channel");
+    std::vector<int> inserted;
+    m_session.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
+        inserted = w.favourites.dropRows(t, before, rows, move ? s : -1, sourcePositions, move);
+        if (inserted.empty()) {
+            return std::nullopt;
+        }
+        return unchangedTables();
+    });
+    return inserted;
+}
+
+std::vector<int> FavouriteCommands::shiftRows(int id, const std::vector<int>& positions, int delta) {
+    const int k = mainIndex(id);
+    if (k < 0) {
+        return positions;
+    }
+    StepOptions options;
+    options.text = delta < 0 ? "Move up in list" : "Move down in list";
+    options.mergeId = kShiftMergeId + k * 2 + (delta < 0 ? 0 : 1);
+    std::vector<int> moved = positions;
+    m_session.runStep(options, [&](Workspace& w) {
+        moved = w.favourites.grid(k).shiftRows(positions, delta);
+        return unchangedTables();
+    });
+    return moved;
 }
 
 bool FavouriteCommands::openChannelPanel(const GridCursor& at) {
@@ -122,9 +194,29 @@ bool FavouriteCommands::favList6DblClick() {
 }
 
 void FavouriteCommands::CleanFList(int id) {
-    if (favourites::FavouriteGrid* g = workingGrid(id)) {
-        g->clean();
+    const int k = mainIndex(id);
+    if (k < 0) {
+        return;
     }
+    StepOptions options;
+    options.text = id == grid::kBin ? "Empty recycle bin" : "Clear list " + std::to_string(k + 1);
+    m_session.runStep(options, [k](Workspace& w) {
+        w.favourites.grid(k).clean();
+        return unchangedTables();
+    });
+}
+
+void FavouriteCommands::favListEnter(int id) {
+    const int k = mainIndex(id);
+    if (k < 0 || m_session.favourites().grid(k).dataRowCount() > 0) {
+        return;
+    }
+    StepOptions options;
+    options.text = "Blank row";
+    m_session.runStep(options, [k](Workspace& w) {
+        w.favourites.grid(k).ensurePlaceholder();
+        return unchangedTables();
+    });
 }
 
 } // namespace orbedit::app

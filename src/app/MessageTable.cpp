@@ -47,6 +47,11 @@ std::map<std::string, std::string> MessageTable::englishTexts() {
         {"v_028", "Your file was successfully created."},
         {"v_029", ""},
         {"v_030", ""},
+        {"unsaved_title", "Unsaved changes"},
+        {"unsaved_question", "Do you want to save your changes?"},
+        {"unsaved_open", "The channel list has changes that are not saved. Another file is about to be opened."},
+        {"unsaved_close", "The channel list has changes that are not saved. The program is about to close."},
+        {"unsaved_empty", "The channel list has changes that are not saved. It is about to be emptied."},
     };
 }
 
@@ -73,6 +78,12 @@ MessageTable::MessageTable() {
     m_texts["v_004"] = "Pas de fichier chaîne en mémoire...";
     m_texts["v_012"] = "Fichier Chaînes VORN (*.zcn)|*.ZCN";
     m_texts["v_028"] = "Votre ficher a été créé avec succès.";
+    m_texts["unsaved_title"] = "Modifications non sauvegardées";
+    m_texts["unsaved_question"] = "Voulez-vous sauvegarder vos modifications ?";
+    m_texts["unsaved_open"] =
+        "La liste de chaînes a des modifications non sauvegardées. Un autre fichier va être ouvert.";
+    m_texts["unsaved_close"] = "La liste de chaînes a des modifications non sauvegardées. Le programme va se fermer.";
+    m_texts["unsaved_empty"] = "La liste de chaînes a des modifications non sauvegardées. Elle va être vidée.";
     m_labels = {
         {"opd1_1", "Fichier Chaine "},    {"opd1_2", "Ouvrir fichier chaines ZCN"},
         {"opd2_1", "Fichier Update ZCN"}, {"opd2_2", "Ouvrir fichier Update ZCN"},

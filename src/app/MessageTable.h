@@ -5,7 +5,8 @@
 
 namespace orbedit::app {
 
-// The thirty translatable messages "v_001".."v_030" and the translatable captions of the hidden labels that
+// The thirty translatable messages "v_001".."v_030" (and a few of the editor's own, such as the unsaved-changes
+// question) and the translatable captions of the hidden labels that
 // dialogs take their filters and titles from ("opd1_1", ...). Lookups ignore case. Texts are UTF-8.
 class MessageTable {
 public:

@@ -57,7 +57,7 @@ std::string TransferCommands::modelQuestion(core::ReceiverModel model) {
 
 void TransferCommands::run(TransferCommand c) {
     const auto index = static_cast<std::size_t>(c);
-    TransferState& transfer = m_session.transfer();
+    TransferState& transfer = m_session.m_transfer;
     if ((c == TransferCommand::Load4 || c == TransferCommand::Save2) && !m_session.isLoaded()) {
         m_session.ui().showMessage(m_session.messages().text("v_004"), "Warning", MessageKind::Warning);
         return;
@@ -86,18 +86,21 @@ void TransferCommands::run(TransferCommand c) {
 }
 
 void TransferCommands::followUp(TransferCommand c) {
-    TransferState& transfer = m_session.transfer();
+    TransferState& transfer = m_session.m_transfer;
     switch (c) {
     case TransferCommand::Load2:
         if (transfer.fileReceived) {
             transfer.fileReceived = false;
-            m_session.OpenClick(Sender::Other);
+            // The received file replaces the main database only when the user agrees (and saved what he wants).
+            if (!m_session.loadMain({transfer.receivedFilePath, Sender::Other})) {
+                transfer.receivedFilePath.clear();
+            }
         }
         break;
     case TransferCommand::Load4:
         if (transfer.fileReceived) {
             transfer.fileReceived = false;
-            m_session.M_OpenClick(Sender::Other);
+            m_session.loadUpdate({transfer.receivedFilePath, Sender::Other});
         }
         break;
     case TransferCommand::Reader:

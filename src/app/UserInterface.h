@@ -17,14 +17,8 @@ struct FileDialogRequest {
     std::string defaultSuffix;
 };
 
-// What changed in the session, so the window can rebuild what shows it.
-enum class SessionEvent {
-    MainLoaded,   // a channel file was loaded into the main database: views, captions, pages
-    MainUnloaded, // the editing pages are hidden (a new load was confirmed, or it failed)
-    MainChanged,  // the main database changed in place (Vider, edits): rebuild the views
-    UpdateLoaded, // the update database was loaded
-    ShellChanged, // captions or labels changed
-};
+// The answer to the question about unsaved changes.
+enum class SaveChoice { Save, Discard, Cancel };
 
 // The only way commands talk to the user. Texts are UTF-8.
 class UserInterface {
@@ -40,9 +34,15 @@ public:
     virtual int chooseModel() = 0;
     virtual std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) = 0;
+    // Unsaved changes: Save, Discard or Cancel.
+    virtual SaveChoice askSaveDiscardCancel(const std::string& text, const std::string& title) = 0;
     // Shows an editing panel in the modal host window (tags 101, 102, 103; 0 for other panels).
     virtual void showPanel(int tag) { (void)tag; }
-    virtual void sessionChanged(SessionEvent event) { (void)event; }
+    // The centred wait notice of long operations; an empty text with show false hides it.
+    virtual void displayInfo(const std::string& text, bool show) {
+        (void)text;
+        (void)show;
+    }
 };
 
 } // namespace orbedit::app

@@ -1,5 +1,7 @@
 #include "app/ViewCommands.h"
 
+#include "app/EditorSession.h"
+
 namespace orbedit::app {
 
 views::ViewMessages viewMessages(const MessageTable& table) {
@@ -16,41 +18,98 @@ views::ViewMessages viewMessages(const MessageTable& table) {
     return m;
 }
 
-void Fill_All(EditorSession& session, bool cleanupRunning) {
-    views::ViewModel& views = session.views();
-    views.setMessages(viewMessages(session.messages()));
-    views.DisplayInfo(views.messages().pleaseWait, true);
-    views.Fill_All();
-    if (!cleanupRunning) {
-        session.favourites().fill(session.mainDb());
-        if (session.updateFile().open) {
-            session.updateFavourites().fillUpdate(session.updateDb(), session.mainDb());
-        }
-    }
-    views.DisplayInfo(std::string(), false);
+views::ViewModel& ViewCommands::views() {
+    return m_session.m_views;
 }
 
-bool pc1Change(EditorSession& session, int tab) {
-    views::ViewModel& views = session.views();
+void ViewCommands::changed() {
+    m_session.notify(SessionChange::of(SessionChange::Kind::Selection));
+}
+
+void ViewCommands::Fill_All() {
+    views::ViewModel& v = views();
+    v.setMessages(viewMessages(m_session.messages()));
+    v.DisplayInfo(v.messages().pleaseWait, true);
+    m_session.rebuildViews();
+    v.DisplayInfo(std::string(), false);
+    changed();
+}
+
+bool ViewCommands::pc1Change(int tab) {
+    m_session.setActiveTab(tab);
     switch (tab) {
     case 1:
-        if (views.filter().kind != views::KindSlotOrder) {
-            views.rgSortClick(views::KindSlotOrder);
+        if (views().filter().kind != views::KindSlotOrder) {
+            run([](views::ViewModel& v) { v.rgSortClick(views::KindSlotOrder); });
         }
         return true;
     case 2:
-        if (!session.isLoaded()) {
-            session.ui().showMessage(session.messages().text("v_004"), "Warning", MessageKind::Warning);
+        if (!m_session.isLoaded()) {
+            m_session.ui().showMessage(m_session.messages().text("v_004"), "Warning", MessageKind::Warning);
         }
         return false;
     case 3:
-        if (!session.updateFile().open) {
-            session.ui().showMessage(session.messages().text("v_010"), "Warning", MessageKind::Warning);
+        if (!m_session.updateFile().open) {
+            m_session.ui().showMessage(m_session.messages().text("v_010"), "Warning", MessageKind::Warning);
         }
         return true;
     default:
         return false;
     }
+}
+
+void ViewCommands::SatListItemClick(int entry) {
+    run([entry](views::ViewModel& v) { v.SatListItemClick(entry); });
+}
+
+void ViewCommands::TpListItemClick(int entry) {
+    run([entry](views::ViewModel& v) { v.TpListItemClick(entry); });
+}
+
+void ViewCommands::ProvListItemClick(int entry) {
+    run([entry](views::ViewModel& v) { v.ProvListItemClick(entry); });
+}
+
+void ViewCommands::CaIDListItemClick(int entry) {
+    run([entry](views::ViewModel& v) { v.CaIDListItemClick(entry); });
+}
+
+void ViewCommands::LgListItemClick(int entry) {
+    run([entry](views::ViewModel& v) { v.LgListItemClick(entry); });
+}
+
+void ViewCommands::pcByChange(int page) {
+    run([page](views::ViewModel& v) { v.pcByChange(page); });
+}
+
+void ViewCommands::rgTriClick(int scope) {
+    run([scope](views::ViewModel& v) { v.rgTriClick(scope); });
+}
+
+void ViewCommands::cbSortSatChange(int entry) {
+    run([entry](views::ViewModel& v) { v.cbSortSatChange(entry); });
+}
+
+void ViewCommands::rgSortClick(int kind) {
+    run([kind](views::ViewModel& v) { v.rgSortClick(kind); });
+}
+
+void ViewCommands::ComboBox3Change(int entry) {
+    run([entry](views::ViewModel& v) { v.ComboBox3Change(entry); });
+}
+
+void ViewCommands::BtnRefreshClick() {
+    run([](views::ViewModel& v) { v.BtnRefreshClick(); });
+}
+
+bool ViewCommands::TVListRightClickCell(int row, int column) {
+    const bool regroup = views().TVListRightClickCell(row, column);
+    changed();
+    return regroup;
+}
+
+void ViewCommands::UnGroupBtnClick() {
+    run([](views::ViewModel& v) { v.UnGroupBtnClick(); });
 }
 
 } // namespace orbedit::app

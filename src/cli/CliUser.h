@@ -26,6 +26,10 @@ public:
     int chooseModel() override;
     std::optional<std::string> chooseOpenFile(const app::FileDialogRequest& request) override;
     std::optional<std::string> chooseSaveFile(const app::FileDialogRequest& request) override;
+    // A script never loses work by accident: unsaved changes are kept (Cancel).
+    app::SaveChoice askSaveDiscardCancel(const std::string&, const std::string&) override {
+        return app::SaveChoice::Cancel;
+    }
 
 private:
     bool m_modelAnswered = false;

@@ -260,6 +260,18 @@ void FavouriteWorkingLists::reset() {
     m_captionsWithTitles.fill(false);
 }
 
+std::vector<std::uint8_t> FavouriteWorkingLists::marksBySlot(std::size_t size) const {
+    std::vector<std::uint8_t> marks(size, 0);
+    for (int k = 0; k < kListCount; ++k) {
+        for (const FavouriteRow& r : m_grids[k].rows()) {
+            if (r.namesMainService() && static_cast<std::size_t>(r.slot) < size) {
+                marks[static_cast<std::size_t>(r.slot)] |= static_cast<std::uint8_t>(1u << k);
+            }
+        }
+    }
+    return marks;
+}
+
 std::vector<int> FavouriteWorkingLists::dropRows(int target, int before, const std::vector<FavouriteRow>& rows,
                                                  int source, const std::vector<int>& sourcePositions, bool move) {
     if (target < 0 || target > kBin || rows.empty()) {

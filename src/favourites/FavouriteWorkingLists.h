@@ -3,6 +3,7 @@
 #include "core/ChannelDatabase.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ public:
     bool updateRole() const { return m_update; }
     // The channel editor renames a list: the caption shows titles from then on.
     void setTitleShown(int k, std::string raw);
+    // Whether the caption of list k shows its title.
+    bool titleShown(int k) const { return m_captionsWithTitles[k]; }
+    void setTitleShownFlag(int k, bool on) { m_captionsWithTitles[k] = on; }
 
     // Fill_FavList: remaps the stored lists to slots, then gives every grid one row per stored entry. Lists in the
     // update role show every entry as a "(*)" update service (fillUpdate finds their main twins).
@@ -93,6 +97,8 @@ public:
     void rebuild(core::ChannelDatabase& db) const;
     // Empties all grids and forgets the titles.
     void reset();
+    // Bit k set for every main service slot (below `size`) that list k holds: the channel list's notes.
+    std::vector<std::uint8_t> marksBySlot(std::size_t size) const;
 
     // Drag and drop of whole rows: `rows` go into grid `target` before position `before` (-1 appends). With
     // `move`, the rows at `sourcePositions` of grid `source` leave it first; they must still be the dragged

@@ -217,11 +217,27 @@ void GuiUser::showPanel(int tag) {
     }
 }
 
-void GuiUser::sessionChanged(app::SessionEvent event) {
-    if (m_window) {
-        m_window->onSessionEvent(event);
+app::SaveChoice GuiUser::askSaveDiscardCancel(const std::string& text, const std::string& title) {
+    if (m_hooks.saveChoice) {
+        return m_hooks.saveChoice(fromUtf8(text), fromUtf8(title));
     }
-    emit eventReported(event);
+    QMessageBox box(QMessageBox::Warning, fromUtf8(title), fromUtf8(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parentWidget());
+    box.setObjectName(QStringLiteral("UnsavedChanges"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return app::SaveChoice::Save;
+    case QMessageBox::Discard:
+        return app::SaveChoice::Discard;
+    default:
+        return app::SaveChoice::Cancel;
+    }
+}
+
+void GuiUser::displayInfo(const std::string& text, bool show) {
+    emit displayInfoRequested(fromUtf8(text), show);
 }
 
 int GuiUser::execDialog(QDialog& dialog) {

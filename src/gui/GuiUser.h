@@ -27,6 +27,7 @@ public:
         std::function<void(const QString& text, const QString& title, app::MessageKind kind)> message;
         std::function<bool(const QString& text, const QString& title, app::MessageKind kind)> question;
         std::function<int()> model;
+        std::function<app::SaveChoice(const QString& text, const QString& title)> saveChoice;
         std::function<std::optional<QString>(const app::FileDialogRequest& request, bool save)> file;
         // Any other modal dialog (about box, host window runs are not routed here).
         std::function<int(QDialog& dialog)> dialog;
@@ -46,8 +47,9 @@ public:
     int chooseModel() override;
     std::optional<std::string> chooseOpenFile(const app::FileDialogRequest& request) override;
     std::optional<std::string> chooseSaveFile(const app::FileDialogRequest& request) override;
+    app::SaveChoice askSaveDiscardCancel(const std::string& text, const std::string& title) override;
     void showPanel(int tag) override;
-    void sessionChanged(app::SessionEvent event) override;
+    void displayInfo(const std::string& text, bool show) override;
 
     // Runs a modal dialog of the window (or hands it to the dialog hook); returns its result.
     int execDialog(QDialog& dialog);
@@ -63,7 +65,8 @@ public:
 
 signals:
     void statusChanged(const QString& text);
-    void eventReported(orbedit::app::SessionEvent event);
+    // The wait notice of long operations (the views' information panel shows it).
+    void displayInfoRequested(const QString& text, bool show);
 
 private:
     std::optional<QString> chooseFile(const app::FileDialogRequest& request, bool save);

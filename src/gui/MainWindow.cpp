@@ -65,7 +65,6 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     initResources();
     setObjectName(QStringLiteral("fmMain"));
     setWindowIcon(appIcon());
-    setWindowTitle(fromUtf8(m_session.shell().caption));
     m_skins = new SkinManager(this);
 
     // The status bar is one simple panel; hints are shown over the commands' status text.
@@ -85,11 +84,14 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     installBrowsePages(*this);
     installFavouritesTab(*this);
 
+    m_session.addObserver(this);
     syncShell();
+    syncHistory();
     resize(1180, 760);
 }
 
 TfmMain::~TfmMain() {
+    m_session.removeObserver(this);
     if (m_user.window() == this) {
         m_user.attach(nullptr);
     }
@@ -132,7 +134,7 @@ void TfmMain::buildCentral() {
     m_tab2Splitter->setObjectName(QStringLiteral("Tab2Splitter"));
     m_tab2Splitter->setChildrenCollapsible(false);
     m_tabs[1]->layout()->addWidget(m_tab2Splitter);
-    connect(m_pc1, &QTabWidget::currentChanged, this, [this](int index) { m_session.shell().activeTab = index + 1; });
+    connect(m_pc1, &QTabWidget::currentChanged, this, [this](int index) { m_session.setActiveTab(index + 1); });
     layout->addWidget(m_pc1, 1);
 
     // Start screen: shown while no channel file is loaded.
@@ -203,6 +205,14 @@ void TfmMain::buildMenus() {
 
     m_editMenu = bar->addMenu(QStringLiteral("Edition"));
     m_editMenu->setObjectName(QStringLiteral("Edition1"));
+    QAction* undo = addEntry(m_editMenu, QStringLiteral("mnuUndo"), QStringLiteral("Undo"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = addEntry(m_editMenu, QStringLiteral("mnuRedo"), QStringLiteral("Redo"));
+    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    // The window holds them too, so that their keys work whether or not the menu is shown.
+    addAction(undo);
+    addAction(redo);
+    m_editMenu->addSeparator();
     for (int t = 1; t <= 3; ++t) {
         QAction* a = addEntry(m_editMenu, QStringLiteral("mnuTab%1").arg(t), QString::fromUtf8(kTabCaptions[t - 1]));
         a->setProperty("tag", t);
@@ -258,6 +268,8 @@ void TfmMain::installDefaultCommands() {
         setCommand(QStringLiteral("mnuTab%1").arg(t), [this, t] { mnuTabClick(t); });
     }
     setCommand(QStringLiteral("Vider1"), [this] { m_session.Vider1Click(); });
+    setCommand(QStringLiteral("mnuUndo"), [this] { mnuUndoClick(); });
+    setCommand(QStringLiteral("mnuRedo"), [this] { mnuRedoClick(); });
     for (int i = 0; i < 6; ++i) {
         setCommand(QString::fromLatin1(kSkinEntries[i].objectName), [this, i] { mnuSkinClick(i); });
     }
@@ -341,20 +353,55 @@ void TfmMain::CloseInCommon() {
     m_host->CloseInCommon();
 }
 
-void TfmMain::onSessionEvent(app::SessionEvent event) {
-    syncShell();
-    if (event == app::SessionEvent::MainLoaded || event == app::SessionEvent::UpdateLoaded) {
+void TfmMain::sessionChanged(const app::SessionChange& change) {
+    using Kind = app::SessionChange::Kind;
+    if (change.kind == Kind::Shell || change.kind == Kind::Reload) {
+        syncShell();
+    }
+    if (change.kind == Kind::Shell) {
         const int tab = m_session.shell().activeTab;
         if (tab >= 1 && tab <= 3 && m_pc1->currentIndex() != tab - 1) {
             m_pc1->setCurrentIndex(tab - 1);
         }
     }
-    emit sessionChanged(event);
+    if (change.kind == Kind::History || change.kind == Kind::Reload) {
+        syncHistory();
+    }
+    emit changed(change);
+}
+
+void TfmMain::syncHistory() {
+    QAction* undo = action(QStringLiteral("mnuUndo"));
+    QAction* redo = action(QStringLiteral("mnuRedo"));
+    const auto label = [](const QString& base, const std::string& what) {
+        return what.empty() ? base : base + QLatin1Char(' ') + fromUtf8(what);
+    };
+    undo->setEnabled(m_session.canUndo());
+    undo->setText(label(QStringLiteral("Undo"), m_session.history().undoText()));
+    redo->setEnabled(m_session.canRedo());
+    redo->setText(label(QStringLiteral("Redo"), m_session.history().redoText()));
+    setWindowModified(m_session.isModified());
+}
+
+void TfmMain::mnuUndoClick() {
+    m_session.undo();
+}
+
+void TfmMain::mnuRedoClick() {
+    m_session.redo();
 }
 
 void TfmMain::syncShell() {
     const app::ShellState& shell = m_session.shell();
-    setWindowTitle(fromUtf8(shell.caption));
+    // "[*]" shows the unsaved-changes mark; the file's name comes first, as desktop editors show it.
+    QString title = fromUtf8(shell.caption);
+    if (shell.editingShown && !m_session.loadedFile().path.empty()) {
+        title =
+            QString::fromStdString(m_session.loadedFile().path.filename().string()) + QStringLiteral("[*] - ") + title;
+    } else {
+        title += QStringLiteral("[*]");
+    }
+    setWindowTitle(title);
     const bool loaded = shell.editingShown;
     m_pc1->setVisible(loaded);
     m_path->setVisible(loaded);
@@ -436,8 +483,7 @@ void TfmMain::mnuLangClick() {
     // The caption names a detected model only while a file is loaded.
     const QString model = languageCaption();
     if (m_session.isLoaded() && !model.isEmpty()) {
-        m_session.shell().caption = "V.O.R.N ZUX+ v3.00 - " + m_session.messages().text("v_002") + model.toStdString();
-        setWindowTitle(fromUtf8(m_session.shell().caption));
+        m_session.setCaption("V.O.R.N ZUX+ v3.00 - " + m_session.messages().text("v_002") + model.toStdString());
     }
     copyTabCaptionsToMenu();
 }
@@ -548,6 +594,9 @@ void TfmMain::mnuAboutClick() {
 }
 
 bool TfmMain::FormCloseQuery() {
+    if (m_session.isModified()) {
+        return m_session.maybeSave(m_session.messages().text("unsaved_close"));
+    }
     const QString text =
         QStringLiteral("<p>%1</p><p>Thank you for using VORN Orbedit +.</p>"
                        "<p>News, help and channel lists: <a href=\"%2\">the forum</a></p>")

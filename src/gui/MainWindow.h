@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EditorSession.h"
+#include "app/SessionChange.h"
 #include "app/UserInterface.h"
 
 #include <QHash>
@@ -25,7 +26,7 @@ class TForm6;
 
 // The main window: menus, status bar, start screen, the three editing tabs and the hidden panel containers.
 // Other subsystems install their pages into the tabs and replace the placeholder commands with setCommand.
-class TfmMain : public QMainWindow {
+class TfmMain : public QMainWindow, public app::SessionObserver {
     Q_OBJECT
 public:
     // `user` must be the UserInterface the session was built with (the window shows its dialogs through it).
@@ -86,16 +87,19 @@ public:
     void OpenSkinExtClick();
     void mnuAboutClick();
     void showDatabaseInformation();
-    // FormCloseQuery: true when the user confirms closing.
+    // FormCloseQuery: true when the user confirms closing (with unsaved changes: saved or discarded).
     bool FormCloseQuery();
+    // Edit menu: undo and redo the session's steps.
+    void mnuUndoClick();
+    void mnuRedoClick();
+
+    // Brings the shell (caption, tabs, labels, "Edition" menu, start screen, undo entries) in step with the
+    // session, then passes the change on to the views.
+    void sessionChanged(const app::SessionChange& change) override;
 
 signals:
-    // Emitted for every event the session reports; views rebuild from it.
-    void sessionChanged(orbedit::app::SessionEvent event);
-
-public slots:
-    // Brings the shell (caption, tabs, labels, "Edition" menu, start screen) in step with the session.
-    void onSessionEvent(orbedit::app::SessionEvent event);
+    // Every change the session reports; views refresh from it.
+    void changed(const orbedit::app::SessionChange& change);
 
 protected:
     bool event(QEvent* e) override;
@@ -109,6 +113,7 @@ private:
     void installDefaultCommands();
     void notAvailable(const QString& objectName);
     void syncShell();
+    void syncHistory();
     void copyTabCaptionsToMenu();
     void saveSettings();
     void applySkinFromSettings();

@@ -57,6 +57,11 @@ void ListModel::remove(int i) {
     touch();
 }
 
+void ListModel::setNotes(int i, std::string notes) {
+    m_entries[static_cast<std::size_t>(i)].notes = std::move(notes);
+    touch();
+}
+
 void ListModel::setChecked(int i, bool on) {
     if (i >= 0 && i < count()) {
         m_entries[i].checked = on;

@@ -18,6 +18,8 @@ struct ListEntry {
     std::optional<std::uint32_t> colour; // 0xBBGGRR toolkit colour; none for the list's own colour
     bool checked = false;
     bool visible = true;
+
+    friend bool operator==(const ListEntry&, const ListEntry&) = default;
 };
 
 // A browsing list as the views show it: a header, a footer, entries and the selected entry. Every change bumps
@@ -36,6 +38,7 @@ public:
     void add(ListEntry entry);
     void remove(int i);
     void setChecked(int i, bool on);
+    void setNotes(int i, std::string notes);
     void setVisible(int i, bool on);
     // Stable sort by caption, ignoring ASCII case; each entry keeps its tag and the selection follows its entry.
     void sortByCaption();

@@ -13,7 +13,7 @@ const char* const kTotalSuffix = " TV/Radios/Data.";
 
 } // namespace
 
-ViewModel::ViewModel(core::ChannelDatabase& db) : m_db(db) {
+ViewModel::ViewModel(const core::ChannelDatabase& db) : m_db(db) {
     // Headers as the window is built; the fills replace the counted ones.
     m_satList.setHeader("Satellites");
     m_tpList.setHeader("Transpondeurs");
@@ -23,7 +23,7 @@ ViewModel::ViewModel(core::ChannelDatabase& db) : m_db(db) {
     m_lgList.setHeader("Langage");
 }
 
-void ViewModel::DisplayInfo(const std::string& text, bool show) {
+void ViewModel::DisplayInfo(const std::string& text, bool show) const {
     if (m_displayInfo) {
         m_displayInfo(text, show);
     }
@@ -47,8 +47,7 @@ void ViewModel::Fill_All() {
 
     // The grids follow the reset filter, so that they agree with the options panel, which shows all
     // satellites. The filter stays reset afterwards, so this one rebuild also serves the option lists: a
-    // second remap and rebuild would give the same order and catalogue.
-    m_db.remapFavourites();
+    // second rebuild would give the same order and catalogue.
     m_filter.reset();
     RebuildDisplayOrder();
     fillOptionLists();
@@ -168,23 +167,90 @@ void ViewModel::TpListItemClick(int entry) {
         if (place.satellite != sat || m_db.transponder(place.transponder).index() != selected.index()) {
             continue;
         }
-        m_chanList.add(channelEntry(slot, core::cp1252ToUtf8(s.providerName()), mask[s.index()]));
+        m_chanList.add(channelEntry(slot, core::cp1252ToUtf8(s.providerName()), mask[static_cast<std::size_t>(slot)]));
     }
     m_chanList.setHeader(std::to_string(m_chanList.count()) + kTotalSuffix);
     m_chanList.sortByCaption();
 }
 
 std::vector<std::uint8_t> ViewModel::favouriteMask() const {
-    // Bit k set for every service number that favourite list k holds.
-    std::vector<std::uint8_t> mask(0x10000, 0);
-    for (int k = 0; k < core::kFavouriteListCount; ++k) {
-        const core::FavouriteList list = m_db.favourites(k);
-        const std::size_t n = std::min<std::size_t>(list.count(), list.length());
-        for (std::size_t i = 0; i < n; ++i) {
-            mask[list.entry(i)] |= static_cast<std::uint8_t>(1u << k);
+    std::vector<std::uint8_t> mask = m_marks ? m_marks() : std::vector<std::uint8_t>();
+    mask.resize(m_db.serviceCapacity(), 0);
+    return mask;
+}
+
+void ViewModel::refreshFavouriteNotes() {
+    if (m_chanList.count() == 0) {
+        return;
+    }
+    const std::vector<std::uint8_t> mask = favouriteMask();
+    for (int i = 0; i < m_chanList.count(); ++i) {
+        const int slot = m_chanList.entry(i).tag; // services are numbered by slot
+        if (slot < 0 || slot >= m_db.serviceCount()) {
+            continue;
+        }
+        std::array<bool, 5> favs{};
+        for (int k = 0; k < 5; ++k) {
+            favs[k] = (mask[static_cast<std::size_t>(slot)] >> k) & 1;
+        }
+        std::string notes = channelNotes(m_db.service(slot), favs);
+        if (notes != m_chanList.entry(i).notes) {
+            m_chanList.setNotes(i, std::move(notes));
         }
     }
-    return mask;
+}
+
+ListModel& ViewModel::catalogueList(int page) {
+    return page == PageProvider ? m_provList : page == PageCaId ? m_caIdList : m_lgList;
+}
+
+ViewState ViewModel::state() const {
+    ViewState s;
+    s.page = m_page;
+    s.scope = m_scope;
+    s.satellite = m_selectedSatellite;
+    s.filter = m_filter;
+    if (m_page == PageTransponder) {
+        if (const ListEntry* tp = m_tpList.selected()) {
+            if (tp->tag >= 0 && tp->tag < static_cast<int>(m_satelliteTransponders.size())) {
+                s.transponder = m_satelliteTransponders[static_cast<std::size_t>(tp->tag)];
+            }
+        }
+    } else if (const ListEntry* e = const_cast<ViewModel*>(this)->catalogueList(m_page).selected()) {
+        s.catalogueEntry = e->caption;
+    }
+    return s;
+}
+
+void ViewModel::restore(const ViewState& s) {
+    pcByChange(s.page);
+    m_scope = s.scope;
+    const int satEntry = m_satList.indexOfTag(s.satellite);
+    if (satEntry >= 0) {
+        SatListItemClick(satEntry);
+    }
+    if (m_page == PageTransponder) {
+        for (int e = 0; e < m_tpList.count(); ++e) {
+            const int pos = m_tpList.entry(e).tag;
+            if (pos >= 0 && pos < static_cast<int>(m_satelliteTransponders.size()) &&
+                m_satelliteTransponders[static_cast<std::size_t>(pos)] == s.transponder) {
+                TpListItemClick(e);
+                break;
+            }
+        }
+    } else if (!s.catalogueEntry.empty()) {
+        ListModel& list = catalogueList(m_page);
+        for (int e = 0; e < list.count(); ++e) {
+            if (list.entry(e).caption == s.catalogueEntry) {
+                fillChannelsFromOrder(m_page, e);
+                break;
+            }
+        }
+    }
+    if (!(m_filter == s.filter)) {
+        m_filter = s.filter;
+        refresh();
+    }
 }
 
 ListEntry ViewModel::channelEntry(int slot, const std::string& captionSuffix, std::uint8_t favouriteBits) const {
@@ -262,7 +328,7 @@ void ViewModel::rebuildChannelsBySelection() {
 }
 
 void ViewModel::fillChannelsFromOrder(int page, int entry) {
-    ListModel& list = page == PageProvider ? m_provList : page == PageCaId ? m_caIdList : m_lgList;
+    ListModel& list = catalogueList(page);
     if (entry < 0 || entry >= list.count()) {
         return;
     }
@@ -320,7 +386,7 @@ void ViewModel::fillChannelsFromOrder(int page, int entry) {
         }
         const std::string satName =
             place.satellite >= 0 ? core::cp1252ToUtf8(m_db.satellite(place.satellite).name()) : std::string();
-        m_chanList.add(channelEntry(slot, satName, mask[s.index()]));
+        m_chanList.add(channelEntry(slot, satName, mask[static_cast<std::size_t>(slot)]));
     }
     m_chanList.setHeader(std::to_string(m_chanList.count()) + kTotalSuffix);
     m_chanList.sortByCaption();
@@ -390,7 +456,6 @@ void ViewModel::fillOptionLists() {
 }
 
 void ViewModel::refresh() {
-    m_db.remapFavourites();
     RebuildDisplayOrder();
     fillOptionLists();
     fillGrids();

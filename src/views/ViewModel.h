@@ -37,18 +37,41 @@ struct OptionLists {
     int additionalIndex = -1;
 };
 
+// Where the user stands in the views: the browse page, its selection and the grids' filter. A step of the
+// history keeps it so that undo and redo show the lists as they were.
+struct ViewState {
+    int page = 3;               // PageProvider
+    int scope = 1;              // ScopeSelectedSatellite
+    int satellite = -1;         // slot of the selected satellite
+    int transponder = -1;       // table slot of the selected transponder (transponder page)
+    std::string catalogueEntry; // caption of the selected provider, CA or language entry
+    ViewFilter filter;
+    friend bool operator==(const ViewState&, const ViewState&) = default;
+};
+
 // The view model of the main database: display order, filter and catalogue, the browsing lists of the first
 // tab, the options panel and the rows of the general TV and radio grids. Everything here is rebuilt from the
 // database; nothing keeps a copy of a record.
 class ViewModel {
 public:
-    explicit ViewModel(core::ChannelDatabase& db);
+    explicit ViewModel(const core::ChannelDatabase& db);
+
+    // Which favourite lists hold each service, by slot (bit k for list k). The channel list's "[F1]".."[F5]"
+    // notes come from it; the session gives the marks of its working lists.
+    using FavouriteMarks = std::function<std::vector<std::uint8_t>()>;
+    void setFavouriteMarks(FavouriteMarks marks) { m_marks = std::move(marks); }
+    // The favourite notes of the channel list's entries again, after the working lists changed.
+    void refreshFavouriteNotes();
+
+    ViewState state() const;
+    // Selects again what `state` names, as far as it still exists, after a rebuild.
+    void restore(const ViewState& state);
 
     void setMessages(ViewMessages m) { m_messages = std::move(m); }
     const ViewMessages& messages() const { return m_messages; }
     // The window's wait notice; without one the notice is not shown.
     void setDisplayInfo(std::function<void(const std::string&, bool)> hook) { m_displayInfo = std::move(hook); }
-    void DisplayInfo(const std::string& text, bool show);
+    void DisplayInfo(const std::string& text, bool show) const;
 
     // View model.
     ViewFilter& filter() { return m_filter; }
@@ -86,7 +109,7 @@ public:
     void rgSortClick(int kind);
     void ComboBox3Change(int entry);
     void BtnRefreshClick();
-    // The common tail of the option handlers: remap, rebuild, option lists, grids.
+    // The common tail of the option handlers: rebuild the order, the option lists and the grids.
     void refresh();
 
     // General grids.
@@ -117,9 +140,11 @@ private:
     // A channel list entry; favouriteBits has bit k set when favourite list k holds the service.
     ListEntry channelEntry(int slot, const std::string& captionSuffix, std::uint8_t favouriteBits) const;
     std::vector<std::uint8_t> favouriteMask() const;
+    ListModel& catalogueList(int page);
     std::string satelliteCaption(int slot) const;
 
-    core::ChannelDatabase& m_db;
+    const core::ChannelDatabase& m_db;
+    FavouriteMarks m_marks;
     ViewMessages m_messages;
     std::function<void(const std::string&, bool)> m_displayInfo;
 

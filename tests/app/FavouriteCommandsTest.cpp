@@ -7,6 +7,7 @@
 #include "core/ChannelFileWriter.h"
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
+#include "support/SessionTestAccess.h"
 #include "support/TestDir.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ protected:
     fs::path m_dir;
     testsupport::ScriptedUser user;
     app::EditorSession session{user, app::AppFolders::under(fs::temp_directory_path() / "orbedit-favcmd-program")};
-    FavouriteCommands commands{session};
+    FavouriteCommands& commands = session.favouriteCommands();
 };
 
 } // namespace
@@ -146,8 +147,10 @@ TEST_F(FavouriteCommandsTest, DeleteAsksAndLeavesTheBlankRowLast) {
 
 TEST_F(FavouriteCommandsTest, EmptyingTheBinAsksV027) {
     open(ReceiverModel::Model1, 40, 4);
-    auto* bin = commands.workingGrid(grid::kBin);
-    bin->appendRow(FavouriteRow::forService(session.mainDb(), 2));
+    const auto* bin = commands.workingGrid(grid::kBin);
+    ASSERT_FALSE(
+        commands.dropRows(grid::kBin, -1, {FavouriteRow::forService(session.mainDb(), 2)}, grid::kTVList, {}, false)
+            .empty());
     user.yesNoAnswers = {false, true};
     EXPECT_FALSE(commands.favList6DblClick());
     EXPECT_EQ(bin->dataRowCount(), 2);
@@ -176,17 +179,17 @@ TEST_F(FavouriteCommandsTest, EditOpensTheChannelPanelOfTheRow) {
 
 TEST_F(FavouriteCommandsTest, SavingWritesTheArrangedListsAndTheBinNowhere) {
     open(ReceiverModel::Model1, 40, 4);
-    auto& lists = session.favourites();
+    const auto& lists = session.favourites();
     const std::vector<int> list1 = slots(grid::kFavList1);
     // Drag row 0 of list 1 onto the bin, reorder list 2, copy a row into the empty list 4, add an update row.
-    lists.dropRows(favourites::FavouriteWorkingLists::kBin, 0, lists.grid(0).rowsAt({0}), 0, {0}, true);
+    commands.dropRows(grid::kBin, 0, lists.grid(0).rowsAt({0}), grid::kFavList1, {0}, true);
     const std::vector<int> list2 = slots(grid::kFavList1 + 1);
-    lists.grid(1).shiftRows({2}, -1);
+    commands.shiftRows(grid::kFavList1 + 1, {2}, -1);
     ASSERT_TRUE(commands.copyFavClick(4, at(grid::kFavList1, 0)));
     std::vector<int> list5 = slots(grid::kFavList1 + 4);
-    lists.grid(4).appendRow({"(*)From update", 0, 3, true});
+    commands.dropRows(grid::kFavList1 + 4, -1, {{"(*)From update", 0, 3, true}}, grid::kUpdateFavList1, {}, false);
     list5.push_back(0xFFFF);
-    lists.setTitle(1, "Renamed");
+    app::SessionTestAccess::favourites(session).setTitle(1, "Renamed");
 
     const core::ChannelDatabase back = saveAndReload();
     EXPECT_EQ(stored(back, 0), (std::vector<int>{list1[1], list1[2], list1[3]}));
@@ -198,7 +201,7 @@ TEST_F(FavouriteCommandsTest, SavingWritesTheArrangedListsAndTheBinNowhere) {
 
 TEST_F(FavouriteCommandsTest, AListLongerThanTheModelsCapacitySavesItsFirstRows) {
     open(ReceiverModel::Model2, 400, 150);
-    auto& rows = session.favourites().grid(0).rows();
+    auto& rows = app::SessionTestAccess::favourites(session).grid(0).rows();
     rows.clear();
     for (int s = 0; s < 260; ++s) {
         rows.push_back(FavouriteRow::forService(session.mainDb(), 399 - s));

@@ -6,6 +6,7 @@
 #include "support/FileSurgery.h"
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
+#include "support/SessionTestAccess.h"
 #include "support/TestDir.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,8 @@ TEST_F(SessionFiles, ExtensionCheck) {
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "Erreur[0] : Mauvais format de fichier. ");
     EXPECT_EQ(user.messages[0].title, "Erreur Fichier");
-    EXPECT_FALSE(session.isLoaded());
+    EXPECT_TRUE(session.isLoaded()) << "the file on screen stays loaded";
+    EXPECT_EQ(user.lastStatus(), "File not loaded");
 }
 
 TEST_F(SessionFiles, CancellingTheDialogOrTheQuestionKeepsTheLoadedFile) {
@@ -93,31 +95,42 @@ TEST_F(SessionFiles, CancellingTheDialogOrTheQuestionKeepsTheLoadedFile) {
     EXPECT_TRUE(user.questions.empty());
     EXPECT_TRUE(session.isLoaded());
 
-    // No to "already loaded": nothing changes, the transfer request is forgotten.
-    session.transfer().receivedFilePath = "x";
+    // No to "already loaded": nothing changes.
     EXPECT_FALSE(open(sample("b.zcn", ReceiverModel::Model2)));
     ASSERT_EQ(user.questions.size(), 1u);
     EXPECT_EQ(user.questions[0].text, "ATTENTION ! Un fichier est déjà chargé en mémoire. Continuer quand même ?");
     EXPECT_TRUE(session.isLoaded());
     EXPECT_EQ(session.mainDb().model(), ReceiverModel::Model1);
-    EXPECT_EQ(session.transfer().receivedFilePath, "");
 }
 
-TEST_F(SessionFiles, AFailedLoadUnloadsButKeepsTheTablesIntact) {
-    ASSERT_TRUE(open(sample("good.zcn")));
+TEST_F(SessionFiles, AFailedLoadKeepsTheDatabaseOnScreen) {
+    const auto good = sample("good.zcn");
+    ASSERT_TRUE(open(good));
+    const app::ShellState shownBefore = session.shell();
     auto bad = core::ChannelFileWriter::build(testsupport::makeDatabase(ReceiverModel::Model1, 2, 5, 9, 1)).bytes;
     const auto l = testsupport::FileLayout::of(bad, ReceiverModel::Model1);
     bad[l.tpBlock + 20] ^= 0x40;
     testsupport::resealFile(bad);
     user.yesNoAnswers.push_back(true);
     EXPECT_FALSE(open(write("bad.zcn", bad)));
-    EXPECT_FALSE(session.isLoaded());
     EXPECT_EQ(user.lastStatus(), "Wrong TP DataBase CRC");
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].title, "Erreur Tp");
-    // The previous tables were not half overwritten.
+    // The database on screen is still loaded, whole, with its caption, path label and views.
+    EXPECT_TRUE(session.isLoaded());
     EXPECT_EQ(session.mainDb().serviceCount(), 40);
     EXPECT_EQ(session.mainDb().transponderCount(), 12);
+    EXPECT_EQ(session.shell().caption, shownBefore.caption);
+    EXPECT_EQ(session.shell().pathLabel, "Source File: " + good);
+    EXPECT_EQ(session.loadedFile().path, good);
+    EXPECT_GT(session.views().chanList().count(), 0);
+
+    // A file refused before any check of its own leaves no stale "OK" of the last load in the status bar.
+    user.clear();
+    user.yesNoAnswers.push_back(true);
+    EXPECT_FALSE(open(write("short.zcn", {1, 2, 3})));
+    EXPECT_EQ(user.lastStatus(), "File not loaded");
+    EXPECT_TRUE(session.isLoaded());
 }
 
 TEST_F(SessionFiles, UnreadableFileIsRefusedWithTheOpenMessage) {
@@ -178,7 +191,8 @@ TEST_F(SessionFiles, CompressionFailureLeavesTheExistingFileUntouched) {
     session.setCompressor([](std::span<const std::uint8_t>, std::vector<std::uint8_t>&) { return -4; });
     user.saveFiles.push_back(target);
     EXPECT_FALSE(session.SaveClick());
-    EXPECT_EQ(user.statuses.at(user.statuses.size() - 2), "Erreur de compression des données!");
+    // The status bar keeps showing the failure.
+    EXPECT_EQ(user.lastStatus(), "Erreur de compression des données!");
     EXPECT_EQ(user.messages.back().text, "Level[10] : Erreur[8] : Ne peut compresser le fichier...!");
     EXPECT_EQ(user.messages.back().title, "Erreur Compression");
     EXPECT_EQ(core::AtomicFile::read(target), previous);
@@ -194,7 +208,7 @@ TEST_F(SessionFiles, TargetThatCannotBeReplacedOrCreated) {
     user.saveFiles.push_back((m_dir / "no-such-folder" / "x.zcn").string());
     EXPECT_FALSE(session.SaveClick());
     EXPECT_EQ(user.messages.back().text, "Niveau[9] : Ne peut créer le nouveau fichier ZCN.");
-    EXPECT_EQ(user.statuses.at(user.statuses.size() - 2), "Erreur de création de fichier.");
+    EXPECT_EQ(user.lastStatus(), "Erreur de création de fichier.");
 }
 
 TEST_F(SessionFiles, ArrangedListsAreWhatIsSaved) {
@@ -202,14 +216,14 @@ TEST_F(SessionFiles, ArrangedListsAreWhatIsSaved) {
         write("m2.zcn",
               core::ChannelFileWriter::build(testsupport::makeDatabase(ReceiverModel::Model2, 2, 10, 300, 3)).bytes);
     ASSERT_TRUE(open(path));
-    auto& grid = session.favourites().grid(1);
+    auto& grid = app::SessionTestAccess::favourites(session).grid(1);
     grid.rows().clear();
     for (int s = 0; s < 250; ++s) {
         grid.rows().push_back(favourites::FavouriteRow::forService(session.mainDb(), s));
     }
     grid.rows()[1].name = "(empty)";
     grid.rows()[2].name = "(*) from update";
-    session.favourites().grid(2).clean();
+    app::SessionTestAccess::favourites(session).grid(2).clean();
     const auto target = (m_dir / "arranged.zcn").string();
     user.saveFiles.push_back(target);
     ASSERT_TRUE(session.SaveClick());
@@ -245,15 +259,13 @@ TEST_F(SessionFiles, UpdateFileNeedsAMainFileAndKeepsItsOwnModel) {
     user.openFiles.push_back(sample("update.txt"));
     EXPECT_FALSE(session.M_OpenClick(Sender::MenuEntry));
     EXPECT_EQ(user.messages.back().text, "Erreur[0] : Mauvais format de fichier M.A.J");
-    EXPECT_FALSE(session.shell().mergeLabelShown);
+    EXPECT_TRUE(session.shell().mergeLabelShown) << "the update file loaded before stays";
+    EXPECT_EQ(session.updateDb().model(), ReceiverModel::Model3);
 }
 
 TEST_F(SessionFiles, ReceivedFileIsOpenedWithoutADialog) {
-    session.transfer().transferMode = 1;
-    session.transfer().receivedFilePath = sample("received.zcn");
-    ASSERT_TRUE(session.OpenClick(Sender::Other));
+    ASSERT_TRUE(session.openFile(sample("received.zcn"), Sender::Other));
     EXPECT_TRUE(user.openRequests.empty());
-    EXPECT_EQ(session.transfer().transferMode, 0);
     EXPECT_TRUE(session.transfer().skipModelWarning);
 }
 

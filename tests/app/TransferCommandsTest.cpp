@@ -41,7 +41,7 @@ public:
         NoDisplay display;
         link::TransferProcedure procedure([this] { return std::make_unique<link::EmulatedPort>(m_receiver); }, clock,
                                           display, {m_program, m_program / "Datas"});
-        auto& transfer = m_session.transfer();
+        const auto& transfer = m_session.transfer();
         if (setup.transferMode == 3 || setup.transferMode == 4) {
             link::SendRequest request;
             request.transferMode = setup.transferMode;
@@ -55,10 +55,9 @@ public:
             request.writeDatabase = [this](const fs::path& target) { return m_session.Create_NewFile(target, false); };
             sent = procedure.send("ttyUSB0", request);
         } else {
-            transfer.receivedFilePath.clear();
+            m_session.clearReceivedFile();
             const link::ReceiveOutcome r = procedure.receive("ttyUSB0", readerType, setup.transferMode, "done");
-            transfer.receivedFilePath = r.path;
-            transfer.fileReceived = r.fileReceived;
+            m_session.setReceivedFile(r.fileReceived, r.path);
         }
         modeDuringDialog = transfer.transferMode;
     }

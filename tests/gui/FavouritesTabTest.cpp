@@ -10,6 +10,7 @@
 #include "core/ChannelFileReader.h"
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
+#include "support/SessionTestAccess.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -62,18 +63,19 @@ public:
 class FavouritesTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session.mainDb() = testsupport::makeDatabase(core::ReceiverModel::Model1, 3, 12, 40, 0);
+        core::ChannelDatabase& db = app::SessionTestAccess::main(session);
+        db = testsupport::makeDatabase(core::ReceiverModel::Model1, 3, 12, 40, 0);
         for (int k = 0; k < 5; ++k) {
-            session.mainDb().favourites(k).clear();
-            session.mainDb().favourites(k).setTitle("List" + std::to_string(k + 1));
+            db.favourites(k).clear();
+            db.favourites(k).setTitle("List" + std::to_string(k + 1));
         }
         for (int s : {1, 2, 3, 4}) {
-            session.mainDb().appendFavourite(static_cast<std::uint16_t>(s), 0);
+            db.appendFavourite(static_cast<std::uint16_t>(s), 0);
         }
         for (int s : {10, 11}) {
-            session.mainDb().appendFavourite(static_cast<std::uint16_t>(s), 1);
+            db.appendFavourite(static_cast<std::uint16_t>(s), 1);
         }
-        session.favourites().fill(session.mainDb());
+        app::SessionTestAccess::favourites(session).fill(db);
         tab = std::make_unique<FavouritesTab>(session);
         for (int id : {1, 2, 3, 4, 5, 6, 21}) {
             testers.push_back(std::make_unique<QAbstractItemModelTester>(
@@ -172,8 +174,9 @@ TEST_F(FavouritesTabTest, RowsFromTheGeneralAndUpdateGridsAreCopied) {
     EXPECT_EQ(rowSlots(3), (std::vector<int>{30, 32, -1}));
     EXPECT_EQ(drop(6, fromTv.get(), 0), Qt::IgnoreAction) << "the bin takes rows out of the lists only";
 
-    session.favourites().grid(4).rows() = {favourites::FavouriteRow::forService(session.mainDb(), 5)};
-    session.updateFavourites().grid(0).rows() = {{"(*)Only there", 0, 7, true}};
+    app::SessionTestAccess::favourites(session).grid(4).rows() = {
+        favourites::FavouriteRow::forService(session.mainDb(), 5)};
+    app::SessionTestAccess::updateFavourites(session).grid(0).rows() = {{"(*)Only there", 0, 7, true}};
     tab->rebuild();
     auto fromUpdate = dragOf(21, {0});
     EXPECT_EQ(drop(5, fromUpdate.get(), 0, Qt::NoModifier, Qt::CopyAction), Qt::CopyAction);
@@ -246,7 +249,8 @@ TEST_F(FavouritesTabTest, KeysReorderDeleteAndOpenTheMenu) {
 }
 
 TEST_F(FavouritesTabTest, BinDoubleClickAsksBeforeEmptying) {
-    session.favourites().grid(5).rows() = {favourites::FavouriteRow::forService(session.mainDb(), 8)};
+    app::SessionTestAccess::favourites(session).grid(5).rows() = {
+        favourites::FavouriteRow::forService(session.mainDb(), 8)};
     tab->rebuild();
     FavouriteGridView* bin = view(6);
     user.yesNoAnswers = {false, true};

@@ -203,7 +203,7 @@ TEST_F(ShellLanguageCommandTest, LanguageCommandTranslatesAndRemembersTheFile) {
     EXPECT_EQ(fileRequests[0].initialFolder, path(QStringLiteral("Lang")).toStdString());
     EXPECT_EQ(fileRequests[0].fileName, "");
     EXPECT_EQ(window->action(QStringLiteral("mnuTab2"))->text(), QStringLiteral("Due"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("V.O.R.N ZUX+ v3.00 - Modello:  LUMEN/LUMEN E"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("a.zcn[*] - V.O.R.N ZUX+ v3.00 - Modello:  LUMEN/LUMEN E"));
 
     gui::ShellSettings stored(path(QStringLiteral("Pexa.ini")));
     stored.read();

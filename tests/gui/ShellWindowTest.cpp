@@ -3,6 +3,7 @@
 #include "app/EditorSession.h"
 #include "gui/HostWindow.h"
 #include "gui/SkinManager.h"
+#include "support/RecordingObserver.h"
 #include "support/ScriptedUser.h"
 
 #include <QAction>
@@ -146,7 +147,7 @@ TEST_F(ShellWindowTest, StartScreenUntilAFileIsLoaded) {
     EXPECT_EQ(lbFX->text(), QStringLiteral("VORN Orbedit Plus - v3.00 - Today is ") +
                                 QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy")));
     EXPECT_EQ(window->statusText(), QStringLiteral("   Idle"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("V.O.R.N ZUX Plus - v3.00"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("V.O.R.N ZUX Plus - v3.00[*]"));
 }
 
 TEST_F(ShellWindowTest, FirstStartInAnEmptyFolder) {
@@ -179,7 +180,7 @@ TEST_F(ShellWindowTest, FirstStartInAnEmptyFolder) {
 TEST_F(ShellWindowTest, OpeningAGoodFileShowsTheEditingPages) {
     window->startUp();
     window->show();
-    QSignalSpy events(window.get(), &TfmMain::sessionChanged);
+    testsupport::RecordingObserver events(*session);
     const QString file = writeFile(QStringLiteral("good.zcn"), goodFile());
     openThroughMenu(file);
 
@@ -188,15 +189,16 @@ TEST_F(ShellWindowTest, OpeningAGoodFileShowsTheEditingPages) {
     EXPECT_EQ(fileRequests[0].title, "Open ZCN Files");
     EXPECT_EQ(fileRequests[0].initialFolder, path(QStringLiteral("Datas")).toStdString());
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("V.O.R.N ZUX+ v3.00 - Detected Model:  LUMEN/LUMEN E/TQ3S2"));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("good.zcn[*] - V.O.R.N ZUX+ v3.00 - Detected Model:  LUMEN/LUMEN E/TQ3S2"));
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(window->pc1()->isVisible());
     EXPECT_EQ(window->pc1()->currentIndex(), 1);
     EXPECT_TRUE(label(QStringLiteral("Path"))->isVisible());
     EXPECT_EQ(label(QStringLiteral("Path"))->text(), QStringLiteral("Source File: ") + file);
     EXPECT_TRUE(editMenuShown());
     EXPECT_FALSE(label(QStringLiteral("lbFX"))->isVisible());
-    ASSERT_FALSE(events.isEmpty());
-    EXPECT_EQ(events.last().at(0).value<app::SessionEvent>(), app::SessionEvent::MainLoaded);
+    EXPECT_TRUE(events.saw(app::SessionChange::Kind::Reload));
     EXPECT_EQ(session->mainDb().serviceCount(), 40);
 }
 
@@ -377,13 +379,19 @@ TEST_F(ShellWindowTest, EditionMenuSwitchesTabsAndEmptiesTheDatabase) {
     window->action(QStringLiteral("mnuTab3"))->trigger();
     EXPECT_EQ(changed.count(), 1);
 
-    QSignalSpy events(window.get(), &TfmMain::sessionChanged);
+    testsupport::RecordingObserver events(*session);
     window->action(QStringLiteral("Vider1"))->trigger();
     EXPECT_EQ(session->mainDb().satelliteCount(), 0);
     EXPECT_EQ(session->mainDb().transponderCount(), 0);
     EXPECT_EQ(session->mainDb().serviceCount(), 0);
-    ASSERT_EQ(events.count(), 1);
-    EXPECT_EQ(events.at(0).at(0).value<app::SessionEvent>(), app::SessionEvent::MainChanged);
+    EXPECT_TRUE(events.saw(app::SessionChange::Kind::Services));
+    EXPECT_FALSE(events.saw(app::SessionChange::Kind::Reload)) << "an edit, not a new file";
+    // "Vider" is a step the user can take back.
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(window->action(QStringLiteral("mnuUndo"))->text(), QStringLiteral("Undo Empty database"));
+    window->action(QStringLiteral("mnuUndo"))->trigger();
+    EXPECT_EQ(session->mainDb().serviceCount(), 40);
+    EXPECT_FALSE(window->isWindowModified());
 }
 
 TEST_F(ShellWindowTest, HintsShowInTheStatusBarOnOneLine) {
@@ -408,7 +416,7 @@ TEST_F(ShellWindowTest, OpenAtStartTakesTheFileWithoutADialog) {
     EXPECT_EQ(openDialogs, 0);
     EXPECT_TRUE(session->isLoaded());
     EXPECT_TRUE(session->transfer().skipModelWarning);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("V.O.R.N ZUX+ v3.00 - Modèle detecté:  TQ2S PLUS"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("start.zcn[*] - V.O.R.N ZUX+ v3.00 - Modèle detecté:  TQ2S PLUS"));
     // The next menu load shows its dialog again.
     files.push_back(std::nullopt);
     window->trigger(QStringLiteral("mnuLoad1"));

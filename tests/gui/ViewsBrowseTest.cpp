@@ -23,11 +23,11 @@ using orbedit::gui::test::ViewsFixture;
 using ViewsBrowse = ViewsFixture;
 
 TEST_F(ViewsBrowse, ListsShowTheViewModelAndClicksRunTheHandlers) {
-    BrowsePage page(views);
+    BrowsePage page(views, commands);
     page.resize(900, 500);
     BrowseListWidget* sats = page.list(QStringLiteral("SatList"));
     ASSERT_NE(sats, nullptr);
-    QAbstractItemModelTester tester(sats->view()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(sats->view()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(sats->headerText(), QStringLiteral("3 Satellites"));
     EXPECT_EQ(sats->shownCount(), 3);
     EXPECT_EQ(page.pcBy()->currentIndex(), views::PageProvider);
@@ -75,7 +75,7 @@ TEST_F(ViewsBrowse, ListsShowTheViewModelAndClicksRunTheHandlers) {
 }
 
 TEST_F(ViewsBrowse, ChannelSearchNarrowsTheListOnly) {
-    BrowsePage page(views);
+    BrowsePage page(views, commands);
     page.rgTriClick(views::ScopeAllSatellites);
     page.ProvListItemClick(0); // "ARD": slots 2, 10, 18, 26, 34
     BrowseListWidget* chans = page.list(QStringLiteral("ChanList"));
@@ -89,7 +89,7 @@ TEST_F(ViewsBrowse, ChannelSearchNarrowsTheListOnly) {
 }
 
 TEST_F(ViewsBrowse, OptionsPanelDrivesTheFilter) {
-    OptionsPanel panel(views);
+    OptionsPanel panel(views, commands);
     int refills = 0;
     QObject::connect(&panel, &OptionsPanel::gridsChanged, [&] { ++refills; });
     EXPECT_EQ(panel.cbSortSat()->count(), 4);

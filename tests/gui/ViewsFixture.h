@@ -1,12 +1,17 @@
 #pragma once
 
+#include "app/EditorSession.h"
+#include "app/ViewCommands.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileReader.h"
 #include "support/SampleDatabase.h"
+#include "support/ScriptedUser.h"
+#include "support/SessionTestAccess.h"
 #include "views/ViewModel.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace orbedit::gui::test {
@@ -30,15 +35,24 @@ inline std::unique_ptr<core::ChannelDatabase> loadSampleDatabase() {
     return db;
 }
 
-// A generated database with a view model filled over it.
-class ViewsFixture : public ::testing::Test {
-protected:
-    ViewsFixture() : db(testsupport::makeDatabase(core::ReceiverModel::Model2, 3, 6, 40, 5)), views(db) {
-        views.Fill_All();
+// A session over a database, its views filled: the view widgets read `views` and run `commands`.
+struct SessionViews {
+    explicit SessionViews(core::ChannelDatabase database) {
+        db = std::move(database);
+        commands.Fill_All();
     }
 
-    core::ChannelDatabase db;
-    views::ViewModel views;
+    testsupport::ScriptedUser user;
+    app::EditorSession session{user, app::AppFolders::under(std::filesystem::temp_directory_path() / "orbedit-views")};
+    core::ChannelDatabase& db = app::SessionTestAccess::main(session);
+    const views::ViewModel& views = session.views();
+    app::ViewCommands& commands = session.viewCommands();
+};
+
+// A generated database with a view model filled over it.
+class ViewsFixture : public ::testing::Test, public SessionViews {
+protected:
+    ViewsFixture() : SessionViews(testsupport::makeDatabase(core::ReceiverModel::Model2, 3, 6, 40, 5)) {}
 };
 
 } // namespace orbedit::gui::test

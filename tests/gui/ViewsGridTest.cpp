@@ -25,12 +25,12 @@ namespace {
 
 class ViewsGrid : public ViewsFixture {
 protected:
-    ViewsGrid() : grids(views) {
+    ViewsGrid() : grids(views, commands) {
         for (ServiceGridView* v : {grids.tvList(), grids.radioList()}) {
             testers.push_back(std::make_unique<QAbstractItemModelTester>(
-                v->model(), QAbstractItemModelTester::FailureReportingMode::Warning));
+                v->model(), QAbstractItemModelTester::FailureReportingMode::Fatal));
             testers.push_back(std::make_unique<QAbstractItemModelTester>(
-                v->sortProxy(), QAbstractItemModelTester::FailureReportingMode::Warning));
+                v->sortProxy(), QAbstractItemModelTester::FailureReportingMode::Fatal));
         }
     }
 
@@ -62,7 +62,7 @@ TEST_F(ViewsGrid, RowsFollowTheDisplayOrderWithCountsInTheTabCaptions) {
 }
 
 TEST_F(ViewsGrid, EmptyGridKeepsOneRowThatIsNoService) {
-    views.rgSortClick(views::KindLocked); // slot 0 is the only locked service (0 % 97)
+    commands.rgSortClick(views::KindLocked); // slot 0 is the only locked service (0 % 97)
     grids.reload();
     ServiceGridView* radio = grids.radioList();
     ASSERT_EQ(radio->model()->rowCount(), 1);
@@ -144,7 +144,7 @@ TEST_F(ViewsGrid, GroupingByHeaderRightClicksShiftsPastTheGroupedColumn) {
 
 TEST_F(ViewsGrid, GroupingSurvivesARefill) {
     grids.TVListRightClickCell(views::gridcol::Provider);
-    views.rgSortClick(views::KindScrambled);
+    commands.rgSortClick(views::KindScrambled);
     grids.reload();
     ServiceGridView* tv = grids.tvList();
     EXPECT_EQ(tv->groupColumn(), views::gridcol::Provider);
@@ -202,7 +202,7 @@ TEST_F(ViewsGrid, RemovingARowTakesItOutOfThisViewOnly) {
     ASSERT_TRUE(tv->model()->removeRows(0, 1, group));
     EXPECT_EQ(tv->model()->rowCount(tv->model()->index(1, 0)), before - 1);
     // The next fill brings the rows back.
-    views.refresh();
+    commands.BtnRefreshClick();
     grids.reload();
     grids.UnGroupBtnClick();
     EXPECT_EQ(tv->model()->rowCount(), 36);

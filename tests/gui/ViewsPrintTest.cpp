@@ -32,12 +32,13 @@ QString pdfText(const QString& path) {
 } // namespace
 
 TEST(ViewsPrint, PdfOfTheSampleTvListShowsItsRows) {
-    auto db = test::loadSampleDatabase();
-    ASSERT_NE(db, nullptr);
-    views::ViewModel views(*db);
-    views.Fill_All();
+    auto sample = test::loadSampleDatabase();
+    ASSERT_NE(sample, nullptr);
+    test::SessionViews s(*sample);
+    const views::ViewModel& views = s.views;
+    app::ViewCommands& commands = s.commands;
     ASSERT_GT(views.tvGrid().serviceCount(), 0);
-    GeneralGrids grids(views);
+    GeneralGrids grids(views, commands);
 
     PrintPanel panel([&](const QString& name) -> QAbstractItemView* {
         return name == QLatin1String("TVList") ? grids.tvList() : nullptr;
@@ -72,10 +73,10 @@ TEST(ViewsPrint, PdfOfTheSampleTvListShowsItsRows) {
 }
 
 TEST(ViewsPrint, BoundGridTakesPrintColoursUntilAnotherChoiceOrClose) {
-    core::ChannelDatabase db = testsupport::makeDatabase(core::ReceiverModel::Model2, 2, 4, 20, 2);
-    views::ViewModel views(db);
-    views.Fill_All();
-    GeneralGrids grids(views);
+    test::SessionViews s(testsupport::makeDatabase(core::ReceiverModel::Model2, 2, 4, 20, 2));
+    const views::ViewModel& views = s.views;
+    app::ViewCommands& commands = s.commands;
+    GeneralGrids grids(views, commands);
     QTableView other;
     other.setObjectName(QStringLiteral("favList1"));
     QPalette screen = other.palette();

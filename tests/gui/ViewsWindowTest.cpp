@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "app/FavouriteCommands.h"
 #include "app/ViewCommands.h"
 #include "gui/HostWindow.h"
 #include "gui/views/BrowseListWidget.h"
@@ -89,15 +90,12 @@ TEST_F(ViewsWindow, Label13TogglesTheOptionsWindowAndTheFirstTabHidesIt) {
     EXPECT_EQ(pages->options()->parentWidget(), window->tab5());
 }
 
-TEST_F(ViewsWindow, FillAllOfTheSessionUsesTheMessageTableAndRefillsTheFavourites) {
+TEST_F(ViewsWindow, FillAllOfTheSessionUsesTheMessageTableAndKeepsTheArrangedFavourites) {
     open();
     session->messages().setText("v_017", "Chaînes TV");
-    session->favourites().grid(0).clean();
-    app::Fill_All(*session);
+    session->favouriteCommands().CleanFList(favourites::grid::kFavList1);
+    session->viewCommands().Fill_All();
     EXPECT_EQ(session->views().tvGrid().caption(), " 36 Chaînes TV/Data");
-    EXPECT_EQ(session->favourites().grid(0).dataRowCount(), 5);
-    // While a clean-up runs the user's favourites grids stay as they are.
-    session->favourites().grid(0).clean();
-    app::Fill_All(*session, true);
+    // The working lists are what the user arranged; a rebuild of the views does not take them back.
     EXPECT_EQ(session->favourites().grid(0).dataRowCount(), 1);
 }

@@ -23,6 +23,7 @@ public:
     std::deque<int> modelAnswers;
     std::deque<std::optional<std::string>> openFiles;
     std::deque<std::optional<std::string>> saveFiles;
+    std::deque<app::SaveChoice> saveChoices; // empty: Cancel
 
     // Record.
     std::vector<std::string> statuses;
@@ -31,7 +32,7 @@ public:
     std::vector<app::FileDialogRequest> openRequests;
     std::vector<app::FileDialogRequest> saveRequests;
     std::vector<int> panels;
-    std::vector<app::SessionEvent> events;
+    std::vector<Message> saveQuestions;
     int modelDialogs = 0;
 
     void showStatus(const std::string& text) override { statuses.push_back(text); }
@@ -54,8 +55,11 @@ public:
         saveRequests.push_back(request);
         return pop(saveFiles, std::optional<std::string>());
     }
+    app::SaveChoice askSaveDiscardCancel(const std::string& text, const std::string& title) override {
+        saveQuestions.push_back({text, title, app::MessageKind::Warning});
+        return pop(saveChoices, app::SaveChoice::Cancel);
+    }
     void showPanel(int tag) override { panels.push_back(tag); }
-    void sessionChanged(app::SessionEvent event) override { events.push_back(event); }
 
     std::string lastStatus() const { return statuses.empty() ? std::string() : statuses.back(); }
     void clear() {
@@ -65,7 +69,7 @@ public:
         openRequests.clear();
         saveRequests.clear();
         panels.clear();
-        events.clear();
+        saveQuestions.clear();
         modelDialogs = 0;
     }
 

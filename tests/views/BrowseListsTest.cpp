@@ -160,12 +160,22 @@ TEST_F(BrowseLists, ChannelNotesShowFavouriteMembership) {
     addSat(0, "Sat");
     const int tp = addTp(0, 1);
     const int s = addNamed(tp, "Fav");
-    db.favourites(1).append(static_cast<std::uint16_t>(s));
-    db.favourites(3).append(static_cast<std::uint16_t>(s));
+    // The notes come from the working lists, whatever the stored lists say.
+    db.favourites(0).append(static_cast<std::uint16_t>(s));
+    std::uint8_t lists = 0b01010;
+    views.setFavouriteMarks([&] {
+        std::vector<std::uint8_t> marks(static_cast<std::size_t>(s) + 1);
+        marks[static_cast<std::size_t>(s)] = lists;
+        return marks;
+    });
     views.pcByChange(PageTransponder);
     views.Fill_All();
     ASSERT_EQ(views.chanList().count(), 1);
     EXPECT_EQ(views.chanList().entry(0).notes, "(TV)    UnLock [F2][F4]");
+
+    lists = 0b00001;
+    views.refreshFavouriteNotes();
+    EXPECT_EQ(views.chanList().entry(0).notes, "(TV)    UnLock [F1]");
 }
 
 TEST_F(BrowseLists, FillAllAfterALargerDatabaseReadsNoStaleSlots) {

@@ -1,12 +1,15 @@
 #include "gui/favourites/FavouriteGridModel.h"
 
 #include "app/EditorSession.h"
+#include "app/FavouriteCommands.h"
 #include "favourites/FavouriteColumns.h"
 #include "favourites/PopFavRules.h"
+#include "gui/RowDiff.h"
 #include "gui/ServiceRowsMime.h"
 
 #include <QMimeData>
 
+#include <functional>
 #include <set>
 
 namespace orbedit::gui {
@@ -41,46 +44,54 @@ FavouriteRow toWorkingRow(const servicerows::Row& r, int database) {
 } // namespace
 
 FavouriteGridModel::FavouriteGridModel(app::EditorSession& session, int gridId, QObject* parent)
-    : QAbstractTableModel(parent), m_session(session), m_gridId(gridId) {}
+    : QAbstractTableModel(parent), m_session(session), m_gridId(gridId), m_rows(workingGrid().rows()) {}
 
 bool FavouriteGridModel::isUpdateList() const {
     return grid::isUpdateList(m_gridId);
 }
 
-favourites::FavouriteGrid& FavouriteGridModel::workingGrid() {
+const favourites::FavouriteGrid& FavouriteGridModel::workingGrid() const {
     if (isUpdateList()) {
         return m_session.updateFavourites().grid(m_gridId - grid::kUpdateFavList1);
     }
     return m_session.favourites().grid(m_gridId - grid::kFavList1);
 }
 
-const favourites::FavouriteGrid& FavouriteGridModel::workingGrid() const {
-    return const_cast<FavouriteGridModel*>(this)->workingGrid();
+void FavouriteGridModel::sync() {
+    const std::vector<FavouriteRow>& now = workingGrid().rows();
+    const RowSplice d = diffRows(m_rows, now, std::equal_to<>());
+    if (d.removed == d.inserted) {
+        if (d.removed > 0) {
+            std::copy(now.begin() + d.first, now.begin() + d.first + d.inserted, m_rows.begin() + d.first);
+            emit dataChanged(index(d.first, 0), index(d.first + d.removed - 1, FavouriteColumns::kCount - 1));
+        }
+        return;
+    }
+    if (d.removed > 0) {
+        beginRemoveRows({}, d.first, d.first + d.removed - 1);
+        m_rows.erase(m_rows.begin() + d.first, m_rows.begin() + d.first + d.removed);
+        endRemoveRows();
+    }
+    if (d.inserted > 0) {
+        beginInsertRows({}, d.first, d.first + d.inserted - 1);
+        m_rows.insert(m_rows.begin() + d.first, now.begin() + d.first, now.begin() + d.first + d.inserted);
+        endInsertRows();
+    }
 }
 
-void FavouriteGridModel::change(const std::function<void()>& op, FavouriteGridModel* other) {
-    if (other == this) {
-        other = nullptr;
+void FavouriteGridModel::textsChanged() {
+    sync();
+    if (!m_rows.empty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, FavouriteColumns::kCount - 1));
     }
-    beginResetModel();
-    if (other != nullptr) {
-        other->beginResetModel();
-    }
-    op();
-    if (other != nullptr) {
-        other->endResetModel();
-    }
-    endResetModel();
 }
 
 std::vector<int> FavouriteGridModel::shiftRows(const std::vector<int>& rows, int delta) {
-    std::vector<int> moved;
-    change([&] { moved = workingGrid().shiftRows(rows, delta); });
-    return moved;
+    return m_session.favouriteCommands().shiftRows(m_gridId, rows, delta);
 }
 
 int FavouriteGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : workingGrid().dataRowCount();
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int FavouriteGridModel::columnCount(const QModelIndex& parent) const {
@@ -88,7 +99,7 @@ int FavouriteGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FavouriteGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !workingGrid().validPosition(index.row())) {
+    if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
     if (role == Qt::TextAlignmentRole) {
@@ -97,8 +108,8 @@ QVariant FavouriteGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
         return {};
     }
-    const FavouriteColumns::Texts texts =
-        FavouriteColumns::texts(workingGrid().rows()[index.row()], m_session.mainDb(), m_session.updateDb());
+    const FavouriteColumns::Texts texts = FavouriteColumns::texts(m_rows[static_cast<std::size_t>(index.row())],
+                                                                  m_session.mainDb(), m_session.updateDb());
     if (role == Qt::ToolTipRole) {
         if (index.column() != FavouriteColumns::Name || texts[FavouriteColumns::Provider].empty()) {
             return {};
@@ -129,18 +140,6 @@ Qt::ItemFlags FavouriteGridModel::flags(const QModelIndex& index) const {
     return drop | Qt::ItemNeverHasChildren | Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
-bool FavouriteGridModel::removeRows(int row, int count, const QModelIndex& parent) {
-    if (parent.isValid() || count <= 0 || row < 0 || row + count > rowCount()) {
-        return false;
-    }
-    std::vector<int> positions;
-    for (int r = row; r < row + count; ++r) {
-        positions.push_back(r);
-    }
-    change([&] { workingGrid().removeRows(positions); });
-    return true;
-}
-
 QStringList FavouriteGridModel::mimeTypes() const {
     return {servicerows::kMimeType};
 }
@@ -148,7 +147,7 @@ QStringList FavouriteGridModel::mimeTypes() const {
 QMimeData* FavouriteGridModel::mimeData(const QModelIndexList& indexes) const {
     std::set<int> rows;
     for (const QModelIndex& i : indexes) {
-        if (i.isValid() && workingGrid().validPosition(i.row())) {
+        if (i.isValid() && i.row() < rowCount()) {
             rows.insert(i.row());
         }
     }
@@ -160,7 +159,7 @@ QMimeData* FavouriteGridModel::mimeData(const QModelIndexList& indexes) const {
     p.database = 0;
     p.sourceGrid = m_gridId;
     for (int r : rows) {
-        const FavouriteRow& row = workingGrid().rows()[r];
+        const FavouriteRow& row = m_rows[static_cast<std::size_t>(r)];
         p.sourceRows.push_back(r);
         p.rows.push_back({row.slot, row.satellite, QByteArray::fromStdString(row.name)});
     }
@@ -222,21 +221,9 @@ bool FavouriteGridModel::dropMimeData(const QMimeData* data, Qt::DropAction acti
         rows.push_back(toWorkingRow(r, p.database));
     }
     const bool move = effectiveAction(p.sourceGrid, action) == Qt::MoveAction;
-    FavouriteGridModel* source = move && m_peers ? m_peers(p.sourceGrid) : nullptr;
-    if (move && source == nullptr) {
-        return false;
-    }
-    std::vector<int> sourceRows(p.sourceRows.begin(), p.sourceRows.end());
-    auto& lists = m_session.favourites();
-    std::vector<int> inserted;
-    change(
-        [&] {
-            inserted = lists.dropRows(m_gridId - grid::kFavList1, row, rows, move ? p.sourceGrid - grid::kFavList1 : -1,
-                                      sourceRows, move);
-        },
-        source);
-    m_lastDropped = inserted;
-    return !inserted.empty();
+    const std::vector<int> sourceRows(p.sourceRows.begin(), p.sourceRows.end());
+    m_lastDropped = m_session.favouriteCommands().dropRows(m_gridId, row, rows, p.sourceGrid, sourceRows, move);
+    return !m_lastDropped.empty();
 }
 
 } // namespace orbedit::gui

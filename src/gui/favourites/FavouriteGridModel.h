@@ -14,7 +14,9 @@ class EditorSession;
 namespace orbedit::gui {
 
 // One favourites grid (a main list, the recycle bin or an update list) as a 16-column table over the session's
-// working lists. Rows are references; every text is computed from the databases when shown.
+// working lists. The model mirrors the rows it has announced (service references, no texts) so that it can tell
+// its views exactly which rows came and went when the session reports that the list changed; every text is
+// computed from the databases when shown. Changes go through the session's favourites commands.
 class FavouriteGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -23,19 +25,12 @@ public:
 
     int gridId() const { return m_gridId; }
     bool isUpdateList() const;
-    favourites::FavouriteGrid& workingGrid();
     const favourites::FavouriteGrid& workingGrid() const;
 
-    // The models of the other grids, for moves that take rows out of them.
-    void setPeers(std::function<FavouriteGridModel*(int gridId)> peers) { m_peers = std::move(peers); }
-
-    // Every structural change goes through here: `op` changes the working grid (and, when `other` is given, that
-    // model's grid too) between the models' reset signals.
-    void change(const std::function<void()>& op, FavouriteGridModel* other = nullptr);
-    // The whole grid changed outside (a fill, an edit elsewhere).
-    void refresh() {
-        change([] {});
-    }
+    // The working list changed: rows that came or went are announced as such, the others as changed.
+    void sync();
+    // The records behind the rows changed (an edit, an undo): every cell is announced as changed.
+    void textsChanged();
 
     // Ctrl+Up / Ctrl+Down: moves the rows one step; returns their new positions.
     std::vector<int> shiftRows(const std::vector<int>& rows, int delta);
@@ -47,7 +42,6 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
@@ -66,7 +60,7 @@ public:
 private:
     app::EditorSession& m_session;
     int m_gridId;
-    std::function<FavouriteGridModel*(int)> m_peers;
+    std::vector<favourites::FavouriteRow> m_rows; // as last announced to the views
     std::vector<int> m_lastDropped;
 };
 

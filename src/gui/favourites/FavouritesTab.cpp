@@ -2,6 +2,7 @@
 
 #include "app/EditorSession.h"
 #include "app/FavouriteCommands.h"
+#include "app/SessionChange.h"
 #include "core/Text.h"
 #include "favourites/PopFavRules.h"
 #include "gui/ServiceRowsMime.h"
@@ -33,8 +34,7 @@ QString fromRaw(const std::string& raw) {
 
 } // namespace
 
-FavouritesTab::FavouritesTab(app::EditorSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_commands(std::make_unique<app::FavouriteCommands>(session)) {
+FavouritesTab::FavouritesTab(app::EditorSession& session, QWidget* parent) : QWidget(parent), m_session(session) {
     setObjectName(QStringLiteral("FavouritesArea"));
     m_parking = new QWidget(this);
     m_parking->setObjectName(QStringLiteral("FavParking"));
@@ -42,7 +42,6 @@ FavouritesTab::FavouritesTab(app::EditorSession& session, QWidget* parent)
 
     auto addGrid = [this](int id) {
         auto* model = new FavouriteGridModel(m_session, id, this);
-        model->setPeers([this](int other) { return gridModel(other); });
         auto* view = new FavouriteGridView(model);
         const bool update = grid::isUpdateList(id);
         view->setObjectName(update ? QStringLiteral("m_favList%1").arg(id - grid::kUpdateFavList1 + 1)
@@ -64,8 +63,7 @@ FavouritesTab::FavouritesTab(app::EditorSession& session, QWidget* parent)
         connect(view, &QWidget::customContextMenuRequested, this, [this, id, update](const QPoint&) {
             update ? m_favListKeyDown(id, Qt::Key_Return) : favListKeyDown(id, Qt::Key_Return);
         });
-        connect(view, &QAbstractItemView::doubleClicked, this,
-                [this, id] { m_commands->openChannelPanel(cursor(id)); });
+        connect(view, &QAbstractItemView::doubleClicked, this, [this, id] { commands().openChannelPanel(cursor(id)); });
         connect(view, &FavouriteGridView::entered, this, [this, id] { favListEnter(id); });
     };
     for (int k = 1; k <= 5; ++k) {
@@ -122,9 +120,11 @@ FavouritesTab::FavouritesTab(app::EditorSession& session, QWidget* parent)
 
     buildMenus();
     rebuild();
+    m_session.addObserver(this);
 }
 
 FavouritesTab::~FavouritesTab() {
+    m_session.removeObserver(this);
     for (QAbstractItemView* v : {m_tvList.data(), m_radioList.data()}) {
         if (v != nullptr) {
             v->removeEventFilter(this);
@@ -167,6 +167,10 @@ QWidget* FavouritesTab::makePane(int pane) {
     }
     v->addLayout(buttons);
     return w;
+}
+
+app::FavouriteCommands& FavouritesTab::commands() const {
+    return m_session.favouriteCommands();
 }
 
 FavouriteGridView* FavouritesTab::gridView(int gridId) const {
@@ -310,7 +314,7 @@ void FavouritesTab::buildMenus() {
 
 void FavouritesTab::PopFavPopup() {
     favourites::PopFavContext c;
-    c.currentGrid = m_commands->currentGrid();
+    c.currentGrid = commands().currentGrid();
     c.dataRows = cursor(c.currentGrid).dataRows;
     if (QGroupBox* panel = listPanel(c.currentGrid); panel != nullptr && grid::isMainList(c.currentGrid)) {
         c.panelCaption = panel->title().toStdString();
@@ -330,7 +334,7 @@ void FavouritesTab::PopFavPopup() {
 }
 
 void FavouritesTab::PopUFavPopup() {
-    const favourites::PopUFavMenu m = favourites::popUFavPopup(m_commands->currentGrid());
+    const favourites::PopUFavMenu m = favourites::popUFavPopup(commands().currentGrid());
     for (int k = 0; k < 5; ++k) {
         m_uSwapTo[k]->setEnabled(m.swapTo[k]);
     }
@@ -364,6 +368,9 @@ app::GridCursor FavouritesTab::cursor(int gridId) const {
     const QModelIndex current = view->currentIndex();
     c.dataRows = model->rowCount(current.parent());
     c.row = current.isValid() ? current.row() : -1;
+    if (FavouriteGridView* v = gridView(gridId)) {
+        c.rows = v->selectedDataRows();
+    }
     if (!grid::isGeneral(gridId) || !current.isValid()) {
         return c;
     }
@@ -384,7 +391,7 @@ app::GridCursor FavouritesTab::cursor(int gridId) const {
 }
 
 int FavouritesTab::currentPane() const {
-    const int current = m_commands->currentGrid();
+    const int current = commands().currentGrid();
     if (grid::isMainList(current) && m_shown[2] == current - grid::kFavList1 + 1) {
         return 2;
     }
@@ -403,7 +410,7 @@ void FavouritesTab::favListKeyDown(int gridId, int key) {
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        m_commands->setCurrentGrid(gridId);
+        commands().setCurrentGrid(gridId);
         m_popFav->popup(view->viewport()->mapToGlobal(QPoint(0, 0)));
         return;
     }
@@ -413,13 +420,13 @@ void FavouritesTab::favListKeyDown(int gridId, int key) {
     const app::GridCursor at = cursor(gridId);
     if (grid::isGeneral(gridId)) {
         const QModelIndex current = view->currentIndex();
-        if (m_commands->favListDelete(at)) {
+        if (commands().favListDelete(at)) {
             // Only this view loses the row: the service stays in the database.
             view->model()->removeRows(current.row(), 1, current.parent());
         }
         return;
     }
-    gridModel(gridId)->change([&] { m_commands->favListDelete(at); });
+    commands().favListDelete(at);
     keepCurrentRow(at);
 }
 
@@ -427,14 +434,8 @@ void FavouritesTab::m_favListKeyDown(int gridId, int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) {
         return;
     }
-    m_commands->setCurrentGrid(gridId);
+    commands().setCurrentGrid(gridId);
     m_popUFav->popup(gridView(gridId)->viewport()->mapToGlobal(QPoint(0, 0)));
-}
-
-void FavouritesTab::refreshMainGrids() {
-    for (int id = grid::kFavList1; id <= grid::kBin; ++id) {
-        m_models[id]->refresh();
-    }
 }
 
 void FavouritesTab::keepCurrentRow(const app::GridCursor& at) {
@@ -445,44 +446,41 @@ void FavouritesTab::keepCurrentRow(const app::GridCursor& at) {
 }
 
 void FavouritesTab::moveFavClick(int k) {
-    const app::GridCursor at = cursor(m_commands->currentGrid());
-    if (m_commands->moveFavClick(k, at)) {
-        refreshMainGrids();
+    const app::GridCursor at = cursor(commands().currentGrid());
+    if (commands().moveFavClick(k, at)) {
         keepCurrentRow(at);
     }
 }
 
 void FavouritesTab::copyFavClick(int k) {
-    const app::GridCursor at = cursor(m_commands->currentGrid());
-    if (m_commands->copyFavClick(k, at)) {
-        refreshMainGrids();
+    const app::GridCursor at = cursor(commands().currentGrid());
+    if (commands().copyFavClick(k, at)) {
         keepCurrentRow(at);
     }
 }
 
 void FavouritesTab::copyUFavClick(int k) {
-    const app::GridCursor at = cursor(m_commands->currentGrid());
-    if (m_commands->copyUFavClick(k, at)) {
-        refreshMainGrids();
+    const app::GridCursor at = cursor(commands().currentGrid());
+    if (commands().copyUFavClick(k, at)) {
         keepCurrentRow(at);
     }
 }
 
 void FavouritesTab::mnuDeleteFavClick() {
-    const int current = m_commands->currentGrid();
+    const int current = commands().currentGrid();
     favListKeyDown(current, Qt::Key_Delete);
     focusGrid(current);
 }
 
 void FavouritesTab::mnuEditFavClick() {
-    const int current = m_commands->currentGrid();
-    m_commands->mnuEditFavClick(cursor(current));
+    const int current = commands().currentGrid();
+    commands().mnuEditFavClick(cursor(current));
     focusGrid(current);
 }
 
 void FavouritesTab::mnuEditUFavClick() {
-    const int current = m_commands->currentGrid();
-    m_commands->mnuEditUFavClick(cursor(current));
+    const int current = commands().currentGrid();
+    commands().mnuEditUFavClick(cursor(current));
     focusGrid(current);
 }
 
@@ -514,21 +512,15 @@ void FavouritesTab::swapUFavClick(int k) {
 }
 
 void FavouritesTab::favListEnter(int gridId) {
-    FavouriteGridModel* model = gridModel(gridId);
-    if (model != nullptr && model->rowCount() == 0) {
-        model->change([model] { model->workingGrid().ensurePlaceholder(); });
-    }
+    commands().favListEnter(gridId);
 }
 
 void FavouritesTab::favList6DblClick() {
-    FavouriteGridModel* bin = m_models[grid::kBin];
-    bin->change([this] { m_commands->favList6DblClick(); });
+    commands().favList6DblClick();
 }
 
 void FavouritesTab::CleanFList(int gridId) {
-    if (FavouriteGridModel* model = gridModel(gridId)) {
-        model->change([&] { m_commands->CleanFList(gridId); });
-    }
+    commands().CleanFList(gridId);
 }
 
 void FavouritesTab::updateCaptions() {
@@ -546,22 +538,46 @@ void FavouritesTab::updateCaptions() {
 
 void FavouritesTab::rebuild() {
     for (auto& [id, model] : m_models) {
-        model->refresh();
+        model->textsChanged();
     }
     updateCaptions();
 }
 
-void FavouritesTab::onSessionEvent(app::SessionEvent event) {
-    if (event == app::SessionEvent::ShellChanged) {
-        return;
+void FavouritesTab::sessionChanged(const app::SessionChange& change) {
+    using Kind = app::SessionChange::Kind;
+    using Database = app::SessionChange::Database;
+    switch (change.kind) {
+    case Kind::FavouriteList: {
+        const int id =
+            change.database == Database::Update ? grid::kUpdateFavList1 + change.list : grid::kFavList1 + change.list;
+        if (FavouriteGridModel* model = gridModel(id)) {
+            model->sync();
+        }
+        break;
     }
-    if (event == app::SessionEvent::MainLoaded) {
-        m_commands->setCurrentGrid(0);
+    case Kind::Titles:
+        updateCaptions();
+        break;
+    case Kind::Reload:
+        if (change.database == Database::Main) {
+            commands().setCurrentGrid(0);
+        }
+        if (window() != nullptr) {
+            attachGeneralGrids(window());
+        }
+        rebuild();
+        break;
+    case Kind::Services:
+    case Kind::Transponders:
+    case Kind::Satellites:
+        // Rows show texts of the records they name.
+        for (auto& [id, model] : m_models) {
+            model->textsChanged();
+        }
+        break;
+    default:
+        break;
     }
-    if (window() != nullptr) {
-        attachGeneralGrids(window());
-    }
-    rebuild();
 }
 
 void FavouritesTab::attachGeneralGrids(QWidget* root) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SessionChange.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,7 +20,6 @@ namespace orbedit::app {
 class EditorSession;
 class FavouriteCommands;
 struct GridCursor;
-enum class SessionEvent;
 } // namespace orbedit::app
 
 namespace orbedit::gui {
@@ -30,7 +31,7 @@ class TfmMain;
 // The favourites area of the favourites tab: two panes of main lists with their "F1".."F5" buttons, the recycle
 // bin, and the pane of the update lists. It also answers Return and Delete in the general grids `TVList` and
 // `RadioList`, which share the favourites' key handler and context menu.
-class FavouritesTab : public QWidget {
+class FavouritesTab : public QWidget, public app::SessionObserver {
     Q_OBJECT
 public:
     static constexpr int kUpdatePane = 3;
@@ -38,7 +39,7 @@ public:
     explicit FavouritesTab(app::EditorSession& session, QWidget* parent = nullptr);
     ~FavouritesTab() override;
 
-    app::FavouriteCommands& commands() { return *m_commands; }
+    app::FavouriteCommands& commands() const;
     // Grid ids: 1..5 favList, 6 the bin, 21..25 m_favList.
     FavouriteGridView* gridView(int gridId) const;
     FavouriteGridModel* gridModel(int gridId) const;
@@ -71,9 +72,10 @@ public:
     void favList6DblClick();
     void CleanFList(int gridId);
 
-    // Grids and captions from the working lists (after a fill or any change made elsewhere).
+    // Grids and captions from the working lists.
     void rebuild();
-    void onSessionEvent(app::SessionEvent event);
+    // The tab follows the session's changes by itself.
+    void sessionChanged(const app::SessionChange& change) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,7 +88,6 @@ private:
     void park(int pane);
     void highlight(int pane, int k);
     void updateCaptions();
-    void refreshMainGrids();
     // After a change the grid's current row stays where it was (or on the last row).
     void keepCurrentRow(const app::GridCursor& at);
     QAbstractItemView* generalGrid(int gridId) const;
@@ -97,7 +98,6 @@ private:
     void buildMenus();
 
     app::EditorSession& m_session;
-    std::unique_ptr<app::FavouriteCommands> m_commands;
     std::map<int, FavouriteGridModel*> m_models;
     std::map<int, FavouriteGridView*> m_views;
     std::map<int, QGroupBox*> m_panels;

@@ -9,7 +9,6 @@ FavouritesTab* installFavouritesTab(TfmMain& window) {
     auto* tab = new FavouritesTab(window.session());
     window.tab2Splitter()->addWidget(tab);
     tab->attachGeneralGrids(&window);
-    QObject::connect(&window, &TfmMain::sessionChanged, tab, &FavouritesTab::onSessionEvent);
     return tab;
 }
 

@@ -336,7 +336,7 @@ void TfmUpS::BtnStartUDClick() {
             return bridge->writeDatabase(target);
         };
     } else {
-        m_session.transfer().receivedFilePath.clear();
+        m_session.clearReceivedFile();
     }
     startRunning();
 
@@ -365,13 +365,9 @@ void TfmUpS::onWorkerDone(bool receive, link::ReceiveOutcome outcome) {
         emit transferFinished();
         return;
     }
-    app::TransferState& transfer = m_session.transfer();
-    if (!outcome.path.empty()) {
-        transfer.receivedFilePath = outcome.path;
-    }
-    transfer.fileReceived = outcome.fileReceived;
+    m_session.setReceivedFile(outcome.fileReceived, outcome.path);
     emit transferFinished();
-    if (transfer.fileReceived && m_mode != 5) {
+    if (m_session.transfer().fileReceived && m_mode != 5) {
         accept();
     }
 }

@@ -1,5 +1,6 @@
 #include "gui/views/BrowsePage.h"
 
+#include "app/ViewCommands.h"
 #include "gui/views/BrowseListWidget.h"
 
 #include <QButtonGroup>
@@ -12,7 +13,8 @@
 
 namespace orbedit::gui {
 
-BrowsePage::BrowsePage(views::ViewModel& views, QWidget* parent) : QWidget(parent), m_views(views) {
+BrowsePage::BrowsePage(const views::ViewModel& views, app::ViewCommands& commands, QWidget* parent)
+    : QWidget(parent), m_views(views), m_commands(commands) {
     setObjectName(QStringLiteral("BrowsePage"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,23 +103,23 @@ void BrowsePage::reload() {
 }
 
 void BrowsePage::SatListItemClick(int entry) {
-    select(&views::ViewModel::SatListItemClick, entry);
+    select(&app::ViewCommands::SatListItemClick, entry);
 }
 
 void BrowsePage::TpListItemClick(int entry) {
-    select(&views::ViewModel::TpListItemClick, entry);
+    select(&app::ViewCommands::TpListItemClick, entry);
 }
 
 void BrowsePage::ProvListItemClick(int entry) {
-    select(&views::ViewModel::ProvListItemClick, entry);
+    select(&app::ViewCommands::ProvListItemClick, entry);
 }
 
 void BrowsePage::CaIDListItemClick(int entry) {
-    select(&views::ViewModel::CaIDListItemClick, entry);
+    select(&app::ViewCommands::CaIDListItemClick, entry);
 }
 
 void BrowsePage::LgListItemClick(int entry) {
-    select(&views::ViewModel::LgListItemClick, entry);
+    select(&app::ViewCommands::LgListItemClick, entry);
 }
 
 void BrowsePage::placeScope(int page) {
@@ -133,16 +135,16 @@ void BrowsePage::placeScope(int page) {
 }
 
 void BrowsePage::pcByChange(int page) {
-    m_views.pcByChange(page);
+    m_commands.pcByChange(page);
     placeScope(page);
 }
 
 void BrowsePage::rgTriClick(int scope) {
-    select(&views::ViewModel::rgTriClick, scope);
+    select(&app::ViewCommands::rgTriClick, scope);
 }
 
-void BrowsePage::select(void (views::ViewModel::*handler)(int), int value) {
-    (m_views.*handler)(value);
+void BrowsePage::select(void (app::ViewCommands::*handler)(int), int value) {
+    (m_commands.*handler)(value);
     reload();
     emit filterChanged();
 }

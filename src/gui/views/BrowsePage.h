@@ -2,6 +2,10 @@
 
 #include "views/ViewModel.h"
 
+namespace orbedit::app {
+class ViewCommands;
+}
+
 #include <QWidget>
 
 class QButtonGroup;
@@ -18,7 +22,7 @@ class BrowseListWidget;
 class BrowsePage : public QWidget {
     Q_OBJECT
 public:
-    explicit BrowsePage(views::ViewModel& views, QWidget* parent = nullptr);
+    BrowsePage(const views::ViewModel& views, app::ViewCommands& commands, QWidget* parent = nullptr);
 
     // Reloads every list from the view model.
     void reload();
@@ -45,9 +49,10 @@ signals:
 private:
     void placeScope(int page);
     // Runs a view-model selection handler, shows its outcome and reports the changed filter.
-    void select(void (views::ViewModel::*handler)(int), int value);
+    void select(void (app::ViewCommands::*handler)(int), int value);
 
-    views::ViewModel& m_views;
+    const views::ViewModel& m_views;
+    app::ViewCommands& m_commands;
     BrowseListWidget* m_satList = nullptr;
     BrowseListWidget* m_tpList = nullptr;
     BrowseListWidget* m_lgList = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/views/BrowsePages.h"
 
 #include "app/ViewCommands.h"
+#include "gui/GuiUser.h"
 #include "gui/HostWindow.h"
 #include "gui/MainWindow.h"
 #include "gui/views/BrowsePage.h"
@@ -22,23 +23,19 @@ namespace orbedit::gui {
 BrowsePages::BrowsePages(TfmMain& window) : QObject(&window), m_window(window) {
     setObjectName(QStringLiteral("BrowsePages"));
     app::EditorSession& session = window.session();
-    views::ViewModel& views = session.views();
+    const views::ViewModel& views = session.views();
+    app::ViewCommands& commands = session.viewCommands();
 
     m_info = new InfoPanel(&window);
-    QPointer<InfoPanel> info = m_info;
-    views.setDisplayInfo([info](const std::string& text, bool show) {
-        if (info != nullptr) {
-            info->DisplayInfo(QString::fromStdString(text), show);
-        }
-    });
+    connect(&window.user(), &GuiUser::displayInfoRequested, m_info, &InfoPanel::DisplayInfo);
 
-    m_browse = new BrowsePage(views);
+    m_browse = new BrowsePage(views, commands);
     window.tabPage(1)->layout()->addWidget(m_browse);
 
-    m_grids = new GeneralGrids(views);
+    m_grids = new GeneralGrids(views, commands);
     window.tab2Splitter()->insertWidget(0, m_grids);
 
-    m_options = new OptionsPanel(views);
+    m_options = new OptionsPanel(views, commands);
     QWidget* tab5 = window.tab5();
     if (tab5->layout() == nullptr) {
         new QVBoxLayout(tab5);
@@ -58,7 +55,7 @@ BrowsePages::BrowsePages(TfmMain& window) : QObject(&window), m_window(window) {
     connect(m_options, &OptionsPanel::printClicked, this, &BrowsePages::BtnPrintClick);
     connect(m_grids, &GeneralGrids::groupButtonsChanged, m_options, &OptionsPanel::setGroupButtonsEnabled);
     connect(m_grids, &GeneralGrids::label13Clicked, this, [this] { m_window.filterWindow().togglePanel(m_options); });
-    connect(&window, &TfmMain::sessionChanged, this, &BrowsePages::onSessionEvent);
+    connect(&window, &TfmMain::changed, this, &BrowsePages::onSessionChange);
     connect(window.pc1(), &QTabWidget::currentChanged, this, [this](int index) { pc1Change(index + 1); });
     reloadAll();
 }
@@ -69,17 +66,18 @@ void BrowsePages::reloadAll() {
     m_options->reload();
 }
 
-void BrowsePages::onSessionEvent(app::SessionEvent event) {
-    app::EditorSession& session = m_window.session();
-    switch (event) {
-    case app::SessionEvent::MainLoaded:
-        // The session rebuilt the views when the file was loaded.
-        reloadAll();
-        break;
-    case app::SessionEvent::MainChanged:
-        session.views().setMessages(app::viewMessages(session.messages()));
-        session.views().Fill_All();
-        reloadAll();
+void BrowsePages::onSessionChange(const app::SessionChange& change) {
+    using Kind = app::SessionChange::Kind;
+    switch (change.kind) {
+    case Kind::Reload:
+    case Kind::Selection:
+    case Kind::Services:
+    case Kind::Transponders:
+    case Kind::Satellites:
+        // The session rebuilt the view model; the widgets reload what changed in it.
+        if (change.database == app::SessionChange::Database::Main) {
+            reloadAll();
+        }
         break;
     default:
         break;
@@ -87,7 +85,7 @@ void BrowsePages::onSessionEvent(app::SessionEvent event) {
 }
 
 void BrowsePages::pc1Change(int tab) {
-    if (app::pc1Change(m_window.session(), tab) && m_window.filterWindow().isShowingPanel()) {
+    if (m_window.session().viewCommands().pc1Change(tab) && m_window.filterWindow().isShowingPanel()) {
         m_window.filterWindow().togglePanel(m_options);
     }
     reloadAll();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserInterface.h"
+#include "app/SessionChange.h"
 
 #include <QObject>
 
@@ -30,7 +30,7 @@ public:
 
     // Reloads every widget from the view model.
     void reloadAll();
-    void onSessionEvent(app::SessionEvent event);
+    void onSessionChange(const app::SessionChange& change);
     // pc1Change of the main window's tab set (tabs 1..3).
     void pc1Change(int tab);
     // "Imprimer ": the host window shows the print panel.

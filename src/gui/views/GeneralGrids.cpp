@@ -1,5 +1,6 @@
 #include "gui/views/GeneralGrids.h"
 
+#include "app/ViewCommands.h"
 #include "gui/views/ServiceGridView.h"
 
 #include <QEvent>
@@ -12,7 +13,8 @@
 
 namespace orbedit::gui {
 
-GeneralGrids::GeneralGrids(views::ViewModel& views, QWidget* parent) : QWidget(parent), m_views(views) {
+GeneralGrids::GeneralGrids(const views::ViewModel& views, app::ViewCommands& commands, QWidget* parent)
+    : QWidget(parent), m_views(views), m_commands(commands) {
     setObjectName(QStringLiteral("GeneralGrids"));
     setMinimumWidth(360);
     auto* layout = new QVBoxLayout(this);
@@ -82,7 +84,7 @@ void GeneralGrids::groupBoth(int column) {
 }
 
 void GeneralGrids::TVListRightClickCell(int shownColumn) {
-    if (m_views.TVListRightClickCell(0, shownColumn)) {
+    if (m_commands.TVListRightClickCell(0, shownColumn)) {
         m_views.DisplayInfo(m_views.messages().grouping, true);
         groupBoth(m_views.groupColumn());
         m_tv->collapseAll();
@@ -93,7 +95,7 @@ void GeneralGrids::TVListRightClickCell(int shownColumn) {
 }
 
 void GeneralGrids::UnGroupBtnClick() {
-    m_views.UnGroupBtnClick();
+    m_commands.UnGroupBtnClick();
     groupBoth(-1);
     emit groupButtonsChanged(m_views.groupButtonsEnabled());
 }

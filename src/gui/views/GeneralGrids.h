@@ -2,6 +2,10 @@
 
 #include "views/ViewModel.h"
 
+namespace orbedit::app {
+class ViewCommands;
+}
+
 #include <QWidget>
 
 class QLabel;
@@ -17,7 +21,7 @@ class ServiceGridView;
 class GeneralGrids : public QWidget {
     Q_OBJECT
 public:
-    explicit GeneralGrids(views::ViewModel& views, QWidget* parent = nullptr);
+    GeneralGrids(const views::ViewModel& views, app::ViewCommands& commands, QWidget* parent = nullptr);
 
     // Refills both grids and the tab captions when the view model's grid rows changed.
     void reload(bool force = false);
@@ -46,7 +50,8 @@ protected:
 private:
     void groupBoth(int column);
 
-    views::ViewModel& m_views;
+    const views::ViewModel& m_views;
+    app::ViewCommands& m_commands;
     QTabWidget* m_pgList = nullptr;
     ServiceGridView* m_tv = nullptr;
     ServiceGridView* m_radio = nullptr;

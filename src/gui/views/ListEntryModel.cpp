@@ -1,5 +1,7 @@
 #include "gui/views/ListEntryModel.h"
 
+#include "gui/RowDiff.h"
+
 #include <QBrush>
 #include <QColor>
 
@@ -14,22 +16,47 @@ bool ListEntryModel::reload() {
     if (m_revision == m_list.revision()) {
         return false;
     }
-    beginResetModel();
     m_revision = m_list.revision();
-    m_rows = m_list.count();
-    endResetModel();
+    const std::vector<views::ListEntry>& now = m_list.entries();
+    // Entries that keep their caption and tag stay rows of their own; the run between them is replaced.
+    const RowSplice d = diffRows(m_entries, now, [](const views::ListEntry& a, const views::ListEntry& b) {
+        return a.tag == b.tag && a.caption == b.caption;
+    });
+    if (d.removed > 0) {
+        beginRemoveRows({}, d.first, d.first + d.removed - 1);
+        m_entries.erase(m_entries.begin() + d.first, m_entries.begin() + d.first + d.removed);
+        endRemoveRows();
+    }
+    if (d.inserted > 0) {
+        beginInsertRows({}, d.first, d.first + d.inserted - 1);
+        m_entries.insert(m_entries.begin() + d.first, now.begin() + d.first, now.begin() + d.first + d.inserted);
+        endInsertRows();
+    }
+    // The kept rows may show other notes, colours or checks.
+    int firstChanged = -1;
+    int lastChanged = -1;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!(m_entries[i] == now[i])) {
+            m_entries[i] = now[i];
+            firstChanged = firstChanged < 0 ? static_cast<int>(i) : firstChanged;
+            lastChanged = static_cast<int>(i);
+        }
+    }
+    if (firstChanged >= 0) {
+        emit dataChanged(index(firstChanged), index(lastChanged));
+    }
     return true;
 }
 
 int ListEntryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
 }
 
 QVariant ListEntryModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows || index.row() >= m_list.count()) {
+    if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    const views::ListEntry& e = m_list.entry(index.row());
+    const views::ListEntry& e = m_entries[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(e.caption);

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 
 #include <cstdint>
+#include <vector>
 
 namespace orbedit::gui {
 
@@ -33,7 +34,7 @@ public:
 private:
     const views::ListModel& m_list;
     std::uint64_t m_revision = 0;
-    int m_rows = 0;
+    std::vector<views::ListEntry> m_entries; // as last announced to the views
 };
 
 } // namespace orbedit::gui

@@ -1,5 +1,7 @@
 #include "gui/views/OptionsPanel.h"
 
+#include "app/ViewCommands.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,7 +23,8 @@ QPushButton* button(QWidget* parent, const char* name, const char* text) {
 
 } // namespace
 
-OptionsPanel::OptionsPanel(views::ViewModel& views, QWidget* parent) : QWidget(parent), m_views(views) {
+OptionsPanel::OptionsPanel(const views::ViewModel& views, app::ViewCommands& commands, QWidget* parent)
+    : QWidget(parent), m_views(views), m_commands(commands) {
     setObjectName(QStringLiteral("panOpt"));
     setWindowTitle(QStringLiteral("Filter and Tri Options"));
     auto* layout = new QVBoxLayout(this);
@@ -114,25 +117,25 @@ void OptionsPanel::setGroupButtonsEnabled(bool on) {
 }
 
 void OptionsPanel::cbSortSatChange(int entry) {
-    m_views.cbSortSatChange(entry);
+    m_commands.cbSortSatChange(entry);
     reload();
     emit gridsChanged();
 }
 
 void OptionsPanel::rgSortClick(int kind) {
-    m_views.rgSortClick(kind);
+    m_commands.rgSortClick(kind);
     reload();
     emit gridsChanged();
 }
 
 void OptionsPanel::ComboBox3Change(int entry) {
-    m_views.ComboBox3Change(entry);
+    m_commands.ComboBox3Change(entry);
     reload();
     emit gridsChanged();
 }
 
 void OptionsPanel::BtnRefreshClick() {
-    m_views.BtnRefreshClick();
+    m_commands.BtnRefreshClick();
     reload();
     emit gridsChanged();
 }

@@ -2,6 +2,10 @@
 
 #include "views/ViewModel.h"
 
+namespace orbedit::app {
+class ViewCommands;
+}
+
 #include <QWidget>
 
 class QButtonGroup;
@@ -16,7 +20,7 @@ namespace orbedit::gui {
 class OptionsPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit OptionsPanel(views::ViewModel& views, QWidget* parent = nullptr);
+    OptionsPanel(const views::ViewModel& views, app::ViewCommands& commands, QWidget* parent = nullptr);
 
     // Shows the view model's option lists when they changed.
     void reload(bool force = false);
@@ -40,7 +44,8 @@ signals:
     void printClicked();
 
 private:
-    views::ViewModel& m_views;
+    const views::ViewModel& m_views;
+    app::ViewCommands& m_commands;
     QComboBox* m_cbSortSat = nullptr;
     QComboBox* m_comboBox3 = nullptr;
     QButtonGroup* m_rgSort = nullptr;

@@ -1,26 +1,49 @@
 #include "gui/views/ServiceTableModel.h"
 
 #include "core/Text.h"
+#include "gui/RowDiff.h"
 #include "gui/ServiceRowsMime.h"
 #include "views/ViewTexts.h"
 
 #include <QMimeData>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace orbedit::gui {
 
-ServiceTableModel::ServiceTableModel(const core::ChannelDatabase& db, const views::ServiceGrid& grid, int gridId,
-                                     QObject* parent)
-    : QAbstractTableModel(parent), m_db(db), m_grid(grid), m_gridId(gridId) {
-    m_slots = m_grid.serviceSlots();
+namespace {
+
+// An empty grid keeps one empty data row, which names no service.
+std::vector<int> rowsOf(const std::vector<int>& serviceSlots) {
+    return serviceSlots.empty() ? std::vector<int>{-1} : serviceSlots;
 }
 
+} // namespace
+
+ServiceTableModel::ServiceTableModel(const core::ChannelDatabase& db, const views::ServiceGrid& grid, int gridId,
+                                     QObject* parent)
+    : QAbstractTableModel(parent), m_db(db), m_grid(grid), m_gridId(gridId), m_slots(rowsOf(grid.serviceSlots())) {}
+
 void ServiceTableModel::reload() {
-    beginResetModel();
-    m_slots = m_grid.serviceSlots();
-    endResetModel();
+    setRows(rowsOf(m_grid.serviceSlots()));
+    // Services that kept their rows may have changed.
+    emit dataChanged(index(0, 0), index(rowCount() - 1, views::gridcol::kCount - 1));
+}
+
+void ServiceTableModel::setRows(const std::vector<int>& rows) {
+    const RowSplice d = diffRows(m_slots, rows, std::equal_to<>());
+    if (d.removed > 0) {
+        beginRemoveRows({}, d.first, d.first + d.removed - 1);
+        m_slots.erase(m_slots.begin() + d.first, m_slots.begin() + d.first + d.removed);
+        endRemoveRows();
+    }
+    if (d.inserted > 0) {
+        beginInsertRows({}, d.first, d.first + d.inserted - 1);
+        m_slots.insert(m_slots.begin() + d.first, rows.begin() + d.first, rows.begin() + d.first + d.inserted);
+        endInsertRows();
+    }
 }
 
 int ServiceTableModel::slotAt(int row) const {
@@ -28,25 +51,17 @@ int ServiceTableModel::slotAt(int row) const {
 }
 
 int ServiceTableModel::rowCount(const QModelIndex& parent) const {
-    // An empty grid keeps one empty data row.
-    return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(m_slots.size()));
+    return parent.isValid() ? 0 : static_cast<int>(m_slots.size());
 }
 
 bool ServiceTableModel::removeRows(int row, int count, const QModelIndex& parent) {
     const int n = static_cast<int>(m_slots.size());
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > n) {
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > n || slotAt(row) < 0) {
         return false;
     }
-    if (count == n) {
-        // The last service row becomes the empty row.
-        beginResetModel();
-        m_slots.clear();
-        endResetModel();
-        return true;
-    }
-    beginRemoveRows(QModelIndex(), row, row + count - 1);
-    m_slots.erase(m_slots.begin() + row, m_slots.begin() + row + count);
-    endRemoveRows();
+    std::vector<int> rows = m_slots;
+    rows.erase(rows.begin() + row, rows.begin() + row + count);
+    setRows(rowsOf(rows));
     return true;
 }
 

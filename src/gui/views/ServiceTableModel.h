@@ -44,10 +44,13 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
 private:
+    // Announces the rows that came and went between the shown rows and `rows`.
+    void setRows(const std::vector<int>& rows);
+
     const core::ChannelDatabase& m_db;
     const views::ServiceGrid& m_grid;
     int m_gridId;
-    std::vector<int> m_slots; // the rows this view shows, refilled from the grid on every reload
+    std::vector<int> m_slots; // the rows this view shows (-1: the empty row), as last announced
 };
 
 } // namespace orbedit::gui
