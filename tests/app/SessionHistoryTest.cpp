@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SessionHistory : public ::testing::Test {
-protected:
+public: // the gestures of the table below drive it
     void SetUp() override {
         m_dir = testsupport::freshTestDir("orbedit-history-");
         fs::create_directories(m_dir / "Datas");
@@ -113,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                     const auto rows = t.session.favourites().grid(0).rowsAt({1});
                     ASSERT_FALSE(t.commands().dropRows(grid::kBin, -1, rows, grid::kFavList1, {1}, true).empty());
                 }},
-        Gesture{"DeleteSeveralRows", [](SessionHistory& t) { t.commands().favListDelete(t.at(1, 1, {1, 3, 4})); }},
+        Gesture{"DeleteSeveralRows",
+                [](SessionHistory& t) {
+                    t.commands().favListDelete(t.at(1, 1, {1, 3, 4}));
+                }},
         Gesture{"CtrlDownTwiceIsOneStep",
                 [](SessionHistory& t) {
                     const auto moved = t.commands().shiftRows(grid::kFavList1, {0, 1}, 1);
@@ -128,12 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SessionHistory, EmptyingTheBinIsAStepOfItsOwn) {
     const auto rows = session.favourites().grid(0).rowsAt({0});
     commands().dropRows(grid::kBin, -1, rows, grid::kFavList1, {0}, true);
+    const auto binRows = session.favourites().grid(favourites::FavouriteWorkingLists::kBin).rows();
+    ASSERT_EQ(binRows.back(), rows[0]);
     user.yesNoAnswers = {true};
     ASSERT_TRUE(commands().favList6DblClick());
     EXPECT_TRUE(session.favourites().grid(favourites::FavouriteWorkingLists::kBin).onlyBlankPlaceholder());
     EXPECT_EQ(session.history().undoText(), "Empty recycle bin");
     session.undo();
-    EXPECT_EQ(session.favourites().grid(favourites::FavouriteWorkingLists::kBin).rows(), rows);
+    EXPECT_EQ(session.favourites().grid(favourites::FavouriteWorkingLists::kBin).rows(), binRows);
 }
 
 TEST_F(SessionHistory, ModifiedFollowsEditsUndoAndSaves) {
@@ -223,13 +228,17 @@ TEST_F(SessionHistory, StepsReportWhatChanged) {
     EXPECT_TRUE(seen.saw(app::SessionChange::Kind::History));
     EXPECT_FALSE(seen.saw(app::SessionChange::Kind::Services)) << "the tables did not change";
     EXPECT_FALSE(seen.saw(app::SessionChange::Kind::Reload));
-    // The channel list's notes follow the working lists at once.
-    const int slot = rows[0].slot;
-    bool noted = false;
-    for (const auto& e : session.views().chanList().entries()) {
-        if (e.tag == slot) {
-            noted = e.notes.find("[F2]") != std::string::npos && e.notes.find("[F1]") == std::string::npos;
-        }
-    }
-    EXPECT_TRUE(noted || session.views().chanList().indexOfTag(slot) < 0);
+}
+
+TEST_F(SessionHistory, ChannelListNotesFollowTheWorkingListsAtOnce) {
+    ASSERT_GT(session.views().chanList().count(), 0);
+    const int slot = session.views().chanList().entry(0).tag;
+    const auto notes = [&] { return session.views().chanList().entry(0).notes; };
+    commands().CleanFList(grid::kFavList1 + 4);
+    EXPECT_EQ(notes().find("[F5]"), std::string::npos);
+    commands().dropRows(grid::kFavList1 + 4, -1, {FavouriteRow::forService(session.mainDb(), slot)}, grid::kTVList, {},
+                        false);
+    EXPECT_NE(notes().find("[F5]"), std::string::npos);
+    session.undo();
+    EXPECT_EQ(notes().find("[F5]"), std::string::npos);
 }
