@@ -79,6 +79,15 @@ protected:
             files.pop_front();
             return f;
         };
+        h.saveChoice = [this](const QString& text, const QString& title) {
+            saveQuestions.push_back({text, title, app::MessageKind::Warning});
+            if (saveChoices.empty()) {
+                return app::SaveChoice::Cancel;
+            }
+            const app::SaveChoice c = saveChoices.front();
+            saveChoices.pop_front();
+            return c;
+        };
         h.dialog = [this](QDialog& d) {
             dialogs.push_back(d.windowTitle());
             return 1;
@@ -115,6 +124,8 @@ protected:
     std::vector<ShownMessage> messages;
     std::vector<ShownMessage> questions;
     std::deque<bool> answers;
+    std::vector<ShownMessage> saveQuestions;
+    std::deque<app::SaveChoice> saveChoices;
     std::deque<int> modelAnswers;
     std::deque<std::optional<QString>> files;
     std::vector<app::FileDialogRequest> fileRequests;

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "app/EditorSession.h"
+#include "app/FavouriteCommands.h"
 #include "gui/HostWindow.h"
 #include "gui/SkinManager.h"
 #include "support/RecordingObserver.h"
@@ -421,6 +422,44 @@ TEST_F(ShellWindowTest, OpenAtStartTakesTheFileWithoutADialog) {
     files.push_back(std::nullopt);
     window->trigger(QStringLiteral("mnuLoad1"));
     EXPECT_EQ(openDialogs, 1);
+}
+
+TEST_F(ShellWindowTest, UndoRedoFromTheEditMenuAndItsKeysWithTheModifiedMark) {
+    window->startUp();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    openThroughMenu(writeFile(QStringLiteral("fav.zcn"), goodFile()));
+    QAction* undo = window->action(QStringLiteral("mnuUndo"));
+    QAction* redo = window->action(QStringLiteral("mnuRedo"));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
+
+    const auto rows = session->favourites().grid(0).rowsAt({0});
+    session->favouriteCommands().dropRows(favourites::grid::kFavList1 + 1, -1, rows, favourites::grid::kFavList1, {0},
+                                          true);
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo Move channel"));
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(session->favourites().grid(0).rowsAt({0}), rows);
+    EXPECT_EQ(redo->text(), QStringLiteral("Redo Move channel"));
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_FALSE(redo->isEnabled());
+
+    // Closing with changes: Save / Discard / Cancel instead of the usual question.
+    saveChoices = {app::SaveChoice::Cancel};
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(saveQuestions.size(), 1u);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(saveQuestions[0].text.toStdString(),
+              session->messages().text("unsaved_close") + "\n\n" + session->messages().text("unsaved_question"));
+    saveChoices = {app::SaveChoice::Discard};
+    EXPECT_TRUE(window->close());
 }
 
 } // namespace
