@@ -71,6 +71,13 @@ void ListModel::setVisible(int i, bool on) {
     }
 }
 
+void ListModel::setColour(int i, std::optional<std::uint32_t> colour) {
+    if (i >= 0 && i < count()) {
+        m_entries[i].colour = colour;
+        touch();
+    }
+}
+
 void ListModel::sortByCaption() {
     std::vector<int> order(m_entries.size());
     std::iota(order.begin(), order.end(), 0);

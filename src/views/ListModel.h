@@ -37,6 +37,7 @@ public:
     void remove(int i);
     void setChecked(int i, bool on);
     void setVisible(int i, bool on);
+    void setColour(int i, std::optional<std::uint32_t> colour);
     // Stable sort by caption, ignoring ASCII case; each entry keeps its tag and the selection follows its entry.
     void sortByCaption();
 

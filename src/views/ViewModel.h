@@ -117,7 +117,6 @@ private:
     // A channel list entry; favouriteBits has bit k set when favourite list k holds the service.
     ListEntry channelEntry(int slot, const std::string& captionSuffix, std::uint8_t favouriteBits) const;
     std::vector<std::uint8_t> favouriteMask() const;
-    std::string satelliteCaption(int slot) const;
 
     core::ChannelDatabase& m_db;
     ViewMessages m_messages;

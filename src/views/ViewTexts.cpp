@@ -61,6 +61,18 @@ std::string TransponderKey(const core::TransponderRecord& tp) {
            std::to_string(tp.symbolRate());
 }
 
+std::string satelliteListCaption(const core::ChannelDatabase& db, int slot) {
+    std::string caption = trimBlanks(core::cp1252ToUtf8(db.satellite(slot).name()));
+    if (caption.empty()) {
+        caption = "Noname (" + std::to_string(slot) + ")";
+    }
+    return caption;
+}
+
+std::string transponderListCaption(const core::TransponderRecord& tp) {
+    return TransponderKey(tp) + " " + fecName(tp.fec());
+}
+
 std::string trimBlanks(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
     std::size_t b = 0;

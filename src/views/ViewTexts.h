@@ -22,6 +22,11 @@ std::string PositionText(const core::SatelliteRecord& sat);
 // MHz, a blank, "H" or "V", a blank, symbol rate: "11778 V 27500".
 std::string TransponderKey(const core::TransponderRecord& tp);
 
+// Caption of a satellite list entry: the name without outer blanks, "Noname (" + slot + ")" when that is empty.
+std::string satelliteListCaption(const core::ChannelDatabase& db, int slot);
+// Caption of a transponder list entry, which the list sorts by: TransponderKey, a blank, the FEC name.
+std::string transponderListCaption(const core::TransponderRecord& tp);
+
 // Blanks (spaces, tabs, line breaks) removed at both ends.
 std::string trimBlanks(std::string_view s);
 // Upper case of the ASCII letters only; other bytes stay as they are.
