@@ -13,32 +13,24 @@ std::vector<SatelliteComparison> compareUpdate(const core::ChannelDatabase& main
         if (entry < 0) {
             continue;
         }
-        comparison.M_SatListItemClick(entry);
         const views::ListEntry& satEntry = comparison.satList().entry(entry);
+        SatelliteDifference d = comparison.compareSatellite(slot);
         SatelliteComparison sat;
         sat.slot = slot;
         sat.name = satEntry.caption;
         sat.position = satEntry.info;
         sat.isNew = entryState(satEntry) == EntryState::New;
-        sat.mainSlot = comparison.mainTwin();
-
-        // The list is sorted by caption; its tags are positions in the table-order transponder list.
-        const std::vector<std::uint16_t>& slots = comparison.satelliteTransponders();
-        std::vector<EntryState> states(slots.size(), EntryState::Plain);
-        for (const views::ListEntry& e : comparison.tpList().entries()) {
-            if (e.tag >= 0 && e.tag < static_cast<int>(states.size())) {
-                states[static_cast<std::size_t>(e.tag)] = entryState(e);
-            }
+        sat.mainSlot = d.mainTwin;
+        sat.transponders.reserve(d.transponders.size());
+        for (std::size_t p = 0; p < d.transponders.size(); ++p) {
+            const core::TransponderRecord& tp = update.transponder(d.transponders[p]);
+            sat.transponders.push_back(TransponderComparison{d.transponders[p], views::TransponderKey(tp),
+                                                             views::fecName(tp.fec()), d.states[p]});
         }
-        for (std::size_t p = 0; p < slots.size(); ++p) {
-            const core::TransponderRecord& tp = update.transponder(slots[p]);
-            sat.transponders.push_back(
-                TransponderComparison{slots[p], views::TransponderKey(tp), views::fecName(tp.fec()), states[p]});
-        }
-        for (const UpdateGridRow& r : comparison.tvGrid().rows()) {
+        for (const UpdateGridRow& r : d.tv) {
             sat.tv.push_back(r.service);
         }
-        for (const UpdateGridRow& r : comparison.radioGrid().rows()) {
+        for (const UpdateGridRow& r : d.radio) {
             sat.radio.push_back(r.service);
         }
         out.push_back(std::move(sat));

@@ -4,6 +4,9 @@
 #include "update/UpdateMatching.h"
 #include "views/ViewTexts.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace orbedit::update {
 
 EntryState entryState(const views::ListEntry& entry) {
@@ -59,23 +62,33 @@ void UpdateComparison::buildIndexes() {
     for (int slot : mainSatelliteListOrder(m_main)) {
         m_mainByPosition.emplace(views::PositionText(m_main.satellite(slot)), slot);
     }
-    m_mainChannelsByIndex.clear();
     for (auto& v : m_mainServicesBySat) {
         v.clear();
     }
+    m_mainChannelsOf.assign(static_cast<std::size_t>(m_main.transponderCount()), 0);
     for (int s = 0; s < m_main.serviceCount(); ++s) {
         const views::ServicePlace place = views::placeOf(m_main, m_main.service(s));
-        if (place.satellite < 0) {
-            continue;
+        if (place.satellite >= 0) {
+            m_mainServicesBySat[place.satellite].push_back(s);
+            ++m_mainChannelsOf[static_cast<std::size_t>(place.transponder)];
         }
-        m_mainServicesBySat[place.satellite].push_back(s);
-        const std::uint32_t key =
-            static_cast<std::uint32_t>(place.satellite) << 16 | m_main.transponder(place.transponder).index();
-        ++m_mainChannelsByIndex[key];
     }
     for (auto& v : m_updateServicesBySat) {
         v.clear();
     }
+    const auto listTransponders = [](const core::ChannelDatabase& db, auto& bySat) {
+        for (auto& v : bySat) {
+            v.clear();
+        }
+        for (int t = 0; t < db.transponderCount(); ++t) {
+            const int sat = db.transponder(t).satellite();
+            if (sat < core::kSatelliteSlots) {
+                bySat[sat].push_back(static_cast<std::uint16_t>(t));
+            }
+        }
+    };
+    listTransponders(m_main, m_mainTranspondersBySat);
+    listTransponders(m_update, m_updateTranspondersBySat);
     for (int s = 0; s < m_update.serviceCount(); ++s) {
         const views::ServicePlace place = views::placeOf(m_update, m_update.service(s));
         if (place.satellite >= 0) {
@@ -164,82 +177,64 @@ void UpdateComparison::M_SatListItemClick(int entry) {
 }
 
 void UpdateComparison::FillUpdateTpList(int slot) {
-    if (!m_indexed) {
-        buildIndexes();
-    }
     m_tpList.clear();
     resetGrids();
-    m_nearTransponderKeys.clear();
-    m_mainChannelKeys.clear();
     m_satelliteTransponders.clear();
     m_selectedSatellite = -1;
     m_mainTwin = -1;
     if (slot < 0 || slot >= core::kSatelliteSlots) {
         return;
     }
+    SatelliteDifference d = compareSatellite(slot);
     m_selectedSatellite = slot;
-    const core::SatelliteRecord sat = m_update.satellite(slot);
-    const auto twin = m_mainByPosition.find(views::PositionText(sat));
-    m_mainTwin = twin != m_mainByPosition.end() ? twin->second : -1;
-
-    m_satelliteTransponders = m_update.listSatelliteTransponders(slot);
+    m_mainTwin = d.mainTwin;
+    m_satelliteTransponders = std::move(d.transponders);
     const int n = static_cast<int>(m_satelliteTransponders.size());
     if (n == 0) {
         m_tpList.setHeader("0 Fréq. (dont 0 new)");
         return;
     }
 
-    const int k = m_mainTwin;
-    if (k >= 0) {
-        for (std::uint16_t t : m_main.listSatelliteTransponders(k)) {
-            for (int delta = -1; delta <= 1; ++delta) {
-                if (auto key = shiftedTransponderKey(m_main.transponder(t), delta)) {
-                    m_nearTransponderKeys.insert(std::move(*key));
-                }
-            }
-        }
-    }
-    int newCount = 0;
-    for (int p = 0; p < n; ++p) {
+    // The list shows its entries sorted by caption; they are made in that order rather than sorted after.
+    std::vector<std::string> keys(static_cast<std::size_t>(n));
+    std::vector<std::string> captions(static_cast<std::size_t>(n));
+    for (std::size_t p = 0; p < keys.size(); ++p) {
         const core::TransponderRecord& tp = m_update.transponder(m_satelliteTransponders[p]);
+        keys[p] = views::TransponderKey(tp);
+        captions[p] = views::transponderListCaption(keys[p], tp);
+    }
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return views::compareCaptions(captions[static_cast<std::size_t>(a)], captions[static_cast<std::size_t>(b)]) < 0;
+    });
+    int newCount = 0;
+    m_tpList.reserve(n);
+    for (int p : order) {
+        const std::size_t at = static_cast<std::size_t>(p);
+        const EntryState state = d.states[at];
         views::ListEntry e;
-        e.notes = views::TransponderKey(tp);
-        e.info = std::to_string(tp.frequency() / 1000);
-        e.caption = views::transponderListCaption(tp);
+        e.notes = std::move(keys[at]);
+        e.info = std::to_string(m_update.transponder(m_satelliteTransponders[at]).frequency() / 1000);
+        e.caption = std::move(captions[at]);
         e.tag = p;
-        if (k < 0 || !m_nearTransponderKeys.contains(e.notes)) {
-            e.colour = kNewColour;
-            e.checked = true;
-            ++newCount;
-        } else {
-            e.colour = kPlainColour;
-            e.visible = !m_onlyNew;
-        }
+        e.colour = stateColour(state);
+        e.checked = state != EntryState::Plain;
+        // The only-new switch hides the entries that were plain before the empty transponders were looked for:
+        // empty ones stay hidden (and ticked) with the plain ones.
+        e.visible = state == EntryState::New || !m_onlyNew;
+        newCount += state == EntryState::New ? 1 : 0;
         m_tpList.add(std::move(e));
     }
     m_tpList.setHeader(std::to_string(n) + " Fréq. (dont " + std::to_string(newCount) + " new)");
-    m_tpList.sortByCaption();
-    fillUpdateGrids(slot);
-
-    if (k >= 0) {
-        // A plain entry whose main transponder has no channel while the update has channels for it is offered
-        // for merging too. Plain entries hidden by the only-new switch stay hidden.
-        const std::vector<int> order = mainTransponderListOrder(m_main, k);
-        for (int i = 0; i < m_tpList.count(); ++i) {
-            if (entryState(m_tpList.entry(i)) != EntryState::Plain) {
-                continue;
-            }
-            const int u = m_satelliteTransponders[static_cast<std::size_t>(m_tpList.entry(i).tag)];
-            const int j = findNearTransponder(m_main, order, m_update.transponder(u));
-            if (j < 0) {
-                continue;
-            }
-            const bool updateHasChannels = !m_tvGrid.rowsOf(u).empty() || !m_radioGrid.rowsOf(u).empty();
-            if (mainChannelCount(k, j) == 0 && updateHasChannels) {
-                setState(i, EntryState::Empty, true);
-            }
-        }
+    for (const UpdateGridRow& r : d.tv) {
+        m_tvGrid.append(r);
     }
+    for (const UpdateGridRow& r : d.radio) {
+        m_radioGrid.append(r);
+    }
+    m_tvGrid.setCaption(" " + std::to_string(d.tv.size()) + " " + views::trimBlanks(m_messages.tvChannels) + "/Data.");
+    m_radioGrid.setCaption(" " + std::to_string(d.radio.size()) + " " + views::trimBlanks(m_messages.radioChannels));
     for (int i = 0; i < m_tpList.count(); ++i) {
         if (m_tpList.entry(i).visible) {
             m_tpList.setSelectedIndex(i);
@@ -248,44 +243,89 @@ void UpdateComparison::FillUpdateTpList(int slot) {
     }
 }
 
-void UpdateComparison::fillUpdateGrids(int slot) {
-    // `Combo_Chn`: the channels of the main twin. Both satellites have the same position text, so a channel
-    // key differs only by the service ID and the PIDs.
-    m_mainChannelKeys.clear();
-    if (m_mainTwin >= 0) {
-        const core::SatelliteRecord twin = m_main.satellite(m_mainTwin);
-        for (int s : m_mainServicesBySat[m_mainTwin]) {
-            m_mainChannelKeys.insert(ChannelKey(twin, m_main.service(s)));
+SatelliteDifference UpdateComparison::compareSatellite(int slot) {
+    if (!m_indexed) {
+        buildIndexes();
+    }
+    SatelliteDifference d;
+    if (slot < 0 || slot >= core::kSatelliteSlots) {
+        return d;
+    }
+    const auto twin = m_mainByPosition.find(views::PositionText(m_update.satellite(slot)));
+    const int k = twin != m_mainByPosition.end() ? twin->second : -1;
+    d.mainTwin = k;
+    // The lists show the first 200 transponders of a satellite.
+    const auto firstListed = [](const std::vector<std::uint16_t>& all) {
+        return std::vector<std::uint16_t>(
+            all.begin(), all.begin() + std::min<std::ptrdiff_t>(std::ssize(all), core::kMaxTranspondersPerSatellite));
+    };
+    d.transponders = firstListed(m_updateTranspondersBySat[slot]);
+    if (d.transponders.empty()) {
+        return d;
+    }
+
+    // `Combo_Tsl`: every main transponder of the twin under its own key and those 1 MHz below and above.
+    const std::vector<std::uint16_t> listed =
+        k >= 0 ? firstListed(m_mainTranspondersBySat[k]) : std::vector<std::uint16_t>();
+    m_nearTransponderKeys.clear();
+    m_nearTransponderKeys.reserve(3 * listed.size());
+    for (std::uint16_t t : listed) {
+        for (int delta = -1; delta <= 1; ++delta) {
+            m_nearTransponderKeys.insert(transponderKeyValue(m_main.transponder(t), delta));
         }
     }
-    resetGrids();
-    const core::SatelliteRecord sat = m_update.satellite(slot);
+    // `Combo_Chn`: the channel keys of the twin. Both satellites have the same PositionText, so the keys differ
+    // only where channelKeyValue looks.
+    m_mainChannelKeys.clear();
+    if (k >= 0) {
+        m_mainChannelKeys.reserve(m_mainServicesBySat[k].size());
+        for (int s : m_mainServicesBySat[k]) {
+            m_mainChannelKeys.insert(channelKeyValue(m_main.service(s)));
+        }
+    }
+    // The new channels: TV and radio services of the satellite the twin lacks, in slot order; never data.
+    m_transpondersWithRows.clear();
     for (int s : m_updateServicesBySat[slot]) {
         const core::ServiceRecord& service = m_update.service(s);
         const int type = service.serviceType();
-        if (type != 1 && type != 2) {
+        if ((type != 1 && type != 2) || m_mainChannelKeys.contains(channelKeyValue(service))) {
             continue;
         }
-        if (m_mainChannelKeys.contains(ChannelKey(sat, service))) {
-            continue;
-        }
-        (type == 1 ? m_tvGrid : m_radioGrid).append(UpdateGridRow{s, service.transponderIndex()});
+        (type == 1 ? d.tv : d.radio).push_back(UpdateGridRow{s, service.transponderIndex()});
+        m_transpondersWithRows.insert(service.transponderIndex());
     }
-    m_tvGrid.setCaption(" " + std::to_string(m_tvGrid.rows().size()) + " " + views::trimBlanks(m_messages.tvChannels) +
-                        "/Data.");
-    m_radioGrid.setCaption(" " + std::to_string(m_radioGrid.rows().size()) + " " +
-                           views::trimBlanks(m_messages.radioChannels));
+
+    d.states.resize(d.transponders.size(), EntryState::Plain);
+    for (std::size_t p = 0; p < d.transponders.size(); ++p) {
+        const int u = d.transponders[p];
+        const core::TransponderRecord& tp = m_update.transponder(u);
+        if (k < 0 || !m_nearTransponderKeys.contains(transponderKeyValue(tp))) {
+            d.states[p] = EntryState::New;
+            continue;
+        }
+        // An existing transponder without channels while the update has channels for it is offered for
+        // merging too.
+        if (m_transpondersWithRows.contains(static_cast<std::uint64_t>(u))) {
+            const int j = findNearTransponder(m_main, listed, tp);
+            if (j >= 0 && mainChannelCount(k, j) == 0) {
+                d.states[p] = EntryState::Empty;
+            }
+        }
+    }
+    return d;
 }
 
 int UpdateComparison::mainChannelCount(int mainSat, int mainTransponder) const {
-    const std::uint32_t key = static_cast<std::uint32_t>(mainSat) << 16 | m_main.transponder(mainTransponder).index();
-    const auto it = m_mainChannelsByIndex.find(key);
-    return it == m_mainChannelsByIndex.end() ? 0 : it->second;
-}
-
-void UpdateComparison::setState(int entry, EntryState state, bool ticked) {
-    m_tpList.setColour(entry, stateColour(state));
-    m_tpList.setChecked(entry, ticked);
+    // The channel list of a main transponder shows the services of every transponder of its satellite that
+    // carries its `index`.
+    const std::uint16_t index = m_main.transponder(mainTransponder).index();
+    int n = 0;
+    for (std::uint16_t t : m_mainTranspondersBySat[mainSat]) {
+        if (m_main.transponder(t).index() == index) {
+            n += m_mainChannelsOf[t];
+        }
+    }
+    return n;
 }
 
 void UpdateComparison::M_TpListItemClick(int entry) {

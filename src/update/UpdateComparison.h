@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChannelDatabase.h"
+#include "update/KeySet.h"
 #include "update/UpdateGrid.h"
 #include "views/ListModel.h"
 
@@ -10,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace orbedit::update {
@@ -57,6 +57,15 @@ std::uint32_t stateColour(EntryState state);
 const char* stateName(EntryState state);
 // Only new and empty entries have a check box.
 bool isTickable(const views::ListEntry& entry);
+
+// What the comparison finds for one update satellite, without the lists that show it.
+struct SatelliteDifference {
+    int mainTwin = -1;                       // the main satellite at its position, -1 for a new satellite
+    std::vector<std::uint16_t> transponders; // update transponder slots in table order, at most 200
+    std::vector<EntryState> states;          // one per transponder
+    std::vector<UpdateGridRow> tv;           // the new TV channels, in update slot order
+    std::vector<UpdateGridRow> radio;        // the new radio channels
+};
 
 // The update tab: the update satellites (`M_SatList`), the transponders of the selected one (`M_TpList`) and the
 // channels it has that the main database lacks (`M_TVList`, `M_RadioList`), with the keys and look-up sets they
@@ -118,6 +127,10 @@ public:
     // Ticks or unticks an entry; plain entries have no check box and keep none.
     void setTicked(int entry, bool on);
 
+    // The comparison of update satellite `slot` as the lists would show it (the only-new switch aside); changes
+    // no list.
+    SatelliteDifference compareSatellite(int slot);
+
     // After the main database changed (a merge, an edit): rebuilds `M_SatList` and selects the update
     // satellite that was selected, so that its colours follow the main database. Ticks go back to their
     // initial state.
@@ -130,9 +143,7 @@ public:
 private:
     void buildIndexes();
     void resetGrids();
-    void fillUpdateGrids(int slot);
     int mainChannelCount(int mainSat, int mainTransponder) const;
-    void setState(int entry, EntryState state, bool ticked);
 
     const core::ChannelDatabase& m_main;
     const core::ChannelDatabase& m_update;
@@ -159,12 +170,17 @@ private:
     std::unordered_map<std::string, int> m_mainByPosition;
     std::array<std::vector<int>, core::kSatelliteSlots> m_mainServicesBySat;
     std::array<std::vector<int>, core::kSatelliteSlots> m_updateServicesBySat;
-    // Main services per satellite slot and transponder `index` (satellite << 16 | index): the channel list of a
-    // main transponder shows the services of every transponder of its satellite that carries its `index`.
-    std::unordered_map<std::uint32_t, int> m_mainChannelsByIndex;
-    // `Combo_Tsl` and `Combo_Chn` of the selected satellite.
-    std::unordered_set<std::string> m_nearTransponderKeys;
-    std::unordered_set<std::string> m_mainChannelKeys;
+    // Each satellite's transponder slots in table order. The lists show the first 200 of them
+    // (listSatelliteTransponders).
+    std::array<std::vector<std::uint16_t>, core::kSatelliteSlots> m_mainTranspondersBySat;
+    std::array<std::vector<std::uint16_t>, core::kSatelliteSlots> m_updateTranspondersBySat;
+    // Main services per transponder slot.
+    std::vector<int> m_mainChannelsOf;
+    // `Combo_Tsl` and `Combo_Chn` of the selected satellite, as key values (UpdateMatching.h).
+    KeySet m_nearTransponderKeys;
+    KeySet m_mainChannelKeys;
+    // Update transponder slots with a row in the update grids.
+    KeySet m_transpondersWithRows;
 };
 
 } // namespace orbedit::update

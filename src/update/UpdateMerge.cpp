@@ -132,8 +132,10 @@ MergeResult UpdateMerge::BtnStartUpClick() {
     progress(conversion ? "Waiting please! Converting datas ...(" + m_satelliteCaption + ")"
                         : "Updating Transponders and Channels...");
 
-    // The main transponder list of the satellite, in the order it shows; transponders added here join its end.
-    std::vector<int> order = mainTransponderListOrder(m_main, mainSat);
+    // The main transponder list of the satellite as it was; the list shows the transponders added here after
+    // those, in the order added.
+    const std::vector<std::uint16_t> listed = m_main.listSatelliteTransponders(mainSat);
+    std::vector<int> added;
     int satTransponders = 0;
     for (int t = 0; t < m_main.transponderCount(); ++t) {
         satTransponders += m_main.transponder(t).satellite() == mainSat ? 1 : 0;
@@ -158,12 +160,16 @@ MergeResult UpdateMerge::BtnStartUpClick() {
             if (conversion) {
                 progress("Wait! Convert " + m_satelliteCaption + " - Tp " + entry.caption);
             }
-            order.push_back(AddTpFromUpdate(mainSat, p));
+            added.push_back(AddTpFromUpdate(mainSat, p));
             ++satTransponders;
             changed = true;
         } else if (state == EntryState::Empty && entry.checked) {
             const int u = m_satelliteTransponders[static_cast<std::size_t>(p)];
-            const int t = findNearTransponder(m_main, order, m_update.transponder(u));
+            const core::TransponderRecord& source = m_update.transponder(u);
+            int t = findNearTransponder(m_main, listed, source);
+            for (std::size_t a = 0; t < 0 && a < added.size(); ++a) {
+                t = isNearTransponder(m_main.transponder(added[a]), source) ? added[a] : -1;
+            }
             if (t >= 0) {
                 FillTpFromUpdate(t, u);
                 if (std::find(m_result.filledTransponders.begin(), m_result.filledTransponders.end(), t) ==

@@ -20,6 +20,10 @@ struct ListEntry {
     bool visible = true;
 };
 
+// The order lists sort their entries by: captions compared byte by byte, ASCII letters without case. Negative,
+// zero or positive like strcmp.
+int compareCaptions(const std::string& a, const std::string& b);
+
 // A browsing list as the views show it: a header, a footer, entries and the selected entry. Every change bumps
 // the revision so that a view over it knows when to reload.
 class ListModel {
@@ -34,6 +38,7 @@ public:
     const ListEntry& entry(int i) const { return m_entries[i]; }
     void clear();
     void add(ListEntry entry);
+    void reserve(int n) { m_entries.reserve(static_cast<std::size_t>(n)); }
     void remove(int i);
     void setChecked(int i, bool on);
     void setVisible(int i, bool on);

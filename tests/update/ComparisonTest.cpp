@@ -173,7 +173,7 @@ TEST_F(ComparisonTest, AquaMatchesTheTransponderOfTheSamePolarisation) {
         ASSERT_EQ(c.tpList().count(), 1);
         // Listed first, 11778 H used to be taken for the vertical entry.
         EXPECT_EQ(entryState(c.tpList().entry(0)), emptyIsVertical ? EntryState::Empty : EntryState::Plain);
-        EXPECT_EQ(findNearTransponder(m, mainTransponderListOrder(m, 0), u.transponder(0)), v);
+        EXPECT_EQ(findNearTransponder(m, m.listSatelliteTransponders(0), u.transponder(0)), v);
     }
 }
 
