@@ -114,7 +114,9 @@ public:
     void FillUpdateSatList();
     // Selects entry `entry` of `M_SatList` (an index outside the list is no selection) and builds its lists.
     void M_SatListItemClick(int entry);
-    // Builds `M_TpList` and the update grids for update satellite `slot`.
+    // Builds `M_TpList` (sorted by caption, new and empty entries ticked, its first shown entry selected) and the
+    // update grids for update satellite `slot`; the grids show every new channel of the satellite until an entry
+    // is clicked.
     void FillUpdateTpList(int slot);
     // Selects a transponder entry and narrows the update grids to its transponder.
     void M_TpListItemClick(int entry);
