@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     RatioReporter::extraRatios().emplace_back("BM_FillAll", "BM_Load", 1.0);
     RatioReporter::extraRatios().emplace_back("BM_UndoFavouritesMove/manual_time", "BM_Load", 1.0);
     RatioReporter::extraRatios().emplace_back("BM_UndoVider/manual_time", "BM_Load", 1.0);
+    RatioReporter::extraRatios().emplace_back("BM_CompareUpdate", "BM_LoadUpdateFile", 1.0);
+    RatioReporter::extraRatios().emplace_back("BM_MergeLargestSatellite", "BM_LoadUpdateFile", 1.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -5,9 +5,7 @@
 
 namespace orbedit::views {
 
-namespace {
-
-int compareNoCase(const std::string& a, const std::string& b) {
+int compareCaptions(const std::string& a, const std::string& b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         auto ca = static_cast<unsigned char>(a[i]);
@@ -20,8 +18,6 @@ int compareNoCase(const std::string& a, const std::string& b) {
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
-
-} // namespace
 
 void ListModel::setHeader(std::string text) {
     m_header = std::move(text);
@@ -76,11 +72,18 @@ void ListModel::setVisible(int i, bool on) {
     }
 }
 
+void ListModel::setColour(int i, std::optional<std::uint32_t> colour) {
+    if (i >= 0 && i < count()) {
+        m_entries[i].colour = colour;
+        touch();
+    }
+}
+
 void ListModel::sortByCaption() {
     std::vector<int> order(m_entries.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [this](int a, int b) { return compareNoCase(m_entries[a].caption, m_entries[b].caption) < 0; });
+                     [this](int a, int b) { return compareCaptions(m_entries[a].caption, m_entries[b].caption) < 0; });
     std::vector<ListEntry> sorted;
     sorted.reserve(m_entries.size());
     int selected = -1;

@@ -22,6 +22,10 @@ struct ListEntry {
     friend bool operator==(const ListEntry&, const ListEntry&) = default;
 };
 
+// The order lists sort their entries by: captions compared byte by byte, ASCII letters without case. Negative,
+// zero or positive like strcmp.
+int compareCaptions(const std::string& a, const std::string& b);
+
 // A browsing list as the views show it: a header, a footer, entries and the selected entry. Every change bumps
 // the revision so that a view over it knows when to reload.
 class ListModel {
@@ -36,10 +40,12 @@ public:
     const ListEntry& entry(int i) const { return m_entries[i]; }
     void clear();
     void add(ListEntry entry);
+    void reserve(int n) { m_entries.reserve(static_cast<std::size_t>(n)); }
     void remove(int i);
     void setChecked(int i, bool on);
     void setNotes(int i, std::string notes);
     void setVisible(int i, bool on);
+    void setColour(int i, std::optional<std::uint32_t> colour);
     // Stable sort by caption, ignoring ASCII case; each entry keeps its tag and the selection follows its entry.
     void sortByCaption();
 

@@ -56,14 +56,6 @@ void ViewModel::Fill_All() {
     DisplayInfo(std::string(), false);
 }
 
-std::string ViewModel::satelliteCaption(int slot) const {
-    std::string caption = trimBlanks(core::cp1252ToUtf8(m_db.satellite(slot).name()));
-    if (caption.empty()) {
-        caption = "Noname (" + std::to_string(slot) + ")";
-    }
-    return caption;
-}
-
 void ViewModel::fillSatList() {
     m_satList.clear();
     std::array<int, core::kSatelliteSlots> tpCount{};
@@ -80,7 +72,7 @@ void ViewModel::fillSatList() {
             continue;
         }
         ListEntry e;
-        e.caption = satelliteCaption(i);
+        e.caption = satelliteListCaption(m_db, i);
         e.info = PositionText(sat);
         e.notes = PositionText(sat) + "   (" + std::to_string(tpCount[i]) + " transponders)";
         e.tag = i;
@@ -128,7 +120,7 @@ void ViewModel::fillTpList() {
     for (int p = 0; p < n; ++p) {
         const core::TransponderRecord& tp = m_db.transponder(m_satelliteTransponders[p]);
         ListEntry e;
-        e.caption = TransponderKey(tp) + " " + fecName(tp.fec());
+        e.caption = transponderListCaption(tp);
         e.notes = TransponderKey(tp);
         e.info = std::to_string(tp.frequency() / 1000);
         e.tag = p;

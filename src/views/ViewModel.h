@@ -141,7 +141,6 @@ private:
     ListEntry channelEntry(int slot, const std::string& captionSuffix, std::uint8_t favouriteBits) const;
     std::vector<std::uint8_t> favouriteMask() const;
     ListModel& catalogueList(int page);
-    std::string satelliteCaption(int slot) const;
 
     const core::ChannelDatabase& m_db;
     FavouriteMarks m_marks;

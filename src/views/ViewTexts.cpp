@@ -2,6 +2,8 @@
 
 #include "core/Text.h"
 
+#include <charconv>
+
 namespace orbedit::views {
 
 std::string caSystemName(int code) {
@@ -57,8 +59,30 @@ std::string PositionText(const core::SatelliteRecord& sat) {
 }
 
 std::string TransponderKey(const core::TransponderRecord& tp) {
-    return std::to_string(tp.frequency() / 1000) + (tp.polarization() == 1 ? " V " : " H ") +
-           std::to_string(tp.symbolRate());
+    // Built in place: the update comparison makes one per transponder of both databases.
+    char buffer[32];
+    char* end = std::to_chars(buffer, buffer + 10, tp.frequency() / 1000).ptr;
+    *end++ = ' ';
+    *end++ = tp.polarization() == 1 ? 'V' : 'H';
+    *end++ = ' ';
+    end = std::to_chars(end, end + 5, tp.symbolRate()).ptr;
+    return std::string(buffer, end);
+}
+
+std::string satelliteListCaption(const core::ChannelDatabase& db, int slot) {
+    std::string caption = trimBlanks(core::cp1252ToUtf8(db.satellite(slot).name()));
+    if (caption.empty()) {
+        caption = "Noname (" + std::to_string(slot) + ")";
+    }
+    return caption;
+}
+
+std::string transponderListCaption(const core::TransponderRecord& tp) {
+    return transponderListCaption(TransponderKey(tp), tp);
+}
+
+std::string transponderListCaption(const std::string& key, const core::TransponderRecord& tp) {
+    return key + " " + fecName(tp.fec());
 }
 
 std::string trimBlanks(std::string_view s) {
@@ -105,20 +129,6 @@ bool startsWithLetter(std::string_view raw) {
     default:
         return c >= 0xC0 && c != 0xD7 && c != 0xF7;
     }
-}
-
-ServicePlace placeOf(const core::ChannelDatabase& db, const core::ServiceRecord& service) {
-    ServicePlace p;
-    const int tp = service.transponderIndex();
-    if (tp >= db.transponderCount()) {
-        return p;
-    }
-    p.transponder = tp;
-    const int sat = db.transponder(tp).satellite();
-    if (sat < core::kSatelliteSlots) {
-        p.satellite = sat;
-    }
-    return p;
 }
 
 std::string channelNotes(const core::ServiceRecord& service, const std::array<bool, 5>& favourites) {

@@ -22,6 +22,13 @@ std::string PositionText(const core::SatelliteRecord& sat);
 // MHz, a blank, "H" or "V", a blank, symbol rate: "11778 V 27500".
 std::string TransponderKey(const core::TransponderRecord& tp);
 
+// Caption of a satellite list entry: the name without outer blanks, "Noname (" + slot + ")" when that is empty.
+std::string satelliteListCaption(const core::ChannelDatabase& db, int slot);
+// Caption of a transponder list entry, which the list sorts by: TransponderKey, a blank, the FEC name.
+std::string transponderListCaption(const core::TransponderRecord& tp);
+// The same from the transponder's TransponderKey, when the list has made it already.
+std::string transponderListCaption(const std::string& key, const core::TransponderRecord& tp);
+
 // Blanks (spaces, tabs, line breaks) removed at both ends.
 std::string trimBlanks(std::string_view s);
 // Upper case of the ASCII letters only; other bytes stay as they are.
@@ -34,7 +41,20 @@ struct ServicePlace {
     int transponder = -1;
     int satellite = -1;
 };
-ServicePlace placeOf(const core::ChannelDatabase& db, const core::ServiceRecord& service);
+// Inline: the update comparison asks for every service of both databases.
+inline ServicePlace placeOf(const core::ChannelDatabase& db, const core::ServiceRecord& service) {
+    ServicePlace p;
+    const int tp = service.transponderIndex();
+    if (tp >= db.transponderCount()) {
+        return p;
+    }
+    p.transponder = tp;
+    const int sat = db.transponder(tp).satellite();
+    if (sat < core::kSatelliteSlots) {
+        p.satellite = sat;
+    }
+    return p;
+}
 
 // Channel list entry texts. `favourites[k]` tells whether list k holds the service.
 std::string channelNotes(const core::ServiceRecord& service, const std::array<bool, 5>& favourites);

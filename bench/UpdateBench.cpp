@@ -1,0 +1,115 @@
+// Comparing a full model-1 update file with a main database, and merging its largest satellite, against the load
+// of that update file: a user loads the file, then compares and merges.
+//
+// The main database is a large model-1 database with room for the merge (79 satellites, 3300 transponders, 7500
+// services: a full one could take nothing); the update file is that database plus a new satellite with 200
+// transponders and 400 channels and 100 new channels elsewhere, which fills it to 80, 3500 and 8000.
+#include "core/ChannelFileReader.h"
+#include "core/ChannelFileWriter.h"
+#include "support/SampleDatabase.h"
+#include "support/UpdateDatabase.h"
+#include "update/UpdateBatch.h"
+#include "update/UpdateMerge.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace orbedit;
+
+namespace {
+
+struct Silent : core::LoadListener {
+    void status(const std::string&) override {}
+    int chooseModel() override { return 7; }
+};
+
+const core::ChannelDatabase& mainDatabase() {
+    static const core::ChannelDatabase db = [] {
+        core::ChannelDatabase d = testsupport::makeDatabase(core::ReceiverModel::Model1, 79, 3300, 7500, 500);
+        d.normalise();
+        return d;
+    }();
+    return db;
+}
+
+const std::vector<std::uint8_t>& updateFile() {
+    static const std::vector<std::uint8_t> file = [] {
+        testsupport::UpdateChanges changes;
+        changes.newSatelliteTransponders = 200;
+        changes.channelsPerTransponder = 2;
+        changes.newTransponders = 0;
+        changes.newChannels = 100;
+        changes.channelsOnEmptyTransponders = false;
+        return core::ChannelFileWriter::build(testsupport::makeUpdateDatabase(mainDatabase(), changes)).bytes;
+    }();
+    return file;
+}
+
+const core::ChannelDatabase& updateDatabase() {
+    static const core::ChannelDatabase db = [] {
+        Silent silent;
+        core::ChannelDatabase d;
+        core::ChannelFileReader(core::DatabaseRole::Update, silent).read(updateFile(), d);
+        d.normalise();
+        return d;
+    }();
+    return db;
+}
+
+void BM_LoadUpdateFile(benchmark::State& state) {
+    Silent silent;
+    core::ChannelDatabase db;
+    for (auto _ : state) {
+        core::ChannelFileReader reader(core::DatabaseRole::Update, silent);
+        auto r = reader.read(updateFile(), db);
+        db.normalise();
+        benchmark::DoNotOptimize(r.ok);
+    }
+}
+
+// Every update satellite compared, as `orbedit-cli compare` does.
+void BM_CompareUpdate(benchmark::State& state) {
+    const core::ChannelDatabase& main = mainDatabase();
+    const core::ChannelDatabase& update = updateDatabase();
+    for (auto _ : state) {
+        auto sats = update::compareUpdate(main, update);
+        benchmark::DoNotOptimize(sats.data());
+    }
+    state.counters["satellites"] = static_cast<double>(update::compareUpdate(main, update).size());
+}
+
+// The merge of the satellite with the most transponders, with the rebuild of the comparison that ends it.
+void BM_MergeLargestSatellite(benchmark::State& state) {
+    core::ChannelDatabase main = mainDatabase();
+    const core::ChannelDatabase& update = updateDatabase();
+    int largest = 0;
+    std::size_t most = 0;
+    for (int s = 0; s < core::kSatelliteSlots; ++s) {
+        const std::size_t n = update.listSatelliteTransponders(s).size();
+        if (n > most) {
+            most = n;
+            largest = s;
+        }
+    }
+    update::UpdateComparison comparison(main, update);
+    int added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        comparison.FillUpdateSatList();
+        comparison.M_SatListItemClick(comparison.satList().indexOfTag(largest));
+        state.ResumeTiming();
+        update::UpdateMerge merge(main, comparison);
+        const update::MergeResult r = merge.BtnStartUpClick();
+        state.PauseTiming();
+        added = r.addedServiceCount;
+        r.before.restore(main);
+        state.ResumeTiming();
+    }
+    state.counters["transponders"] = static_cast<double>(most);
+    state.counters["channels"] = added;
+}
+
+BENCHMARK(BM_LoadUpdateFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeLargestSatellite)->Unit(benchmark::kMillisecond);
+
+} // namespace
