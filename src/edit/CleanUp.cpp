@@ -3,6 +3,7 @@
 #include "edit/EntryText.h"
 #include "edit/TableOperations.h"
 #include "favourites/FavouriteColumns.h"
+#include "favourites/FavouriteWorkingLists.h"
 
 #include <algorithm>
 #include <exception>
@@ -180,6 +181,12 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
 }
 
 } // namespace
+
+void CleanResult::applyTo(favourites::FavouriteWorkingLists& lists) const {
+    if (ok && !change.services.empty()) {
+        lists.applySlotMap(change.services.newSlotOf());
+    }
+}
 
 bool CleanUp::shouldDelete(const core::ServiceRecord& s, const CleanOptions& options) {
     if (trimEntry(s.serviceName()).empty() || s.serviceId() == 0) {

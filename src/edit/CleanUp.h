@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace orbedit::favourites {
+class FavouriteWorkingLists;
+}
+
 namespace orbedit::edit {
 
 // What a clean-up run did.
@@ -25,6 +29,9 @@ struct CleanResult {
     // Services deleted; transponders dropped by the compaction before the scan. Transponders the scan deletes
     // stay as holes until the next compaction, as after deleting one by hand.
     core::TableChange change;
+
+    // Rows after deletions: the favourites working lists follow the deleted and moved services.
+    void applyTo(favourites::FavouriteWorkingLists& lists) const;
 };
 
 // The database clean-up: preparation (compactTransponders, remapFavourites), the scan of every satellite in slot
