@@ -13,7 +13,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration) {
-                m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                // In seconds: benchmarks report in the units they chose, and a ratio must not mix them.
+                m_times[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             }
         }
     }
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     RatioReporter::extraRatios().emplace_back("BM_FillAll", "BM_Load", 1.0);
+    for (const char* edit :
+         {"BM_DeleteSatellite", "BM_AddChannel", "BM_ChangeChannel", "BM_DeleteChannel", "BM_CleanUp"}) {
+        RatioReporter::extraRatios().emplace_back(edit, "BM_Load", 1.0);
+    }
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

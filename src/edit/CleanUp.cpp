@@ -2,10 +2,11 @@
 
 #include "edit/EntryText.h"
 #include "edit/TableOperations.h"
-#include "favourites/FavouriteColumns.h"
 #include "favourites/FavouriteWorkingLists.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <exception>
 
 namespace orbedit::edit {
@@ -14,7 +15,7 @@ namespace {
 
 // The lists sort their captions this way (ASCII letters without case, then bytes, shorter first); the scan must
 // meet the entries in the same order to write the same log.
-int compareNoCase(const std::string& a, const std::string& b) {
+int compareNoCase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         auto ca = static_cast<unsigned char>(a[i]);
@@ -28,48 +29,194 @@ int compareNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// The channel list trims captions of these only.
-std::string trimCaption(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && blank(s[b])) {
-        ++b;
+// A record's text field as it stands, up to its first zero byte.
+std::string_view fieldView(const std::uint8_t* field, std::size_t size) {
+    std::size_t n = 0;
+    while (n < size && field[n] != 0) {
+        ++n;
     }
-    while (e > b && blank(s[e - 1])) {
-        --e;
+    return {reinterpret_cast<const char*>(field), n};
+}
+
+std::string_view nameOf(const core::ServiceRecord& s) {
+    return fieldView(&s.bytes[90], core::ServiceRecord::kNameSize);
+}
+
+std::string_view providerOf(const core::ServiceRecord& s) {
+    return fieldView(&s.bytes[6], core::ServiceRecord::kProviderSize);
+}
+
+std::string_view satelliteNameOf(const core::SatelliteRecord& sat) {
+    return fieldView(&sat.bytes[0], core::SatelliteRecord::kNameSize);
+}
+
+// Most record texts are plain ASCII, which needs no conversion.
+void appendText(std::string& out, std::string_view raw) {
+    for (const char c : raw) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += entryText(raw);
+            return;
+        }
     }
-    return std::string(s.substr(b, e - b));
+    out += raw;
 }
 
-std::string polarizationLetter(const core::TransponderRecord& tp) {
-    return tp.polarization() == 1 ? "V" : "H";
+void appendNumber(std::string& out, unsigned value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// The transponder list's caption: "11778 V 27500 3/4".
-std::string transponderCaption(const core::TransponderRecord& tp) {
-    return std::to_string(tp.frequency() / 1000) + " " + polarizationLetter(tp) + " " +
-           std::to_string(tp.symbolRate()) + " " + favourites::FavouriteColumns::fecName(tp.fec());
+const char* fecName(int fec) {
+    static const char* const kNames[] = {"None", "1/2", "2/3", "3/4", "5/6", "7/8", "Auto", "Auto"};
+    return kNames[fec & 7];
 }
 
-std::string channelCaption(const core::ServiceRecord& s) {
-    return trimCaption(entryText(s.serviceName())) + " (" + entryText(s.providerName()) + ")";
+// The transponder list's caption, "11778 V 27500 3/4", without a heap allocation per transponder.
+class TransponderCaption {
+public:
+    explicit TransponderCaption(const core::TransponderRecord& tp) {
+        char* p = std::to_chars(m_text.data(), m_text.data() + 12, tp.frequency() / 1000).ptr;
+        *p++ = ' ';
+        *p++ = tp.polarization() == 1 ? 'V' : 'H';
+        *p++ = ' ';
+        p = std::to_chars(p, p + 6, tp.symbolRate()).ptr;
+        *p++ = ' ';
+        for (const char* f = fecName(tp.fec()); *f != 0; ++f) {
+            *p++ = *f;
+        }
+        m_size = static_cast<std::uint8_t>(p - m_text.data());
+    }
+    std::string_view view() const { return {m_text.data(), m_size}; }
+    // The caption in upper case, whose plain byte order is the list's order (the captions are ASCII).
+    void makeKey() {
+        for (std::size_t i = 0; i < m_size; ++i) {
+            const char c = m_text[i];
+            m_key[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        }
+    }
+    std::string_view key() const { return {m_key.data(), m_size}; }
+
+private:
+    std::array<char, 32> m_text{};
+    std::array<char, 32> m_key{};
+    std::uint8_t m_size = 0;
+};
+
+// The channel list's caption: the name without outer blanks, " (", the provider, ")". Compared where it stands
+// when it is plain ASCII (its UTF-8 form is then its 8-bit form); built as UTF-8 text otherwise.
+class ChannelCaption {
+public:
+    explicit ChannelCaption(const core::ServiceRecord& s) : m_provider(providerOf(s)) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        std::string_view name = nameOf(s);
+        while (!name.empty() && blank(name.front())) {
+            name.remove_prefix(1);
+        }
+        while (!name.empty() && blank(name.back())) {
+            name.remove_suffix(1);
+        }
+        m_name = name;
+        const auto ascii = [](std::string_view t) {
+            return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        };
+        if (!ascii(m_name) || !ascii(m_provider)) {
+            // Trimming the converted name trims the same blanks: they are ASCII.
+            m_text = entryText(m_name) + " (" + entryText(m_provider) + ")";
+        }
+    }
+
+    friend int compare(const ChannelCaption& a, const ChannelCaption& b) {
+        if (!a.m_text.empty() || !b.m_text.empty()) {
+            return compareNoCase(a.text(), b.text());
+        }
+        Cursor ca(a);
+        Cursor cb(b);
+        for (;;) {
+            const int x = ca.next();
+            const int y = cb.next();
+            if (x != y || x < 0) {
+                return x == y ? 0 : (x < y ? -1 : 1);
+            }
+        }
+    }
+
+private:
+    std::string text() const {
+        return m_text.empty() ? std::string(m_name) + " (" + std::string(m_provider) + ")" : m_text;
+    }
+
+    // Walks the caption's characters in upper case; -1 at its end.
+    class Cursor {
+    public:
+        explicit Cursor(const ChannelCaption& c)
+            : m_parts{c.m_name, std::string_view(" ("), c.m_provider, std::string_view(")")} {}
+        int next() {
+            while (m_part < m_parts.size() && m_at == m_parts[m_part].size()) {
+                ++m_part;
+                m_at = 0;
+            }
+            if (m_part == m_parts.size()) {
+                return -1;
+            }
+            const auto c = static_cast<unsigned char>(m_parts[m_part][m_at++]);
+            return c >= 'a' && c <= 'z' ? c - 32 : c;
+        }
+
+    private:
+        std::array<std::string_view, 4> m_parts;
+        std::size_t m_part = 0;
+        std::size_t m_at = 0;
+    };
+
+    std::string_view m_name;
+    std::string_view m_provider;
+    std::string m_text; // only for captions with characters beyond ASCII
+};
+
+void logSatellite(CleanLog& log, const core::SatelliteRecord& sat) {
+    std::string& line = log.beginLine();
+    line += "*** Scanning satellite : ";
+    appendText(line, satelliteNameOf(sat));
+    line += " - ";
+    appendNumber(line, sat.position() / 10u);
+    line += '.';
+    appendNumber(line, sat.position() % 10u);
+    line += "  ";
+    line += sat.direction() == 1 ? "W" : sat.direction() == 2 ? "E" : "";
+    log.endLine();
 }
 
-std::string satelliteLine(const core::SatelliteRecord& sat) {
-    const std::string direction = sat.direction() == 1 ? "W" : sat.direction() == 2 ? "E" : "";
-    return "*** Scanning satellite : " + entryText(sat.name()) + " - " + std::to_string(sat.position() / 10) + "." +
-           std::to_string(sat.position() % 10) + "  " + direction;
+void logTransponder(CleanLog& log, std::string_view what, const TransponderCaption& caption) {
+    std::string& line = log.beginLine();
+    line += what;
+    line += caption.view();
+    log.endLine();
 }
 
-std::string deletionLine(const core::ChannelDatabase& db, const core::ServiceRecord& s, int deleted) {
+// `satellite` is the name of the service's satellite, ready for the log.
+void logDeletion(CleanLog& log, const core::ChannelDatabase& db, const core::ServiceRecord& s, int deleted,
+                 std::string_view satellite) {
     const core::TransponderRecord& tp = db.transponder(s.transponderIndex());
-    const core::SatelliteRecord sat = db.satellite(tp.satellite());
-    return "    " + std::to_string(deleted) + " - Deleting channel [" + entryText(s.serviceName()) + "] - Tp " +
-           std::to_string(tp.frequency() / 1000) + " " + polarizationLetter(tp) + " " +
-           std::to_string(tp.symbolRate()) + " " + favourites::FavouriteColumns::fecName(tp.fec()) + " (" +
-           entryText(sat.name()) + " - Prov: " + entryText(s.providerName()) + ")" +
-           " - sID: " + std::to_string(s.index()) + " - tID: " + std::to_string(s.transponderIndex());
+    std::string& line = log.beginLine();
+    line += "    ";
+    appendNumber(line, static_cast<unsigned>(deleted));
+    line += " - Deleting channel [";
+    appendText(line, nameOf(s));
+    line += "] - Tp ";
+    appendNumber(line, tp.frequency() / 1000);
+    line += tp.polarization() == 1 ? " V " : " H ";
+    appendNumber(line, tp.symbolRate());
+    line += ' ';
+    line += fecName(tp.fec());
+    line += " (";
+    line += satellite;
+    line += " - Prov: ";
+    appendText(line, providerOf(s));
+    line += ") - sID: ";
+    appendNumber(line, s.index());
+    line += " - tID: ";
+    appendNumber(line, s.transponderIndex());
+    log.endLine();
 }
 
 struct Decisions {
@@ -86,12 +233,18 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     const int transponders = db.transponderCount();
     const int satellites = result.satelliteCount;
 
-    // Services by transponder slot, in slot order.
+    // Services by transponder slot, in slot order. The decisions depend on nothing but the record and the options:
+    // they are taken in the same pass over the table.
     std::vector<int> first(static_cast<std::size_t>(transponders) + 1, 0);
+    std::vector<char> deletable(static_cast<std::size_t>(services), 0);
+    std::vector<std::uint16_t> transponderOf(static_cast<std::size_t>(services));
     for (int i = 0; i < services; ++i) {
-        const int tp = db.service(i).transponderIndex();
+        const core::ServiceRecord& record = db.service(i);
+        const int tp = record.transponderIndex();
+        transponderOf[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(tp);
         if (tp < transponders) {
             ++first[static_cast<std::size_t>(tp) + 1];
+            deletable[static_cast<std::size_t>(i)] = CleanUp::shouldDelete(record, options) ? 1 : 0;
         }
     }
     for (int t = 0; t < transponders; ++t) {
@@ -101,79 +254,123 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     {
         std::vector<int> fill(first.begin(), first.end() - 1);
         for (int i = 0; i < services; ++i) {
-            const int tp = db.service(i).transponderIndex();
+            const int tp = transponderOf[static_cast<std::size_t>(i)];
             if (tp < transponders) {
                 byTransponder[static_cast<std::size_t>(fill[static_cast<std::size_t>(tp)]++)] = i;
             }
         }
     }
-    // Every transponder of each satellite: a channel list gathers the services of all transponders of the
-    // satellite that carry the selected one's number, also those beyond the 200 its transponder list shows.
+    // Every transponder of each satellite in table order, and its transponders grouped by number: a channel list
+    // gathers the services of all transponders of the satellite that carry the selected one's number, also those
+    // beyond the 200 its transponder list shows.
     std::vector<std::vector<int>> ofSatellite(core::kSatelliteSlots);
+    std::vector<int> byNumber;
+    std::vector<std::uint32_t> keys(static_cast<std::size_t>(transponders));
     for (int t = 0; t < transponders; ++t) {
-        const int sat = db.transponder(t).satellite();
-        if (sat < core::kSatelliteSlots) {
-            ofSatellite[static_cast<std::size_t>(sat)].push_back(t);
+        const core::TransponderRecord& r = db.transponder(t);
+        if (r.satellite() < core::kSatelliteSlots) {
+            ofSatellite[r.satellite()].push_back(t);
+            byNumber.push_back(t);
+            keys[static_cast<std::size_t>(t)] = static_cast<std::uint32_t>(r.satellite()) << 16 | r.index();
         }
     }
+    const auto key = [&](int t) { return keys[static_cast<std::size_t>(t)]; };
+    std::stable_sort(byNumber.begin(), byNumber.end(), [&](int a, int b) { return key(a) < key(b); });
+    std::vector<int> groupOf(static_cast<std::size_t>(transponders), 0);
+    std::vector<int> groupStart;
+    for (std::size_t j = 0; j < byNumber.size(); ++j) {
+        if (j == 0 || key(byNumber[j]) != key(byNumber[j - 1])) {
+            groupStart.push_back(static_cast<int>(j));
+        }
+        groupOf[static_cast<std::size_t>(byNumber[j])] = static_cast<int>(groupStart.size()) - 1;
+    }
+    groupStart.push_back(static_cast<int>(byNumber.size()));
 
     Decisions d;
     std::vector<char> gone(static_cast<std::size_t>(services), 0);
     std::vector<char> holed(static_cast<std::size_t>(transponders), 0);
-    auto& log = result.log;
+    std::vector<TransponderCaption> captions;
+    std::vector<int> order;
+    std::vector<int> doomed;
+    std::vector<std::pair<ChannelCaption, int>> sorted;
+    CleanLog& log = result.log;
     for (int s = 0; s < satellites; ++s) {
         if (progress) {
             progress(s, satellites);
         }
-        log.push_back(satelliteLine(db.satellite(s)));
-        const std::vector<std::uint16_t> list = db.listSatelliteTransponders(s);
-        if (list.empty()) {
+        const core::SatelliteRecord satellite = db.satellite(s);
+        logSatellite(log, satellite);
+        std::string satelliteName;
+        appendText(satelliteName, satelliteNameOf(satellite));
+        // The transponder list shows the first 200 of them, in table order (listSatelliteTransponders).
+        const std::vector<int>& all = ofSatellite[static_cast<std::size_t>(s)];
+        const std::size_t listed = std::min<std::size_t>(all.size(), core::kMaxTranspondersPerSatellite);
+        if (listed == 0) {
             continue;
         }
-        log.emplace_back("**  Scanning Transponders ...");
-        std::vector<std::pair<std::string, int>> entries;
-        for (const std::uint16_t t : list) {
-            entries.emplace_back(transponderCaption(db.transponder(t)), t);
+        log.add("**  Scanning Transponders ...");
+        captions.clear();
+        order.clear();
+        for (std::size_t p = 0; p < listed; ++p) {
+            captions.emplace_back(db.transponder(all[p]));
+            captions.back().makeKey();
+            order.push_back(static_cast<int>(p));
         }
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const auto& a, const auto& b) { return compareNoCase(a.first, b.first) < 0; });
-        for (const auto& [caption, t] : entries) {
-            const std::uint16_t number = db.transponder(t).index();
-            std::vector<std::pair<std::string, int>> channels;
-            for (const int u : ofSatellite[static_cast<std::size_t>(s)]) {
-                if (holed[static_cast<std::size_t>(u)] || db.transponder(u).index() != number) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return captions[static_cast<std::size_t>(a)].key() < captions[static_cast<std::size_t>(b)].key();
+        });
+        for (const int p : order) {
+            const TransponderCaption& caption = captions[static_cast<std::size_t>(p)];
+            const int t = all[static_cast<std::size_t>(p)];
+            bool listEmpty = true;
+            doomed.clear();
+            const int group = groupOf[static_cast<std::size_t>(t)];
+            for (int g = groupStart[static_cast<std::size_t>(group)];
+                 g < groupStart[static_cast<std::size_t>(group) + 1]; ++g) {
+                const int u = byNumber[static_cast<std::size_t>(g)];
+                if (holed[static_cast<std::size_t>(u)]) {
                     continue;
                 }
                 for (int k = first[static_cast<std::size_t>(u)]; k < first[static_cast<std::size_t>(u) + 1]; ++k) {
                     const int i = byTransponder[static_cast<std::size_t>(k)];
-                    if (!gone[static_cast<std::size_t>(i)]) {
-                        channels.emplace_back(channelCaption(db.service(i)), i);
+                    if (gone[static_cast<std::size_t>(i)]) {
+                        continue;
+                    }
+                    listEmpty = false;
+                    if (deletable[static_cast<std::size_t>(i)]) {
+                        doomed.push_back(i);
                     }
                 }
             }
-            if (channels.empty()) {
+            if (listEmpty) {
                 if (options.cbCleanTP) {
-                    log.push_back("    Deleting empty transponder " + caption);
+                    logTransponder(log, "    Deleting empty transponder ", caption);
                     holed[static_cast<std::size_t>(t)] = 1;
                     d.transponders.push_back(t);
                 }
                 continue;
             }
-            log.push_back("    Scanning services for transponder " + caption);
-            // The list keeps slot order among equal captions.
-            std::sort(channels.begin(), channels.end(), [](const auto& a, const auto& b) {
-                const int c = compareNoCase(a.first, b.first);
-                return c != 0 ? c < 0 : a.second < b.second;
-            });
-            for (const auto& channel : channels) {
-                const core::ServiceRecord& service = db.service(channel.second);
-                if (!CleanUp::shouldDelete(service, options)) {
-                    continue;
+            logTransponder(log, "    Scanning services for transponder ", caption);
+            // Only the deleted channels write to the log, so only their order matters: the list's order, by
+            // caption, slot order among equal captions.
+            if (doomed.size() > 1) {
+                sorted.clear();
+                for (const int i : doomed) {
+                    sorted.emplace_back(ChannelCaption(db.service(i)), i);
                 }
-                gone[static_cast<std::size_t>(channel.second)] = 1;
-                d.channels.push_back(channel.second);
+                std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+                    const int c = compare(a.first, b.first);
+                    return c != 0 ? c < 0 : a.second < b.second;
+                });
+                for (std::size_t j = 0; j < sorted.size(); ++j) {
+                    doomed[j] = sorted[j].second;
+                }
+            }
+            for (const int i : doomed) {
+                gone[static_cast<std::size_t>(i)] = 1;
+                d.channels.push_back(i);
                 ++result.deletedChannels;
-                log.push_back(deletionLine(db, service, result.deletedChannels));
+                logDeletion(log, db, db.service(i), result.deletedChannels, satelliteName);
             }
         }
     }
@@ -189,7 +386,10 @@ void CleanResult::applyTo(favourites::FavouriteWorkingLists& lists) const {
 }
 
 bool CleanUp::shouldDelete(const core::ServiceRecord& s, const CleanOptions& options) {
-    if (trimEntry(s.serviceName()).empty() || s.serviceId() == 0) {
+    // A name of blanks and control characters only counts as empty.
+    const std::string_view name = nameOf(s);
+    if (s.serviceId() == 0 ||
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; })) {
         return true;
     }
     const bool empty = s.videoPid() == 0 && s.audioPid() == 0;
@@ -236,17 +436,8 @@ CleanResult CleanUp::run(core::ChannelDatabase& db, const CleanOptions& options,
     return result;
 }
 
-std::string CleanUp::logText(const std::vector<std::string>& log) {
-    std::string text;
-    for (const std::string& line : log) {
-        text += line;
-        text += '\n';
-    }
-    return text;
-}
-
-core::AtomicFile::Status CleanUp::writeLog(const std::filesystem::path& file, const std::vector<std::string>& log) {
-    const std::string text = logText(log);
+core::AtomicFile::Status CleanUp::writeLog(const std::filesystem::path& file, const CleanLog& log) {
+    const std::string& text = log.text();
     return core::AtomicFile::write(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 

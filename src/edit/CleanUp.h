@@ -3,12 +3,12 @@
 #include "core/AtomicFile.h"
 #include "core/ChannelDatabase.h"
 #include "core/SlotMap.h"
+#include "edit/CleanLog.h"
 #include "edit/CleanOptions.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace orbedit::favourites {
 class FavouriteWorkingLists;
@@ -21,11 +21,11 @@ struct CleanResult {
     bool ok = false;
     // Why the run failed; the database is then exactly as it was before the run.
     std::string failure;
-    std::vector<std::string> log; // UTF-8 lines, as the results dialog shows them
-    int deletedChannels = 0;      // D, the last number of the log
-    int deletedTransponders = 0;  // empty transponders deleted (only with cbCleanTP)
-    int serviceCount = 0;         // N0: services when the scan started
-    int satelliteCount = 0;       // S0: satellites scanned
+    CleanLog log;
+    int deletedChannels = 0;     // D, the last number of the log
+    int deletedTransponders = 0; // empty transponders deleted (only with cbCleanTP)
+    int serviceCount = 0;        // N0: services when the scan started
+    int satelliteCount = 0;      // S0: satellites scanned
     // Services deleted; transponders dropped by the compaction before the scan. Transponders the scan deletes
     // stay as holes until the next compaction, as after deleting one by hand.
     core::TableChange change;
@@ -54,9 +54,9 @@ public:
     // with cbCleanRad; an empty data channel with cbCleanData.
     static bool shouldDelete(const core::ServiceRecord& service, const CleanOptions& options);
 
-    // The log as "Save log file" writes it: UTF-8, one line per log line. The file is replaced whole or not at all.
-    static std::string logText(const std::vector<std::string>& log);
-    static core::AtomicFile::Status writeLog(const std::filesystem::path& file, const std::vector<std::string>& log);
+    // "Save log file": the log's text, UTF-8, one line per log line. The file is replaced whole or not at all; the
+    // status says whether it was.
+    static core::AtomicFile::Status writeLog(const std::filesystem::path& file, const CleanLog& log);
 };
 
 } // namespace orbedit::edit

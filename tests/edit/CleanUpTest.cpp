@@ -142,7 +142,7 @@ TEST_F(CleanUpFixture, LogsEveryStepInListOrder) {
         "    3 - Deleting channel [   ] - Tp 12000 H 27500 Auto (Astra 1 - Prov: P) - sID: 3 - tID: 2",
         "*** Scanning satellite : Hotbird - 13.0  E",
     };
-    EXPECT_EQ(result.log, expected);
+    EXPECT_EQ(result.log.lines(), expected);
     EXPECT_EQ(result.deletedChannels, 3);
     EXPECT_EQ(result.deletedTransponders, 1);
     EXPECT_EQ(result.serviceCount, 4);
@@ -163,9 +163,7 @@ TEST_F(CleanUpFixture, LogsEveryStepInListOrder) {
 TEST_F(CleanUpFixture, EmptyTransponderIsKeptAndUnloggedWithoutItsOption) {
     const CleanResult result = CleanUp::run(db, CleanOptions{});
     ASSERT_TRUE(result.ok);
-    for (const std::string& line : result.log) {
-        EXPECT_EQ(line.find("10714"), std::string::npos) << line;
-    }
+    EXPECT_EQ(result.log.text().find("10714"), std::string::npos) << result.log.text();
     EXPECT_EQ(db.transponder(1).satellite(), 0);
     EXPECT_EQ(result.deletedTransponders, 0);
 }
@@ -217,13 +215,15 @@ TEST_F(CleanUpFixture, FailureLeavesTheDatabaseAsItWas) {
 
 TEST(CleanUpLog, SavedOneLinePerLineAndAFailedWriteIsReported) {
     const auto dir = testsupport::freshTestDir("orbedit-clean-");
-    const std::vector<std::string> log = {"*** Scanning satellite : T\xc3\xbcrksat - 42.0  E",
-                                          "**  Scanning Transponders ..."};
+    edit::CleanLog log;
+    log.add("*** Scanning satellite : T\xc3\xbcrksat - 42.0  E");
+    log.add("**  Scanning Transponders ...");
     ASSERT_EQ(CleanUp::writeLog(dir / CleanUp::kLogFileName, log), core::AtomicFile::Status::Ok);
     std::ifstream in(dir / "CleanDataBase.log", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), log[0] + "\n" + log[1] + "\n");
+    EXPECT_EQ(text.str(), "*** Scanning satellite : T\xc3\xbcrksat - 42.0  E\n**  Scanning Transponders ...\n");
+    EXPECT_EQ(log.line(1), "**  Scanning Transponders ...");
 
     EXPECT_NE(CleanUp::writeLog(dir / "missing" / CleanUp::kLogFileName, log), core::AtomicFile::Status::Ok);
 }
@@ -246,7 +246,7 @@ TEST(CleanUpScan, SameTablesAndLogAsTheStepByStepScan) {
         const edittest::reference::CleanRun expected = edittest::reference::clean(theirs, options);
 
         ASSERT_TRUE(result.ok);
-        ASSERT_EQ(result.log, expected.log);
+        ASSERT_EQ(result.log.lines(), expected.log);
         EXPECT_EQ(result.deletedChannels, expected.deleted);
         ASSERT_TRUE(edittest::sameTables(ours, theirs));
         ASSERT_TRUE(edittest::mapsAgree(before, ours, result.change));
