@@ -38,16 +38,21 @@ std::string_view fieldView(const std::uint8_t* field, std::size_t size) {
     return {reinterpret_cast<const char*>(field), n};
 }
 
+// The texts the scan reads for every channel, seen where they stand instead of copied (offsets of the record
+// layout in core/Records.h).
+constexpr std::size_t kServiceNameOffset = 90;
+constexpr std::size_t kProviderOffset = 6;
+
 std::string_view nameOf(const core::ServiceRecord& s) {
-    return fieldView(&s.bytes[90], core::ServiceRecord::kNameSize);
+    return fieldView(&s.bytes[kServiceNameOffset], core::ServiceRecord::kNameSize);
 }
 
 std::string_view providerOf(const core::ServiceRecord& s) {
-    return fieldView(&s.bytes[6], core::ServiceRecord::kProviderSize);
+    return fieldView(&s.bytes[kProviderOffset], core::ServiceRecord::kProviderSize);
 }
 
 std::string_view satelliteNameOf(const core::SatelliteRecord& sat) {
-    return fieldView(&sat.bytes[0], core::SatelliteRecord::kNameSize);
+    return fieldView(sat.bytes.data(), core::SatelliteRecord::kNameSize);
 }
 
 // Most record texts are plain ASCII, which needs no conversion.
@@ -102,76 +107,24 @@ private:
     std::uint8_t m_size = 0;
 };
 
-// The channel list's caption: the name without outer blanks, " (", the provider, ")". Compared where it stands
-// when it is plain ASCII (its UTF-8 form is then its 8-bit form); built as UTF-8 text otherwise.
-class ChannelCaption {
-public:
-    explicit ChannelCaption(const core::ServiceRecord& s) : m_provider(providerOf(s)) {
-        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-        std::string_view name = nameOf(s);
-        while (!name.empty() && blank(name.front())) {
-            name.remove_prefix(1);
-        }
-        while (!name.empty() && blank(name.back())) {
-            name.remove_suffix(1);
-        }
-        m_name = name;
-        const auto ascii = [](std::string_view t) {
-            return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        };
-        if (!ascii(m_name) || !ascii(m_provider)) {
-            // Trimming the converted name trims the same blanks: they are ASCII.
-            m_text = entryText(m_name) + " (" + entryText(m_provider) + ")";
-        }
+// The channel list's caption: the name without outer blanks, " (", the provider, ")".
+std::string channelCaption(const core::ServiceRecord& s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::string_view name = nameOf(s);
+    while (!name.empty() && blank(name.front())) {
+        name.remove_prefix(1);
     }
-
-    friend int compare(const ChannelCaption& a, const ChannelCaption& b) {
-        if (!a.m_text.empty() || !b.m_text.empty()) {
-            return compareNoCase(a.text(), b.text());
-        }
-        Cursor ca(a);
-        Cursor cb(b);
-        for (;;) {
-            const int x = ca.next();
-            const int y = cb.next();
-            if (x != y || x < 0) {
-                return x == y ? 0 : (x < y ? -1 : 1);
-            }
-        }
+    while (!name.empty() && blank(name.back())) {
+        name.remove_suffix(1);
     }
-
-private:
-    std::string text() const {
-        return m_text.empty() ? std::string(m_name) + " (" + std::string(m_provider) + ")" : m_text;
-    }
-
-    // Walks the caption's characters in upper case; -1 at its end.
-    class Cursor {
-    public:
-        explicit Cursor(const ChannelCaption& c)
-            : m_parts{c.m_name, std::string_view(" ("), c.m_provider, std::string_view(")")} {}
-        int next() {
-            while (m_part < m_parts.size() && m_at == m_parts[m_part].size()) {
-                ++m_part;
-                m_at = 0;
-            }
-            if (m_part == m_parts.size()) {
-                return -1;
-            }
-            const auto c = static_cast<unsigned char>(m_parts[m_part][m_at++]);
-            return c >= 'a' && c <= 'z' ? c - 32 : c;
-        }
-
-    private:
-        std::array<std::string_view, 4> m_parts;
-        std::size_t m_part = 0;
-        std::size_t m_at = 0;
-    };
-
-    std::string_view m_name;
-    std::string_view m_provider;
-    std::string m_text; // only for captions with characters beyond ASCII
-};
+    // The blanks are ASCII: trimming before the conversion trims what the list trims after it.
+    std::string caption;
+    appendText(caption, name);
+    caption += " (";
+    appendText(caption, providerOf(s));
+    caption += ')';
+    return caption;
+}
 
 void logSatellite(CleanLog& log, const core::SatelliteRecord& sat) {
     std::string& line = log.beginLine();
@@ -292,7 +245,7 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     std::vector<TransponderCaption> captions;
     std::vector<int> order;
     std::vector<int> doomed;
-    std::vector<std::pair<ChannelCaption, int>> sorted;
+    std::vector<std::pair<std::string, int>> sorted;
     CleanLog& log = result.log;
     for (int s = 0; s < satellites; ++s) {
         if (progress) {
@@ -356,10 +309,10 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
             if (doomed.size() > 1) {
                 sorted.clear();
                 for (const int i : doomed) {
-                    sorted.emplace_back(ChannelCaption(db.service(i)), i);
+                    sorted.emplace_back(channelCaption(db.service(i)), i);
                 }
                 std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-                    const int c = compare(a.first, b.first);
+                    const int c = compareNoCase(a.first, b.first);
                     return c != 0 ? c < 0 : a.second < b.second;
                 });
                 for (std::size_t j = 0; j < sorted.size(); ++j) {

@@ -10,6 +10,15 @@ bool inUse(const core::ChannelDatabase& db, int slot) {
     return slot >= 0 && slot < core::kSatelliteSlots && db.satellite(slot).inUse();
 }
 
+// countSatellites without keeping the count: the satellites in use, among all 80 slots.
+int satellitesInUse(const core::ChannelDatabase& db) {
+    int n = 0;
+    for (int s = 0; s < core::kSatelliteSlots; ++s) {
+        n += inUse(db, s) ? 1 : 0;
+    }
+    return n;
+}
+
 } // namespace
 
 Refusal SatelliteEditor::satellitesFull() {
@@ -25,8 +34,8 @@ void SatelliteEditor::SatListItemClick(const core::ChannelDatabase& db, int slot
     panel.fillFrom(db.satellite(slot));
 }
 
-std::optional<Refusal> SatelliteEditor::openAdd(core::ChannelDatabase& db, SatellitePanel& panel) {
-    if (db.countSatellites() >= core::kSatelliteSlots) {
+std::optional<Refusal> SatelliteEditor::openAdd(const core::ChannelDatabase& db, SatellitePanel& panel) {
+    if (satellitesInUse(db) >= core::kSatelliteSlots) {
         return satellitesFull();
     }
     panel.resetForAdd();
@@ -50,7 +59,7 @@ EditResult SatelliteEditor::apply(core::ChannelDatabase& db, SatellitePanel& pan
     EditResult result;
     core::SatelliteRecord record;
     if (panel.adding) {
-        const int count = db.countSatellites();
+        const int count = satellitesInUse(db);
         if (count >= core::kSatelliteSlots) {
             return EditResult::refused(satellitesFull());
         }
@@ -76,7 +85,7 @@ EditResult SatelliteEditor::apply(core::ChannelDatabase& db, SatellitePanel& pan
 }
 
 EditResult SatelliteEditor::deleteSatellite(core::ChannelDatabase& db, int slot) {
-    const int count = db.countSatellites();
+    const int count = satellitesInUse(db);
     if (!inUse(db, slot) || slot >= count) {
         return EditResult::refused(Refusal::silent("No satellite selected."));
     }

@@ -19,7 +19,7 @@ public:
     // SatListItemClick: the selected satellite becomes the working copy the panel shows.
     static void SatListItemClick(const core::ChannelDatabase& db, int slot, SatellitePanel& panel);
     // Add command: refused at 80 satellites; otherwise the panel is reset for a new satellite.
-    static std::optional<Refusal> openAdd(core::ChannelDatabase& db, SatellitePanel& panel);
+    static std::optional<Refusal> openAdd(const core::ChannelDatabase& db, SatellitePanel& panel);
     // Change command: the panel shows satellite `slot` (a silent refusal when no satellite is there).
     static std::optional<Refusal> openChange(const core::ChannelDatabase& db, int slot, SatellitePanel& panel);
     // Apply (BtnApplySatClick): validates the panel, then creates the satellite in the first free slot (adding) or
