@@ -1,6 +1,6 @@
 // Editing a full model-1 database against the load of the same file: deleting a large satellite, adding,
 // changing and deleting one channel (with the favourites working lists following), and a clean-up that deletes
-// half of the channels. The receiver software needed minutes for the last one.
+// half of the channels, which done step by step takes minutes.
 #include "edit/ChannelEditor.h"
 #include "edit/CleanUp.h"
 #include "edit/SatelliteEditor.h"

@@ -12,8 +12,8 @@
 namespace orbedit::edit {
 
 // The channel commands on the main database and its favourites working lists (the grids the user arranges,
-// written back into the stored lists at save). The stored lists are kept in step as the receiver software did,
-// so that the channel list's [F1]..[F5] marks follow at once.
+// written back into the stored lists at save). The stored lists are kept in step too, so that the channel list's
+// [F1]..[F5] marks follow at once.
 class ChannelEditor {
 public:
     // "v_019" followed by " (" + the service capacity + ")".

@@ -161,8 +161,8 @@ core::TableChange CompactAfterSatellite(core::ChannelDatabase& db, int satellite
     auto table = db.transponderTable();
     std::fill(table.begin() + kept, table.end(), holeRecord());
     db.setTransponderCount(static_cast<std::uint16_t>(kept));
-    // Numbers at or beyond the table's capacity name no slot and are left as they are (the receiver software read
-    // past its slot map for 3500).
+    // Numbers at or beyond the table's capacity name no slot and are left as they are; 3500 too, which a slot map
+    // of 3500 entries cannot look up.
     for (int s = 0; s < db.serviceCount(); ++s) {
         core::ServiceRecord& rec = db.service(s);
         const int tp = rec.transponderIndex();

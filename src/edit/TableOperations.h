@@ -7,9 +7,9 @@
 
 namespace orbedit::edit {
 
-// The table operations of the editors and the clean-up. Each keeps the result and the order of the receiver
-// software's own step-by-step procedure (remove one service, shift the rest down, start the walk again), but gets
-// there in one pass over the tables. None of them renumbers the services: moved services keep their old `index`
+// The table operations of the editors and the clean-up. Each gives the result and the order of the step-by-step
+// procedure that defines it (remove one service, shift the rest down, start the walk again), but gets there in
+// one pass over the tables. None of them renumbers the services: moved services keep their old `index`
 // until the caller runs remapFavourites, which maps the stored favourite lists through those old numbers.
 // Every one returns which slots moved (an empty map: nothing of that table moved).
 
@@ -24,8 +24,8 @@ core::TableChange ChanDelete(core::ChannelDatabase& db, int slot);
 // the count ignored): the table DeleteService leaves when called for each of them, from the highest down.
 core::TableChange deleteServices(core::ChannelDatabase& db, const std::vector<int>& slots);
 
-// DeleteServicesOfTransponder: removes the services whose `transponderIndex` is `transponder`. As in the
-// receiver software's walk, a service numbered 0xFFFF (an empty slot's number) ends the walk.
+// DeleteServicesOfTransponder: removes the services whose `transponderIndex` is `transponder`. The walk that
+// defines it stops at a service numbered 0xFFFF (an empty slot's number); so does this.
 core::TableChange DeleteServicesOfTransponder(core::ChannelDatabase& db, int transponder);
 
 // DeleteTransponder: the slot becomes a hole of 0xFF bytes and its services go. The transponder count does not

@@ -13,8 +13,8 @@ namespace orbedit::edit {
 // transponder list's entries to slots.
 class TransponderEditor {
 public:
-    // The add command's limits. The receiver software gave no message for them; the texts are for callers that
-    // must say why nothing opened (kind Silent).
+    // The add command's limits. The window shows no message for them (kind Silent); the texts are for callers
+    // that must say why nothing opened, such as the command line.
     static Refusal satelliteFull();
     static Refusal tableFull();
     // Adding needs a satellite in use to hang the transponder on.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The receiver software's own step-by-step procedures, written out as slowly and literally as they are described:
+// The step-by-step procedures that define the operations, written out as slowly and literally as they read:
 // one service removed and the table shifted at a time, walks that start again after every removal, a clean-up
 // that clicks through the lists the views show. The one-pass operations must leave exactly the same tables and
 // write exactly the same log.
