@@ -1,5 +1,6 @@
 // The session's history on a full model-1 database: undoing a favourites move and "Vider" against a load of the
 // same file, and what 100 steps keep in memory.
+#include "Ratios.h"
 #include "app/EditorSession.h"
 #include "app/FavouriteCommands.h"
 #include "core/AtomicFile.h"
@@ -92,5 +93,8 @@ void BM_HistoryOf100Steps(benchmark::State& state) {
 BENCHMARK(BM_UndoFavouritesMove)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoVider)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryOf100Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const bench::RatioLine kUndoFavouritesMove{"BM_UndoFavouritesMove/manual_time", "BM_Load", 1.0};
+const bench::RatioLine kUndoVider{"BM_UndoVider/manual_time", "BM_Load", 1.0};
 
 } // namespace

@@ -4,6 +4,7 @@
 // The main database is a large model-1 database with room for the merge (79 satellites, 3300 transponders, 7500
 // services: a full one could take nothing); the update file is that database plus a new satellite with 200
 // transponders and 400 channels and 100 new channels elsewhere, which fills it to 80, 3500 and 8000.
+#include "Ratios.h"
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
 #include "support/SampleDatabase.h"
@@ -111,5 +112,8 @@ void BM_MergeLargestSatellite(benchmark::State& state) {
 BENCHMARK(BM_LoadUpdateFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeLargestSatellite)->Unit(benchmark::kMillisecond);
+
+const bench::RatioLine kCompareUpdate{"BM_CompareUpdate", "BM_LoadUpdateFile", 1.0};
+const bench::RatioLine kMergeLargestSatellite{"BM_MergeLargestSatellite", "BM_LoadUpdateFile", 1.0};
 
 } // namespace

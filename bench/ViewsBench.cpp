@@ -1,5 +1,6 @@
 // Rebuilding every view of a full model-1 database (lists, display order, catalogue, options, grid rows)
 // against the load of the same database: a user waits for both after opening a file.
+#include "Ratios.h"
 #include "support/SampleDatabase.h"
 #include "views/ViewModel.h"
 
@@ -35,5 +36,7 @@ void BM_FilterRefresh(benchmark::State& state) {
 
 BENCHMARK(BM_FillAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterRefresh)->Unit(benchmark::kMillisecond);
+
+const bench::RatioLine kFillAll{"BM_FillAll", "BM_Load", 1.0};
 
 } // namespace

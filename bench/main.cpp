@@ -1,4 +1,6 @@
 // Runs the benchmarks, then prints each measured operation as a ratio to its physical anchor.
+#include "Ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,7 +15,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration) {
-                m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                // In seconds: benchmarks report in the units they chose, and a ratio must not mix them.
+                m_times[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             }
         }
     }
@@ -22,15 +25,9 @@ public:
         std::printf("\nRatios against anchors (lower is better):\n");
         ratio("load / (raw inflate + CRC)", "BM_Load", "BM_RawInflateCrc", 1.5);
         ratio("save / raw deflate-9", "BM_Save", "BM_RawDeflate9", 1.15);
-        for (const auto& [name, anchor, budget] : extraRatios()) {
-            ratio(name, name, anchor, budget);
+        for (const orbedit::bench::Ratio& r : orbedit::bench::ratios()) {
+            ratio(r.benchmark, r.benchmark, r.anchor, r.budget);
         }
-    }
-
-    // Other benchmark files add their own lines here: {benchmark, anchor benchmark, budget}.
-    static std::vector<std::tuple<std::string, std::string, double>>& extraRatios() {
-        static std::vector<std::tuple<std::string, std::string, double>> v;
-        return v;
     }
 
 private:
@@ -48,14 +45,14 @@ private:
 
 } // namespace
 
+std::vector<orbedit::bench::Ratio>& orbedit::bench::ratios() {
+    static std::vector<Ratio> lines;
+    return lines;
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    RatioReporter::extraRatios().emplace_back("BM_FillAll", "BM_Load", 1.0);
-    RatioReporter::extraRatios().emplace_back("BM_UndoFavouritesMove/manual_time", "BM_Load", 1.0);
-    RatioReporter::extraRatios().emplace_back("BM_UndoVider/manual_time", "BM_Load", 1.0);
-    RatioReporter::extraRatios().emplace_back("BM_CompareUpdate", "BM_LoadUpdateFile", 1.0);
-    RatioReporter::extraRatios().emplace_back("BM_MergeLargestSatellite", "BM_LoadUpdateFile", 1.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

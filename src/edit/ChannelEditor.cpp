@@ -1,0 +1,223 @@
+#include "edit/ChannelEditor.h"
+
+#include "edit/EntryText.h"
+#include "edit/TableOperations.h"
+#include "favourites/PopFavRules.h"
+
+namespace orbedit::edit {
+
+namespace {
+
+using favourites::FavouriteRow;
+using favourites::FavouriteWorkingLists;
+
+bool isService(const core::ChannelDatabase& db, int slot) {
+    return slot >= 0 && slot < db.serviceCount();
+}
+
+bool isTransponder(const core::ChannelDatabase& db, int slot) {
+    return slot >= 0 && slot < db.transponderCount() &&
+           db.transponder(slot).satellite() != core::TransponderRecord::kDeleted;
+}
+
+std::vector<int> rowsNaming(const favourites::FavouriteGrid& grid, int slot) {
+    std::vector<int> rows;
+    for (int r = 0; r < grid.dataRowCount(); ++r) {
+        if (grid.rows()[static_cast<std::size_t>(r)].namesMainService() &&
+            grid.rows()[static_cast<std::size_t>(r)].slot == slot) {
+            rows.push_back(r);
+        }
+    }
+    return rows;
+}
+
+std::string listTitle(const FavouriteWorkingLists& lists, int k) {
+    return trimEntry(entryText(lists.title(k)));
+}
+
+// The boxes of the lists that hold the service, and the highest of them as the origin.
+void tickFromLists(const FavouriteWorkingLists& lists, int slot, ChannelPanel& panel) {
+    panel.eTag = ChannelPanel::kNoOrigin;
+    for (int k = 0; k < core::kFavouriteListCount; ++k) {
+        panel.cFav[static_cast<std::size_t>(k)] = lists.grid(k).findSlot(slot) >= 0;
+        if (panel.cFav[static_cast<std::size_t>(k)]) {
+            panel.eTag = k + 1;
+        }
+    }
+}
+
+} // namespace
+
+Refusal ChannelEditor::serviceTableFull(const core::ChannelDatabase& db) {
+    return Refusal::message("v_019", " (" + std::to_string(db.serviceCapacity()) + ")");
+}
+
+Refusal ChannelEditor::noTransponder() {
+    return Refusal::message("v_020", {}, Refusal::Kind::Warning);
+}
+
+Refusal ChannelEditor::noChannel() {
+    return Refusal::message("v_021");
+}
+
+void ChannelEditor::ChanListItemClick(const core::ChannelDatabase& db, const FavouriteWorkingLists& lists, int slot,
+                                      ChannelPanel& panel) {
+    if (!isService(db, slot)) {
+        return;
+    }
+    panel.fillFrom(db, slot);
+    for (int k = 0; k < core::kFavouriteListCount; ++k) {
+        panel.cFav[static_cast<std::size_t>(k)] = lists.grid(k).findSlot(slot) >= 0;
+    }
+}
+
+std::optional<Refusal> ChannelEditor::openAdd(const core::ChannelDatabase& db, int transponderSlot,
+                                              ChannelPanel& panel) {
+    if (db.serviceCount() >= db.serviceCapacity()) {
+        return serviceTableFull(db);
+    }
+    if (!isTransponder(db, transponderSlot)) {
+        return noTransponder();
+    }
+    panel.adding = true;
+    panel.fromChannelList = true;
+    panel.readOnly = false;
+    panel.title = "Add Channel";
+    panel.resetForAdd(db.serviceCount(), transponderSlot);
+    return std::nullopt;
+}
+
+std::optional<Refusal> ChannelEditor::openChange(const core::ChannelDatabase& db, const FavouriteWorkingLists& lists,
+                                                 int slot, ChannelPanel& panel) {
+    panel.adding = false;
+    if (!isService(db, slot)) {
+        return noChannel();
+    }
+    panel.readOnly = false;
+    panel.fromChannelList = true;
+    panel.title = "Change Channel Setting";
+    panel.fillFrom(db, slot);
+    tickFromLists(lists, slot, panel);
+    if (panel.eTag != ChannelPanel::kNoOrigin) {
+        panel.eFav = listTitle(lists, panel.eTag - 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> ChannelEditor::ChanEditClick(const core::ChannelDatabase& main,
+                                                    const core::ChannelDatabase& update,
+                                                    const FavouriteWorkingLists& mainLists,
+                                                    const FavouriteWorkingLists& updateLists, int gridTag,
+                                                    std::string_view rowName, int slot, ChannelPanel& panel) {
+    namespace grid = favourites::grid;
+    const bool readOnly = rowName.substr(0, 3) == "(*)";
+    const core::ChannelDatabase& source = readOnly ? update : main;
+    if (!isService(source, slot)) {
+        return Refusal::silent("No channel in this row.");
+    }
+    panel.adding = false;
+    panel.fromChannelList = false;
+    panel.readOnly = readOnly;
+    panel.cFav.fill(false);
+    if (grid::isMainList(gridTag) || (readOnly && grid::isUpdateList(gridTag))) {
+        const int k = grid::isMainList(gridTag) ? gridTag - grid::kFavList1 : gridTag - grid::kUpdateFavList1;
+        panel.eTag = k + 1;
+        panel.eFav = listTitle(readOnly ? updateLists : mainLists, k);
+        panel.cFav[static_cast<std::size_t>(k)] = true;
+    } else if (grid::isUpdateList(gridTag)) {
+        // A row of an update list that shows its main twin: the main service opens as from the channel list, so
+        // that Apply neither renames nor fills a main list because of where the update list stands.
+        tickFromLists(mainLists, slot, panel);
+        if (panel.eTag != ChannelPanel::kNoOrigin) {
+            panel.eFav = listTitle(mainLists, panel.eTag - 1);
+        }
+    } else if (grid::isGeneral(gridTag)) {
+        panel.eTag = gridTag;
+    } else {
+        return Refusal::silent("Unknown grid.");
+    }
+    panel.fillFrom(source, slot);
+    panel.title = "Change Channel Setting";
+    return std::nullopt;
+}
+
+EditResult ChannelEditor::apply(core::ChannelDatabase& db, FavouriteWorkingLists& lists, ChannelPanel& panel) {
+    if (panel.readOnly) {
+        return EditResult::refused(Refusal::silent("A channel of the update file cannot be changed here."));
+    }
+    if (auto refused = panel.validate()) {
+        return EditResult::refused(*refused);
+    }
+    EditResult result;
+    core::ServiceRecord record;
+    const int count = db.serviceCount();
+    if (panel.adding) {
+        if (count >= static_cast<int>(db.serviceCapacity())) {
+            return EditResult::refused(serviceTableFull(db));
+        }
+        if (!isTransponder(db, panel.transponder)) {
+            return EditResult::refused(noTransponder());
+        }
+        record.setIndex(static_cast<std::uint16_t>(count));
+        record.setTransponderIndex(static_cast<std::uint16_t>(panel.transponder));
+        result.slot = count;
+        result.added = true;
+    } else {
+        if (!isService(db, panel.aIndex)) {
+            return EditResult::refused(noChannel());
+        }
+        result.slot = panel.aIndex;
+        record = db.service(panel.aIndex);
+    }
+    panel.applyTo(record);
+    db.putService(result.slot, record);
+    if (result.added) {
+        db.setServiceCount(static_cast<std::uint16_t>(count + 1));
+    }
+
+    const std::uint16_t number = record.index();
+    for (int k = 0; k < core::kFavouriteListCount; ++k) {
+        favourites::FavouriteGrid& grid = lists.grid(k);
+        const std::vector<int> rows = rowsNaming(grid, result.slot);
+        const bool ticked = panel.cFav[static_cast<std::size_t>(k)];
+        if (!rows.empty() && !ticked) {
+            // A list may hold a service more than once: unticking takes every row and entry of it.
+            grid.removeRows(rows);
+            while (db.isFavourite(number, k)) {
+                db.removeFavourite(number, k);
+            }
+        } else if (rows.empty() && ticked && db.appendFavourite(number, k)) {
+            grid.addServiceRow(FavouriteRow::forService(db, result.slot));
+        }
+        if (!result.added && panel.eTag == k + 1) {
+            const std::string title = fieldText(panel.eFav, core::FavouriteList::kTitleSize);
+            db.favourites(k).setTitle(title);
+            lists.setTitleShown(k, title);
+        }
+    }
+    // Rows that stay show the new name.
+    lists.serviceChanged(db, result.slot);
+
+    db.remapFavourites();
+    panel.adding = false;
+    panel.fromChannelList = false;
+    panel.aIndex = result.slot;
+    return result;
+}
+
+void ChannelEditor::cancel(ChannelPanel& panel) {
+    panel.fromChannelList = false;
+    panel.readOnly = false;
+}
+
+EditResult ChannelEditor::deleteChannel(core::ChannelDatabase& db, int slot) {
+    if (!isService(db, slot)) {
+        return EditResult::refused(noChannel());
+    }
+    EditResult result;
+    result.change = DeleteService(db, slot);
+    db.remapFavourites();
+    return result;
+}
+
+} // namespace orbedit::edit

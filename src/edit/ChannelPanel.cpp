@@ -1,0 +1,89 @@
+#include "edit/ChannelPanel.h"
+
+#include "edit/EntryText.h"
+
+namespace orbedit::edit {
+
+void ChannelPanel::resetForAdd(int slot, int transponderSlot) {
+    chName.clear();
+    proName.clear();
+    StaticText3.clear();
+    StaticText4.clear();
+    pcrPid = "0000";
+    serID = "00000";
+    vPid = "0000";
+    aPid = "0000";
+    rgType.clear();
+    rgCA.clear();
+    aIndex = slot;
+    eTag = kNoOrigin;
+    cFav.fill(false);
+    transponder = transponderSlot;
+}
+
+void ChannelPanel::fillFrom(const core::ChannelDatabase& db, int slot) {
+    const core::ServiceRecord& s = db.service(slot);
+    chName = entryText(s.serviceName());
+    proName = entryText(s.providerName());
+    pcrPid = std::to_string(s.pcrPid());
+    serID = std::to_string(s.serviceId());
+    vPid = std::to_string(s.videoPid());
+    aPid = std::to_string(s.audioPid());
+    rgType = s.serviceType() == 2 ? "Radio" : s.serviceType() == 3 ? "Data" : "TV";
+    rgCA = s.scrambled() ? "Scrambled" : "Free To Air";
+    cbLock = s.locked();
+    aIndex = slot;
+    StaticText3.clear();
+    StaticText4.clear();
+    const int tp = s.transponderIndex();
+    if (tp < db.transponderCount()) {
+        const core::TransponderRecord& t = db.transponder(tp);
+        StaticText4 = transponderLine(t);
+        if (t.satellite() < core::kSatelliteSlots) {
+            StaticText3 = satelliteLine(db.satellite(t.satellite()));
+        }
+    }
+}
+
+std::optional<Refusal> ChannelPanel::validate() const {
+    if (!choiceIndex(kTypes, rgType)) {
+        return Refusal::invalidEntry("rgType", "Type inconnu : " + rgType + "\r\nUnknown type: " + rgType);
+    }
+    if (!choiceIndex(kCaFlags, rgCA)) {
+        return Refusal::invalidEntry("rgCA", "CA Flag inconnu : " + rgCA + "\r\nUnknown CA flag: " + rgCA);
+    }
+    return std::nullopt;
+}
+
+void ChannelPanel::applyTo(core::ServiceRecord& record) const {
+    record.setServiceName(fieldText(chName, core::ServiceRecord::kNameSize - 1));
+    record.setProviderName(fieldText(proName, core::ServiceRecord::kProviderSize));
+    const int type = choiceIndex(kTypes, rgType).value_or(-1);
+    if (type >= 0) {
+        record.setServiceType(static_cast<std::uint8_t>(type + 1));
+    }
+    record.setServiceId(static_cast<std::uint16_t>(numberOrZero(serID) & 0xFFFF));
+    const auto pid = [](const std::string& text, std::uint16_t current) {
+        const std::uint32_t v = numberOrZero(text);
+        return v <= kMaxPid ? static_cast<std::uint16_t>(v) : current;
+    };
+    record.setVideoPid(pid(vPid, record.videoPid()));
+    record.setAudioPid(pid(aPid, record.audioPid()));
+    record.setPcrPid(pid(pcrPid, record.pcrPid()));
+    // No pick counts as "Scrambled": the bit takes the lowest bit of the picked index, and -1 has it set.
+    record.setScrambled(choiceIndex(kCaFlags, rgCA).value_or(-1) != 0);
+    record.setLocked(cbLock);
+}
+
+std::string ChannelPanel::satelliteLine(const core::SatelliteRecord& sat) {
+    const std::string direction = sat.direction() == 1 ? "W" : sat.direction() == 2 ? "E" : "";
+    return entryText(sat.name()) + "  " + std::to_string(sat.position() / 10) + "." +
+           std::to_string(sat.position() % 10) + "  " + direction;
+}
+
+std::string ChannelPanel::transponderLine(const core::TransponderRecord& tp) {
+    return std::to_string(tp.frequency() / 1000) + "     " + (tp.polarization() == 1 ? "V" : "H") + "     " +
+           std::to_string(tp.symbolRate());
+}
+
+} // namespace orbedit::edit

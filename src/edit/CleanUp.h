@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/AtomicFile.h"
+#include "core/ChannelDatabase.h"
+#include "core/SlotMap.h"
+#include "edit/CleanLog.h"
+#include "edit/CleanOptions.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace orbedit::favourites {
+class FavouriteWorkingLists;
+}
+
+namespace orbedit::edit {
+
+// What a clean-up run did.
+struct CleanResult {
+    bool ok = false;
+    // Why the run failed; the database is then exactly as it was before the run.
+    std::string failure;
+    CleanLog log;
+    int deletedChannels = 0;     // D, the last number of the log
+    int deletedTransponders = 0; // empty transponders deleted (only with cbCleanTP)
+    int serviceCount = 0;        // N0: services when the scan started
+    int satelliteCount = 0;      // S0: satellites scanned
+    // Services deleted; transponders dropped by the compaction before the scan. Transponders the scan deletes
+    // stay as holes until the next compaction, as after deleting one by hand.
+    core::TableChange change;
+
+    // Rows after deletions: the favourites working lists follow the deleted and moved services.
+    void applyTo(favourites::FavouriteWorkingLists& lists) const;
+};
+
+// The database clean-up: preparation (compactTransponders, remapFavourites), the scan of every satellite in slot
+// order, each satellite's transponders and each transponder's channels in the order their lists show them, the
+// decision for every channel, and remapFavourites at the end. The scan decides first and deletes afterwards in
+// one pass; the log, the counters and the tables are those of deleting step by step.
+class CleanUp {
+public:
+    static constexpr const char* kLogFileName = "CleanDataBase.log";
+
+    // Called before each satellite is scanned; may throw to abandon the run (the database is then restored).
+    using Progress = std::function<void(int satellite, int satellites)>;
+
+    // The whole run, all or nothing. The session applies `change.services` to the favourites working lists
+    // (rows after deletions) and takes options.afterRun() for the panel.
+    static CleanResult run(core::ChannelDatabase& db, const CleanOptions& options, const Progress& progress = {});
+
+    // The decision rules, first rule that applies: an empty name (after trimming) or service ID 0 always; an empty
+    // TV channel (video and audio PID 0) with cbCleanTV; a locked channel with cbCleanLock; an empty radio channel
+    // with cbCleanRad; an empty data channel with cbCleanData.
+    static bool shouldDelete(const core::ServiceRecord& service, const CleanOptions& options);
+
+    // "Save log file": the log's text, UTF-8, one line per log line. The file is replaced whole or not at all; the
+    // status says whether it was.
+    static core::AtomicFile::Status writeLog(const std::filesystem::path& file, const CleanLog& log);
+};
+
+} // namespace orbedit::edit

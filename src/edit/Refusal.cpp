@@ -1,0 +1,39 @@
+#include "edit/Refusal.h"
+
+#include "edit/EntryText.h"
+
+namespace orbedit::edit {
+
+Refusal Refusal::message(std::string key, std::string suffix, Kind kind) {
+    Refusal r;
+    r.m_kind = kind;
+    r.m_key = std::move(key);
+    r.m_text = std::move(suffix);
+    return r;
+}
+
+Refusal Refusal::literal(std::string text, Kind kind) {
+    Refusal r;
+    r.m_kind = kind;
+    r.m_text = std::move(text);
+    return r;
+}
+
+Refusal Refusal::invalidEntry(std::string control, std::string text) {
+    Refusal r = literal(std::move(text), Kind::InvalidEntry);
+    r.m_control = std::move(control);
+    return r;
+}
+
+Refusal Refusal::silent(std::string text) {
+    return literal(std::move(text), Kind::Silent);
+}
+
+std::string Refusal::text(const Lookup& lookup) const {
+    if (m_key.empty()) {
+        return m_text;
+    }
+    return trimEntry(lookup ? lookup(m_key) : m_key) + m_text;
+}
+
+} // namespace orbedit::edit

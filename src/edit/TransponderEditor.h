@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/ChannelDatabase.h"
+#include "edit/EditResult.h"
+#include "edit/Refusal.h"
+#include "edit/TransponderPanel.h"
+
+#include <optional>
+
+namespace orbedit::edit {
+
+// The transponder commands on the main database. Transponders are found by slot; the session maps the
+// transponder list's entries to slots.
+class TransponderEditor {
+public:
+    // The add command's limits. The window shows no message for them (kind Silent); the texts are for callers
+    // that must say why nothing opened, such as the command line.
+    static Refusal satelliteFull();
+    static Refusal tableFull();
+    // Adding needs a satellite in use to hang the transponder on.
+    static Refusal noSatellite();
+
+    // TpListItemClick: the panel shows transponder `slot` (-1 or a slot without a transponder: the reset panel).
+    static void TpListItemClick(const core::ChannelDatabase& db, int satellite, int slot, TransponderPanel& panel);
+    // Add command for satellite `satellite`: refused at 200 transponders on it or 3500 in all.
+    static std::optional<Refusal> openAdd(const core::ChannelDatabase& db, int satellite, TransponderPanel& panel);
+    // Change command: the panel shows transponder `slot`.
+    static std::optional<Refusal> openChange(const core::ChannelDatabase& db, int slot, TransponderPanel& panel);
+    // Apply (BtnApplyTslClick): validates, then appends a transponder in slot T whose `index` is its slot
+    // (adding), or writes frequency, symbol rate, FEC and polarization into `panel.slot`.
+    static EditResult apply(core::ChannelDatabase& db, TransponderPanel& panel);
+    // Delete command after its confirmation: DeleteTransponder (the slot stays a hole until the next compaction),
+    // then remapFavourites. The result carries the map of the services.
+    static EditResult deleteTransponder(core::ChannelDatabase& db, int slot);
+
+    // Transponders of satellite `satellite`, all of them (the list the views show stops at 200).
+    static int countOnSatellite(const core::ChannelDatabase& db, int satellite);
+};
+
+} // namespace orbedit::edit

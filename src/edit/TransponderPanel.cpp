@@ -1,0 +1,50 @@
+#include "edit/TransponderPanel.h"
+
+#include "edit/EntryText.h"
+
+namespace orbedit::edit {
+
+void TransponderPanel::fillFrom(const core::TransponderRecord& record) {
+    EditFreq = zeroPadded(record.frequency() / 1000, 5);
+    EditRate = zeroPadded(record.symbolRate(), 5);
+    rgFec = choiceCaption(kFecs, record.fec());
+    rgPol = choiceCaption(kPolarizations, record.polarization());
+}
+
+void TransponderPanel::reset() {
+    EditFreq = "00000";
+    EditRate = "00000";
+    rgPol.clear();
+    rgFec.clear();
+}
+
+std::optional<Refusal> TransponderPanel::validate() const {
+    if (!readDigits(EditFreq, 5)) {
+        return Refusal::invalidEntry("EditFreq", "Fréquence invalide : \"" + EditFreq +
+                                                     "\" (MHz, 5 chiffres au plus).\r\nInvalid frequency: \"" +
+                                                     EditFreq + "\" (MHz, up to 5 digits).");
+    }
+    if (!readDigits(EditRate, 5)) {
+        return Refusal::invalidEntry("EditRate", "Symbol Rate invalide : \"" + EditRate +
+                                                     "\" (5 chiffres au plus).\r\nInvalid symbol rate: \"" + EditRate +
+                                                     "\" (up to 5 digits).");
+    }
+    if (!choiceIndex(kPolarizations, rgPol)) {
+        return Refusal::invalidEntry("rgPol", "Polarité inconnue : " + rgPol + "\r\nUnknown polarization: " + rgPol);
+    }
+    if (!choiceIndex(kFecs, rgFec)) {
+        return Refusal::invalidEntry("rgFec", "F.E.C inconnu : " + rgFec + "\r\nUnknown FEC: " + rgFec);
+    }
+    return std::nullopt;
+}
+
+void TransponderPanel::applyTo(core::TransponderRecord& record) const {
+    record.setFrequency(readDigits(EditFreq, 5).value_or(0) * 1000);
+    record.setSymbolRate(static_cast<std::uint16_t>(readDigits(EditRate, 5).value_or(0)));
+    const int fec = choiceIndex(kFecs, rgFec).value_or(-1);
+    record.setFec(fec < 0 ? 7 : fec);
+    const int pol = choiceIndex(kPolarizations, rgPol).value_or(-1);
+    record.setPolarization(pol < 0 ? 1 : pol);
+}
+
+} // namespace orbedit::edit
