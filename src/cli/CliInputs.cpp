@@ -34,7 +34,7 @@ bool CliInputs::refuseChannelFile(const std::string& path) {
     } else {
         return false;
     }
-    std::cerr << path << ' ' << core::AtomicFile::reason(status) << '\n';
+    std::cerr << path << ": " << core::AtomicFile::reason(status) << '\n';
     return true;
 }
 
@@ -43,7 +43,7 @@ bool CliInputs::refuseSendFile(const std::string& path) {
     if (status == core::AtomicFile::ReadStatus::Ok) {
         return false;
     }
-    std::cerr << path << ' ' << core::AtomicFile::reason(status);
+    std::cerr << path << ": " << core::AtomicFile::reason(status);
     if (status == core::AtomicFile::ReadStatus::TooLarge) {
         std::cerr << " (a receiver file is at most " << link::kMaxSendFile << " bytes)";
     }

@@ -350,13 +350,13 @@ std::optional<std::vector<std::uint8_t>> AtomicFile::read(const fs::path& path, 
 std::string_view AtomicFile::reason(ReadStatus status) {
     switch (status) {
     case ReadStatus::Ok:
-        return "can be read";
+        return "readable";
     case ReadStatus::CannotOpen:
         return "cannot be opened";
     case ReadStatus::NotRegularFile:
-        return "is not a regular file";
+        return "not a regular file";
     case ReadStatus::TooLarge:
-        return "is too large";
+        return "too large";
     case ReadStatus::ReadFailed:
         return "could not be read";
     }
@@ -366,13 +366,13 @@ std::string_view AtomicFile::reason(ReadStatus status) {
 std::string_view AtomicFile::reason(Status status) {
     switch (status) {
     case Status::Ok:
-        return "was written";
+        return "written";
     case Status::CannotCreate:
         return "cannot be created";
     case Status::WriteFailed:
         return "could not be written completely (the previous file is unchanged)";
     case Status::NotRegularFile:
-        return "exists and is not a regular file";
+        return "not a regular file";
     }
     return "could not be written";
 }

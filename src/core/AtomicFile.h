@@ -49,7 +49,7 @@ public:
     static std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& path,
                                                          std::size_t maxSize = format::kMaxFileSize);
 
-    // Short English phrases for tools' messages: "is not a regular file", "is too large", ...
+    // Short English phrases for tools' messages, to follow a file name and a colon: "not a regular file", ...
     static std::string_view reason(ReadStatus status);
     static std::string_view reason(Status status);
 };

@@ -127,8 +127,8 @@ TEST_F(CliFiles, InputsAreCheckedBeforeTheyAreRead) {
         {"info " + quoted("big.zcn"), "Problème lecture de fichier."},
         {"info " + quoted("huge.zcn"), "Problème lecture de fichier."},
         {"send --port /nonexistent --database " + quoted("pipe.zcn"), "Erreur[1] : Ne peut ouvrir le fichier ZCN."},
-        {"send --port /nonexistent " + quoted("pipe.zcn"), "is not a regular file"},
-        {"send --port /nonexistent " + quoted("huge.bin"), "is too large"},
+        {"send --port /nonexistent " + quoted("pipe.zcn"), ": not a regular file"},
+        {"send --port /nonexistent " + quoted("huge.bin"), ": too large"},
     };
     for (const auto& [args, message] : table) {
         SCOPED_TRACE(args);
