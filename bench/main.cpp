@@ -52,6 +52,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     RatioReporter::extraRatios().emplace_back("BM_FillAll", "BM_Load", 1.0);
+    // A save writes a temporary, flushes it, renames it and flushes the folder; the in-place route writes twice.
+    RatioReporter::extraRatios().emplace_back("BM_AtomicSave", "BM_RawWriteFsync", 1.5);
+    RatioReporter::extraRatios().emplace_back("BM_AtomicSaveHardLinked", "BM_RawWriteFsync", 3.0);
+    // A checked read makes two more system calls (a stat before opening, a read that sees the end) on a read of
+    // some 10 us: a few us, nothing beside the millisecond the load then takes.
+    RatioReporter::extraRatios().emplace_back("BM_CheckedRead", "BM_RawRead", 1.5);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
