@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     RatioReporter::extraRatios().emplace_back("BM_FillAll", "BM_Load", 1.0);
-    // A save writes a temporary, flushes it, renames it and flushes the folder; the in-place route writes twice.
-    RatioReporter::extraRatios().emplace_back("BM_AtomicSave", "BM_RawWriteFsync", 1.5);
+    // A save flushes its temporary and then the folder it renamed it in: two flushes where the anchor has one. The
+    // in-place route also writes and flushes the copy of the old content first.
+    RatioReporter::extraRatios().emplace_back("BM_AtomicSave", "BM_RawWriteFsync", 2.0);
     RatioReporter::extraRatios().emplace_back("BM_AtomicSaveHardLinked", "BM_RawWriteFsync", 3.0);
     // A checked read makes two more system calls (a stat before opening, a read that sees the end) on a read of
     // some 10 us: a few us, nothing beside the millisecond the load then takes.
