@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# Builds the reader fuzzer with clang (libFuzzer + ASan + UBSan) and runs it for the given number of seconds
-# (default 60) on a copy of the seed corpus.
+# Builds every fuzz target below with clang (libFuzzer + ASan + UBSan) and runs each on a copy of its seed corpus;
+# together they take the given number of seconds (default 60).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 out="$root/build-fuzz"
 mkdir -p "$out"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I "$root/src" "$root"/src/core/*.cpp "$root/fuzz/ReaderFuzzer.cpp" -lz -o "$out/reader-fuzzer"
-rm -rf "$out/corpus"
-cp -r "$root/fuzz/corpus" "$out/corpus"
-ASAN_OPTIONS=detect_leaks=1 "$out/reader-fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 "$out/corpus" 2>&1 | tail -n 15
-echo "fuzzing: no crash in ${seconds}s"
+qtcore="-fPIC $(pkg-config --cflags --libs Qt6Core)"
+
+# One line per target: name | sources (relative to the repository) | extra compiler and linker flags | seed corpus
+targets=(
+    "reader|src/core/*.cpp fuzz/ReaderFuzzer.cpp|-lz|fuzz/corpus"
+    "language-file|src/gui/LanguageFileReader.cpp fuzz/LanguageFileFuzzer.cpp|$qtcore|fuzz/corpus-language"
+    "skin-file|src/gui/SkinFileReader.cpp fuzz/SkinFileFuzzer.cpp|$qtcore|fuzz/corpus-skin"
+)
+
+share=$((seconds / ${#targets[@]}))
+if ((share < 5)); then
+    share=5
+fi
+cd "$root"
+for target in "${targets[@]}"; do
+    IFS='|' read -r name sources flags corpus <<<"$target"
+    # Word splitting of the sources (with their globs) and of the flags is wanted here.
+    # shellcheck disable=SC2086
+    clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I src \
+        $sources $flags -o "$out/$name-fuzzer"
+    rm -rf "$out/$name-corpus"
+    cp -r "$corpus" "$out/$name-corpus"
+    ASAN_OPTIONS=detect_leaks=1 "$out/$name-fuzzer" -max_total_time="$share" -max_len=65536 -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 "$out/$name-corpus" 2>&1 | tail -n 15
+    echo "fuzzing $name: no crash in ${share}s"
+done

@@ -49,12 +49,18 @@ std::string folderWithSeparator(const std::filesystem::path& p) {
     return s;
 }
 
-enum class Access { None, ReadOnly, ReadWrite };
+enum class Access { None, TooLarge, ReadOnly, ReadWrite };
 
-// Only plain files are opened: a FIFO or a device would block the open or never end.
+// Only plain files of a channel file's size are opened, and that is found out without opening anything else: a
+// FIFO or a device would block the open or never end.
 Access fileAccess(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    switch (core::AtomicFile::check(path)) {
+    case core::AtomicFile::ReadStatus::Ok:
+    case core::AtomicFile::ReadStatus::ReadFailed:
+        break;
+    case core::AtomicFile::ReadStatus::TooLarge:
+        return Access::TooLarge;
+    default:
         return Access::None;
     }
     if (std::FILE* f = std::fopen(path.c_str(), "r+b")) {
@@ -230,6 +236,12 @@ bool EditorSession::loadMain(const LoadRequest& request) {
         message("Erreur[1] : Ne peut ouvrir le fichier ZCN.\n", "Erreur fichier");
         return false;
     }
+    if (access == Access::TooLarge) {
+        const core::MessageText t = core::ChannelFileReader::readFailure(core::DatabaseRole::Main);
+        status("File too large");
+        message(t.text, t.title);
+        return false;
+    }
     if (!loadInto(path, core::DatabaseRole::Main, m_main)) {
         return false;
     }
@@ -288,11 +300,18 @@ bool EditorSession::loadUpdate(const LoadRequest& request) {
         message("Erreur[0] : Mauvais format de fichier M.A.J", "Erreur Fichier");
         return false;
     }
-    if (fileAccess(path) == Access::None) {
+    const Access access = fileAccess(path);
+    if (access == Access::None) {
         status("File not loaded");
         message("Erreur[1] : Ne peut ouvrir le fichier. (déjà ouvert  ?"
                 "?).\n",
                 "Erreur Fichier M.A.J");
+        return false;
+    }
+    if (access == Access::TooLarge) {
+        const core::MessageText t = core::ChannelFileReader::readFailure(core::DatabaseRole::Update);
+        status("File too large");
+        message(t.text, t.title);
         return false;
     }
     if (!loadInto(path, core::DatabaseRole::Update, m_update)) {

@@ -1,13 +1,17 @@
 #include "cli/TransferCommands.h"
 
 #include "app/EditorSession.h"
+#include "cli/CliArguments.h"
+#include "cli/CliInputs.h"
 #include "cli/CliUser.h"
+#include "core/AtomicFile.h"
 #include "link/LinkClock.h"
 #include "link/TransferProcedure.h"
 #include "link/qt/QtSerialPort.h"
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 namespace orbedit::cli {
@@ -51,31 +55,37 @@ int runReceive(const QCommandLineParser& parser, const QStringList& args) {
     if (type < 0) {
         return usage("--type takes channels, data, netconfig or logo");
     }
+    const std::optional<std::string> output =
+        parser.isSet("output") ? std::optional(CliArguments::bytes(parser.value("output"))) : std::nullopt;
+    // Known before the receiver is bothered.
+    if (output && CliInputs::refuseOutput(*output)) {
+        return kFailed;
+    }
     ConsoleObserver observer;
     link::SystemClock clock;
     link::TransferProcedure procedure(link::QtSerialPort::factory(), clock, observer, paths());
     std::cerr << "Switch the receiver on or restart it now.\n";
-    const link::ReceiveOutcome outcome = procedure.receive(parser.value("port").toStdString(), type, 5, "");
+    const link::ReceiveOutcome outcome = procedure.receive(CliArguments::bytes(parser.value("port")), type, 5, "");
     if (outcome.path.empty()) {
         return kFailed;
     }
-    std::string result = outcome.path;
-    if (parser.isSet("output")) {
-        const std::filesystem::path target = parser.value("output").toStdString();
-        std::error_code ec;
-        std::filesystem::rename(outcome.path, target, ec);
-        if (ec) {
-            std::filesystem::copy_file(outcome.path, target, std::filesystem::copy_options::overwrite_existing, ec);
-            if (ec) {
-                std::cerr << "Cannot write " << target.string() << ": " << ec.message() << " (the file stays in "
-                          << outcome.path << ")\n";
-                return kFailed;
-            }
-            std::filesystem::remove(outcome.path, ec);
-        }
-        result = target.string();
+    if (!output) {
+        std::cout << outcome.path << '\n';
+        return kOk;
     }
-    std::cout << result << '\n';
+    // Written like a save, not moved: a rename across file systems falls back to a copy that truncates the
+    // user's previous file first, and a rename would replace a symbolic link by the file.
+    const core::AtomicFile::ReadResult received = core::AtomicFile::readChecked(outcome.path, link::kMaxSendFile);
+    const core::AtomicFile::Status written =
+        received.ok() ? core::AtomicFile::write(*output, received.bytes) : core::AtomicFile::Status::CannotCreate;
+    if (written != core::AtomicFile::Status::Ok) {
+        std::cerr << "Cannot write " << *output << ": " << core::AtomicFile::reason(written) << " (the file stays in "
+                  << outcome.path << ")\n";
+        return kFailed;
+    }
+    std::error_code ec;
+    std::filesystem::remove(outcome.path, ec);
+    std::cout << *output << '\n';
     return kOk;
 }
 
@@ -88,7 +98,10 @@ int runSend(const QCommandLineParser& parser, const QStringList& args) {
     app::EditorSession session(user, app::AppFolders::under(std::filesystem::current_path()));
     link::SendRequest request;
     if (database) {
-        user.openFile = parser.value("database").toStdString();
+        user.openFile = CliArguments::bytes(parser.value("database"));
+        if (CliInputs::refuseChannelFile(*user.openFile)) {
+            return kFailed;
+        }
         if (!session.OpenClick(app::Sender::MenuEntry)) {
             for (const std::string& m : user.messages) {
                 std::cerr << m << '\n';
@@ -101,13 +114,24 @@ int runSend(const QCommandLineParser& parser, const QStringList& args) {
         };
     } else {
         request.transferMode = 4;
-        request.chosenFile = args.at(1).toStdString();
+        request.chosenFile = CliArguments::bytes(args.at(1));
+        if (CliInputs::refuseSendFile(request.chosenFile)) {
+            return kFailed;
+        }
     }
     ConsoleObserver observer;
     link::SystemClock clock;
     link::TransferProcedure procedure(link::QtSerialPort::factory(), clock, observer, paths());
     std::cerr << "Switch the receiver on or restart it now.\n";
-    return procedure.send(parser.value("port").toStdString(), request) ? kOk : kFailed;
+    if (!procedure.send(CliArguments::bytes(parser.value("port")), request)) {
+        return kFailed;
+    }
+    // The transfer went through either way; a receiver that could not write its flash still failed the send.
+    if (procedure.lastFlashReport() == link::FlashReport::Failed) {
+        std::cerr << "The receiver reported a failed flash write.\n";
+        return kFailed;
+    }
+    return kOk;
 }
 
 } // namespace orbedit::cli

@@ -1,6 +1,8 @@
 // orbedit-cli: the scriptable companion of the editor. Every command loads and writes channel files exactly as
 // the editor's own commands do.
 #include "app/EditorSession.h"
+#include "cli/CliArguments.h"
+#include "cli/CliInputs.h"
 #include "cli/CliUser.h"
 #include "cli/DatabaseJson.h"
 #include "cli/TransferCommands.h"
@@ -12,8 +14,10 @@
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 using namespace orbedit;
 
@@ -55,7 +59,7 @@ on stderr), 2 for usage errors.
 
 int usage(const QString& error) {
     if (!error.isEmpty()) {
-        std::cerr << "orbedit-cli: " << error.toStdString() << "\n\n";
+        std::cerr << "orbedit-cli: " << cli::CliArguments::bytes(error) << "\n\n";
     }
     std::cerr << kHelp;
     return kUsage;
@@ -91,8 +95,10 @@ int runEmpty(const QCommandLineParser& p) {
         return usage("empty needs --model 1|2|3 and -o OUT");
     }
     const auto bytes = core::EmptyModelFiles::file(static_cast<core::ReceiverModel>(*model));
-    if (core::AtomicFile::write(p.value("output").toStdString(), bytes) != core::AtomicFile::Status::Ok) {
-        std::cerr << "Cannot write " << p.value("output").toStdString() << '\n';
+    const std::string output = cli::CliArguments::bytes(p.value("output"));
+    const core::AtomicFile::Status status = core::AtomicFile::write(output, bytes);
+    if (status != core::AtomicFile::Status::Ok) {
+        std::cerr << "Cannot write " << output << ": " << core::AtomicFile::reason(status) << '\n';
         return kRefused;
     }
     return kOk;
@@ -103,7 +109,7 @@ bool prepareUser(const QCommandLineParser& p, const QStringList& args, cli::CliU
     bool bad = false;
     user.verbose = p.isSet("verbose");
     user.model = modelOption(p, bad);
-    user.openFile = args.at(1).toStdString();
+    user.openFile = cli::CliArguments::bytes(args.at(1));
     return !bad;
 }
 
@@ -123,6 +129,9 @@ int runInfo(const QCommandLineParser& p, const QStringList& args) {
     cli::CliUser user;
     if (!prepareUser(p, args, user)) {
         return usage("--model takes 1, 2 or 3");
+    }
+    if (cli::CliInputs::refuseChannelFile(*user.openFile)) {
+        return kRefused;
     }
     app::EditorSession session(user, cliFolders());
     if (!load(session)) {
@@ -145,7 +154,10 @@ int runSave(const QCommandLineParser& p, const QStringList& args) {
     if (!prepareUser(p, args, user)) {
         return usage("--model takes 1, 2 or 3");
     }
-    user.saveFile = p.value("output").toStdString();
+    user.saveFile = cli::CliArguments::bytes(p.value("output"));
+    if (cli::CliInputs::refuseChannelFile(*user.openFile)) {
+        return kRefused;
+    }
     app::EditorSession session(user, cliFolders());
     if (!load(session)) {
         return refused(user);
@@ -157,11 +169,7 @@ int runSave(const QCommandLineParser& p, const QStringList& args) {
     return kOk;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("orbedit-cli");
+int run(int argc, char** argv) {
     QCommandLineParser p;
     p.addPositionalArgument("command", "empty, info, save, receive or send");
     p.addOption({{"o", "output"}, "Output file.", "OUT"});
@@ -172,7 +180,7 @@ int main(int argc, char** argv) {
     p.addOption({"type", "File type to receive.", "T"});
     p.addOption({"database", "Channel file to load and send.", "FILE"});
     p.addOption({{"h", "help"}, "Show help."});
-    if (!p.parse(QCoreApplication::arguments())) {
+    if (!p.parse(cli::CliArguments::fromArgv(argc, argv))) {
         return usage(p.errorText());
     }
     if (p.isSet("help")) {
@@ -200,4 +208,21 @@ int main(int argc, char** argv) {
         return cli::runSend(p, args);
     }
     return usage("unknown command " + command);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("orbedit-cli");
+    // Inputs are size-checked before they are read, so this is a last line: a tool reports and exits, it does
+    // not abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orbedit-cli: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "orbedit-cli: " << e.what() << '\n';
+    }
+    return kRefused;
 }

@@ -70,7 +70,8 @@ void ChannelFileReader::status(const std::string& text, bool update) {
 LoadResult ChannelFileReader::read(std::span<const std::uint8_t> file, ChannelDatabase& target) {
     const Texts& t = texts(m_role);
     LoadResult result;
-    if (file.size() < format::kSectionHeaderSize) {
+    // No model's tables come near kMaxFileSize; a bigger input is not a channel file, whatever its CRC says.
+    if (file.size() < format::kSectionHeaderSize || file.size() > format::kMaxFileSize) {
         result.messages.push_back(t.exception);
         return result;
     }

@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+
+#include <filesystem>
+#include <system_error>
 
 namespace orbedit::gui {
 
@@ -167,7 +171,7 @@ std::optional<QString> GuiUser::chooseFile(const app::FileDialogRequest& request
     if (m_hooks.file) {
         return m_hooks.file(request, save);
     }
-    QFileDialog dialog(parentWidget(), fromUtf8(request.title), fromUtf8(request.initialFolder),
+    QFileDialog dialog(parentWidget(), fromUtf8(request.title), QFile::decodeName(request.initialFolder.c_str()),
                        qtFilter(fromUtf8(request.filter)));
     dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -180,7 +184,7 @@ std::optional<QString> GuiUser::chooseFile(const app::FileDialogRequest& request
         dialog.selectNameFilter(filters.at(request.filterIndex - 1));
     }
     if (!request.fileName.empty()) {
-        dialog.selectFile(fromUtf8(request.fileName));
+        dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -188,12 +192,45 @@ std::optional<QString> GuiUser::chooseFile(const app::FileDialogRequest& request
     return dialog.selectedFiles().constFirst();
 }
 
+std::string GuiUser::fileSystemPath(const QString& path) {
+    namespace fs = std::filesystem;
+    const std::string encoded = QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
+    std::error_code ec;
+    if (!path.contains(QChar::ReplacementCharacter) || fs::exists(fs::symlink_status(encoded, ec))) {
+        return encoded;
+    }
+    // Qt decodes names as UTF-8 and turns any other byte into U+FFFD, so the dialog hands back a name that does
+    // not exist. Each such component is matched against its folder's entries as Qt shows them; only a single
+    // match is taken, anything else stays as it came (and is then refused as a file that cannot be opened).
+    const fs::path whole(encoded);
+    fs::path found = whole.root_path();
+    for (const fs::path& part : whole.relative_path()) {
+        fs::path next = found / part;
+        const QString shown = QFile::decodeName(part.c_str());
+        if (shown.contains(QChar::ReplacementCharacter) && !fs::exists(fs::symlink_status(next, ec))) {
+            int matches = 0;
+            fs::path match;
+            for (const fs::directory_entry& e : fs::directory_iterator(found.empty() ? fs::path(".") : found, ec)) {
+                if (QFile::decodeName(e.path().filename().c_str()) == shown) {
+                    match = e.path().filename();
+                    ++matches;
+                }
+            }
+            if (matches == 1) {
+                next = found / match;
+            }
+        }
+        found = std::move(next);
+    }
+    return found.string();
+}
+
 std::optional<std::string> GuiUser::chooseOpenFile(const app::FileDialogRequest& request) {
     const auto f = chooseFile(request, false);
     if (!f) {
         return std::nullopt;
     }
-    return QDir::toNativeSeparators(*f).toStdString();
+    return fileSystemPath(*f);
 }
 
 std::optional<std::string> GuiUser::chooseSaveFile(const app::FileDialogRequest& request) {
@@ -201,7 +238,7 @@ std::optional<std::string> GuiUser::chooseSaveFile(const app::FileDialogRequest&
     if (!f) {
         return std::nullopt;
     }
-    return QDir::toNativeSeparators(*f).toStdString();
+    return fileSystemPath(*f);
 }
 
 void GuiUser::showPanel(int tag) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QDialog;
 class QMessageBox;
@@ -62,6 +63,9 @@ public:
     // "Caption (*.zcn)|*.ZCN" -> "Caption (*.zcn *.ZCN)". Qt matches a pattern case-sensitively on Linux, so
     // both spellings are kept.
     static QString qtFilter(const QString& vclFilter);
+
+    // The bytes of a path a dialog chose, as the file system knows them (file names need not be UTF-8).
+    static std::string fileSystemPath(const QString& path);
 
 signals:
     void statusChanged(const QString& text);

@@ -1,6 +1,8 @@
 #include "gui/LanguageFile.h"
 
 #include "app/MessageTable.h"
+#include "core/AtomicFile.h"
+#include "gui/LanguageFileReader.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,7 +19,6 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QXmlStreamReader>
 
 namespace orbedit::gui {
 
@@ -25,67 +26,6 @@ namespace {
 
 bool is(QStringView a, const char* b) {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-void readVarious(QXmlStreamReader& xml, LanguageFile& file) {
-    file.hasVarious = true;
-    while (xml.readNextStartElement()) {
-        if (is(xml.name(), "Item")) {
-            const QXmlStreamAttributes a = xml.attributes();
-            const QString name = a.value(QLatin1String("Name")).toString();
-            if (!name.isEmpty()) {
-                file.various.append({name, a.value(QLatin1String("Value")).toString()});
-            }
-        }
-        xml.skipCurrentElement();
-    }
-}
-
-void readItems(QXmlStreamReader& xml, LanguageControl& control) {
-    while (xml.readNextStartElement()) {
-        if (is(xml.name(), "Item")) {
-            const QXmlStreamAttributes a = xml.attributes();
-            bool ok = false;
-            const int index = a.value(QLatin1String("Index")).toInt(&ok);
-            if (ok && index >= 0) {
-                control.items.insert(index, a.value(QLatin1String("Value")).toString());
-            }
-        }
-        xml.skipCurrentElement();
-    }
-}
-
-void readControl(QXmlStreamReader& xml, LanguageFile& file, LanguageWindow& window);
-
-// Reads the elements inside a window element.
-void readControls(QXmlStreamReader& xml, LanguageFile& file, LanguageWindow& window) {
-    while (xml.readNextStartElement()) {
-        if (is(xml.name(), "Various")) {
-            readVarious(xml, file);
-        } else {
-            readControl(xml, file, window);
-        }
-    }
-}
-
-// One control element; controls nested inside it are taken as if they stood beside it.
-void readControl(QXmlStreamReader& xml, LanguageFile& file, LanguageWindow& window) {
-    LanguageControl control;
-    control.name = xml.name().toString();
-    for (const QXmlStreamAttribute& a : xml.attributes()) {
-        control.properties.append({a.name().toString(), a.value().toString()});
-    }
-    const qsizetype at = window.controls.size();
-    window.controls.append(control);
-    while (xml.readNextStartElement()) {
-        if (is(xml.name(), "Items")) {
-            readItems(xml, window.controls[at]);
-        } else if (is(xml.name(), "Various")) {
-            readVarious(xml, file);
-        } else {
-            readControl(xml, file, window);
-        }
-    }
 }
 
 QTabWidget* tabWidgetOf(QWidget* page, int* index) {
@@ -121,61 +61,22 @@ const QRegularExpression& dialogLabelName() {
 
 } // namespace
 
-std::optional<LanguageFile> LanguageFile::parse(const QByteArray& xmlBytes, QString* error) {
-    QXmlStreamReader xml(xmlBytes);
-    LanguageFile file;
-    if (!xml.readNextStartElement()) {
-        if (error != nullptr) {
-            *error = xml.hasError() ? QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber())
-                                    : QStringLiteral("empty document");
-        }
-        return std::nullopt;
-    }
-    if (!is(xml.name(), "Translation")) {
-        if (error != nullptr) {
-            *error = QStringLiteral("the root element is not \"Translation\"");
-        }
-        return std::nullopt;
-    }
-    while (xml.readNextStartElement()) {
-        if (is(xml.name(), "Various")) {
-            readVarious(xml, file);
-            continue;
-        }
-        LanguageWindow window;
-        window.name = xml.name().toString();
-        readControls(xml, file, window);
-        file.windows.append(window);
-    }
-    // Anything after the root (or a broken root) is still a malformed document.
-    while (!xml.atEnd() && !xml.hasError()) {
-        xml.readNext();
-    }
-    if (xml.hasError()) {
-        if (error != nullptr) {
-            *error = QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber());
-        }
-        return std::nullopt;
-    }
-    return file;
+std::optional<LanguageFile> LanguageFile::parse(const QByteArray& xml, QString* error) {
+    return LanguageFileReader::parse(xml, error);
 }
 
 std::optional<LanguageFile> LanguageFile::load(const QString& path, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Checked before reading: a FIFO chosen as the language must not hang the start, nor a huge file stall it.
+    const core::AtomicFile::ReadResult read =
+        core::AtomicFile::readChecked(QFile::encodeName(path).toStdString(), kMaxFileSize);
+    if (!read.ok()) {
         if (error != nullptr) {
-            *error = f.errorString();
+            *error = QString::fromLatin1(core::AtomicFile::reason(read.status));
         }
         return std::nullopt;
     }
-    // A language file is a few hundred lines; refusing huge files keeps a wrong choice from stalling the window.
-    if (f.size() > 16 * 1024 * 1024) {
-        if (error != nullptr) {
-            *error = QStringLiteral("file too large");
-        }
-        return std::nullopt;
-    }
-    return parse(f.readAll(), error);
+    return parse(
+        QByteArray(reinterpret_cast<const char*>(read.bytes.data()), static_cast<qsizetype>(read.bytes.size())), error);
 }
 
 const LanguageWindow* LanguageFile::window(const QString& name) const {

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 
 class QObject;
@@ -33,8 +34,12 @@ struct LanguageWindow {
 // message table "Various" (one "Item" per key).
 class LanguageFile {
 public:
-    // Parses the whole document first, so a malformed file yields nothing at all.
+    // The built-in English file is under 10 KB; a hundred times that is no language file.
+    static constexpr std::size_t kMaxFileSize = 1024 * 1024;
+
+    // Parses the whole document first, so a malformed file yields nothing at all (LanguageFileReader).
     static std::optional<LanguageFile> parse(const QByteArray& xml, QString* error = nullptr);
+    // Refuses, with the reason in `error`, what is not a regular file of at most kMaxFileSize bytes.
     static std::optional<LanguageFile> load(const QString& path, QString* error = nullptr);
 
     // The window element whose name matches regardless of case; null when absent.

@@ -1,6 +1,9 @@
 #include "gui/ShellSettings.h"
 
+#include "core/AtomicFile.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -36,6 +39,14 @@ QString ShellSettings::defaultLocation(const QString& programFolder) {
 }
 
 void ShellSettings::read() {
+    // QSettings would read whatever the name holds, however large, and wait for ever on a FIFO: only a regular
+    // file of a sensible size is read; anything else leaves every value at its default.
+    using RS = core::AtomicFile::ReadStatus;
+    const RS status = core::AtomicFile::check(QFile::encodeName(m_path).toStdString(), kMaxFileSize);
+    if (status != RS::Ok && status != RS::CannotOpen) {
+        *this = ShellSettings(m_path);
+        return;
+    }
     QSettings ini(m_path, QSettings::IniFormat);
     bool ok = false;
     const int skin = ini.value(kSkin, 0).toInt(&ok);
@@ -53,6 +64,12 @@ void ShellSettings::read() {
 }
 
 bool ShellSettings::write() const {
+    // QSettings reads the file before it rewrites it; a file it cannot safely read is not replaced either.
+    const core::AtomicFile::ReadStatus status =
+        core::AtomicFile::check(QFile::encodeName(m_path).toStdString(), kMaxFileSize);
+    if (status != core::AtomicFile::ReadStatus::Ok && QFileInfo::exists(m_path)) {
+        return false;
+    }
     QSettings ini(m_path, QSettings::IniFormat);
     ini.setValue(kSkin, m_skin);
     ini.setValue(kLang, m_languageFile);

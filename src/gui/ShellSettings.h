@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace orbedit::gui {
 
 // "Pexa.ini", section "Section": the skin index, the language file and the skin file. Values that are out of
@@ -9,6 +11,8 @@ namespace orbedit::gui {
 class ShellSettings {
 public:
     static constexpr const char* kFileName = "Pexa.ini";
+    // Three keys and two paths: a settings file over this size is not ours and is neither read nor replaced.
+    static constexpr std::size_t kMaxFileSize = 64 * 1024;
 
     explicit ShellSettings(QString iniPath);
 
@@ -17,8 +21,9 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // A settings file that is not a regular file of at most kMaxFileSize bytes reads as all defaults.
     void read();
-    // Writes all three keys.
+    // Writes all three keys; false, and nothing written, when the file is there but not one read() would take.
     bool write() const;
 
     int skin() const { return m_skin; }

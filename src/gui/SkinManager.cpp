@@ -1,9 +1,11 @@
 #include "gui/SkinManager.h"
 
+#include "core/AtomicFile.h"
+#include "gui/SkinFileReader.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -202,74 +204,34 @@ Skin SkinManager::builtIn(int index) {
 }
 
 Skin SkinManager::parseSkinText(const QString& text, const QString& name) {
-    enum class Section { None, Palette, Lists, StyleSheet };
-    static const QRegularExpression header(QStringLiteral("^\\s*\\[(Palette|Lists|StyleSheet)\\]\\s*$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression pair(QStringLiteral("^\\s*([A-Za-z]+)\\s*=\\s*(\\S+)\\s*$"));
-
     Skin skin;
     skin.name = name;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    // A file without any section header is a plain style sheet.
-    bool sectioned = false;
-    for (const QString& l : lines) {
-        if (header.match(l).hasMatch()) {
-            sectioned = true;
-            break;
+    const SkinFileText parts = SkinFileReader::parse(text);
+    skin.styleSheet = parts.styleSheet;
+    QPalette palette = QApplication::style() ? QApplication::style()->standardPalette() : QPalette();
+    bool anyPaletteRole = false;
+    for (const auto& [key, value] : parts.palette) {
+        const QColor colour = QColor::fromString(value);
+        const QPalette::ColorRole role = roleOf(key);
+        if (colour.isValid() && role != QPalette::NColorRoles) {
+            palette.setColor(QPalette::All, role, colour);
+            anyPaletteRole = true;
         }
     }
-    if (!sectioned) {
-        skin.styleSheet = text;
-    } else {
-        Section section = Section::None;
-        QPalette palette = QApplication::style() ? QApplication::style()->standardPalette() : QPalette();
-        bool anyPaletteRole = false;
-        QStringList sheet;
-        for (const QString& line : lines) {
-            const QRegularExpressionMatch h = header.match(line);
-            if (h.hasMatch()) {
-                const QString n = h.captured(1).toLower();
-                section = n == QLatin1String("palette") ? Section::Palette
-                          : n == QLatin1String("lists") ? Section::Lists
-                                                        : Section::StyleSheet;
-                continue;
-            }
-            if (section == Section::StyleSheet) {
-                sheet << line;
-                continue;
-            }
-            const QString trimmed = line.trimmed();
-            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'))) {
-                continue;
-            }
-            const QRegularExpressionMatch m = pair.match(line);
-            if (!m.hasMatch()) {
-                continue;
-            }
-            const QColor colour = QColor::fromString(m.captured(2));
-            if (!colour.isValid()) {
-                continue;
-            }
-            const QString key = m.captured(1);
-            if (section == Section::Palette) {
-                const QPalette::ColorRole role = roleOf(key);
-                if (role != QPalette::NColorRoles) {
-                    palette.setColor(QPalette::All, role, colour);
-                    anyPaletteRole = true;
-                }
-            } else if (section == Section::Lists) {
-                if (key.compare(QLatin1String("Fill"), Qt::CaseInsensitive) == 0) {
-                    skin.lists.fill = colour;
-                } else if (key.compare(QLatin1String("GradientEnd"), Qt::CaseInsensitive) == 0) {
-                    skin.lists.gradientEnd = colour;
-                } else if (key.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0) {
-                    skin.lists.font = colour;
-                }
-            }
+    if (anyPaletteRole) {
+        skin.palette = palette;
+    }
+    for (const auto& [key, value] : parts.lists) {
+        const QColor colour = QColor::fromString(value);
+        if (!colour.isValid()) {
+            continue;
         }
-        skin.styleSheet = sheet.join(QLatin1Char('\n'));
-        if (anyPaletteRole) {
-            skin.palette = palette;
+        if (key.compare(QLatin1String("Fill"), Qt::CaseInsensitive) == 0) {
+            skin.lists.fill = colour;
+        } else if (key.compare(QLatin1String("GradientEnd"), Qt::CaseInsensitive) == 0) {
+            skin.lists.gradientEnd = colour;
+        } else if (key.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0) {
+            skin.lists.font = colour;
         }
     }
     // List colours the file leaves out follow its palette, else the classic look.
@@ -290,21 +252,18 @@ Skin SkinManager::parseSkinText(const QString& text, const QString& name) {
 }
 
 std::optional<Skin> SkinManager::loadSkinFile(const QString& path, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Checked before reading: a FIFO must not hang the window, nor a huge file stall it.
+    const core::AtomicFile::ReadResult read =
+        core::AtomicFile::readChecked(QFile::encodeName(path).toStdString(), kMaxFileSize);
+    if (!read.ok()) {
         if (error != nullptr) {
-            *error = f.errorString();
+            *error = QString::fromLatin1(core::AtomicFile::reason(read.status));
         }
         return std::nullopt;
     }
-    // Skin files are small style sheets; a huge file is not one.
-    if (f.size() > 4 * 1024 * 1024) {
-        if (error != nullptr) {
-            *error = QStringLiteral("file too large");
-        }
-        return std::nullopt;
-    }
-    return parseSkinText(QString::fromUtf8(f.readAll()), QFileInfo(path).completeBaseName());
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(read.bytes.data()), static_cast<qsizetype>(read.bytes.size()));
+    return parseSkinText(text, QFileInfo(path).completeBaseName());
 }
 
 bool SkinManager::apply(int index, const QString& skinFile) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 
 namespace orbedit::gui {
@@ -32,6 +33,8 @@ class SkinManager : public QObject {
     Q_OBJECT
 public:
     static constexpr int kFileSkin = 5;
+    // Skin files are style sheets of a few KB; anything over this is refused before it is read.
+    static constexpr std::size_t kMaxFileSize = 1024 * 1024;
 
     explicit SkinManager(QObject* parent = nullptr);
 
@@ -39,7 +42,7 @@ public:
     static Skin builtIn(int index);
     // Parses the text of a ".skn" file (see docs/skins.md). Never fails: text without sections is all style sheet.
     static Skin parseSkinText(const QString& text, const QString& name);
-    // Reads a ".skn" file; nullopt (and a reason) when it cannot be read.
+    // Reads a ".skn" file; nullopt (and a reason) when it is not a regular file of at most kMaxFileSize bytes.
     static std::optional<Skin> loadSkinFile(const QString& path, QString* error = nullptr);
 
     // Index 0..4 applies a built-in skin; 5 the skin file. False, and nothing changes, for another index or an

@@ -47,6 +47,8 @@ constexpr std::uint32_t kMinPacketLength = 4;
 constexpr std::size_t kMaxSendPayload = kMaxPacketLength - 4;
 // No receiver file comes near this; an announced body above it is refused before anything is allocated.
 constexpr std::uint32_t kMaxUploadBody = 16u * 1024u * 1024u;
+// The same bound for files that are sent: a larger file is refused before it is read.
+constexpr std::size_t kMaxSendFile = kHeaderSize + kMaxUploadBody;
 
 constexpr std::size_t kLengthOffset = 16;
 constexpr std::size_t kTagOffset = 32;

@@ -199,6 +199,12 @@ UploadResult ReceiverLink::upload(std::uint8_t typeCode, std::string_view reques
             const bool whole = readCode(lengthWord, 250);
             if (whole && lengthWord == codes::EndOfData) {
                 m_observer.log("End of transfert detected!");
+                // A body that stops short of what the header announced is a lost tail, not a smaller file.
+                if (body.size() != announced) {
+                    fail("Too few data received (" + std::to_string(body.size()) + " of " + std::to_string(announced) +
+                         " bytes announced). Aborting...");
+                    return result;
+                }
                 ended = true;
                 break;
             }
@@ -268,6 +274,7 @@ UploadResult ReceiverLink::upload(std::uint8_t typeCode, std::string_view reques
 }
 
 bool ReceiverLink::download(const FileSupplier& supplier) {
+    m_flash = FlashReport::None;
     if (!m_port) {
         return false;
     }
@@ -359,12 +366,16 @@ bool ReceiverLink::download(const FileSupplier& supplier) {
     }
     readCode(code, 150);
     if (code == codes::FlashOk) {
+        m_flash = FlashReport::Written;
         m_observer.log("Writing to FLASH [OK], restarting...");
     } else if (code == codes::TransferFailed) {
+        m_flash = FlashReport::Failed;
         m_observer.log("Writing to FLASH [ERR], restarting...");
     } else if (code[0] == 'V' && code[1] == 'G' && code[2] == 'S') {
+        m_flash = FlashReport::RestartedVorn;
         m_observer.log("STB restarted in VORN mode!!!");
     } else if (code[0] == 'C' || code[1] == 'C' || code[2] == 'C') {
+        m_flash = FlashReport::RestartedIllusion;
         m_observer.log("STB restarted in Illusion mode!!!");
     }
     m_observer.progress(0);

@@ -24,6 +24,9 @@ struct UploadResult {
     std::vector<std::uint8_t> body;
 };
 
+// What the receiver said after a download, in the order of the log lines of the last level.
+enum class FlashReport { None, Written, Failed, RestartedVorn, RestartedIllusion };
+
 // A file ready to go into the receiver: its header (length already matching the body), type code and body.
 struct OutgoingFile {
     Header header{};
@@ -51,6 +54,9 @@ public:
     void close();
 
     const RequestHeader& requestHeader() const { return m_request; }
+    // The receiver's answer at the end of the last download; a download counts as done whatever it was, so
+    // callers that must tell a failed flash apart look here.
+    FlashReport flashReport() const { return m_flash; }
 
 private:
     bool wait(int limitSeconds);
@@ -64,6 +70,7 @@ private:
     LinkObserver& m_observer;
     std::unique_ptr<SerialPort> m_port;
     RequestHeader m_request;
+    FlashReport m_flash = FlashReport::None;
 };
 
 // "%s %03d %s %08d %s"

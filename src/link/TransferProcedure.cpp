@@ -121,6 +121,7 @@ ReceiveOutcome TransferProcedure::receiveSteps(const std::string& portEntry, int
 }
 
 bool TransferProcedure::sendSteps(const std::string& portEntry, const SendRequest& request) {
+    m_flash = FlashReport::None;
     m_observer.log(TransferLog::timestampLine("Downloading process started: ", m_clock.nowMs()));
     m_observer.log("Awaiting response from STB...");
     m_observer.repaintLog();
@@ -143,22 +144,25 @@ bool TransferProcedure::sendSteps(const std::string& portEntry, const SendReques
             m_observer.message("Unable to read the stream. Try Again !", "Reading Error");
             return std::nullopt;
         };
-        std::optional<std::vector<std::uint8_t>> bytes;
-        if (request.transferMode == 3) {
-            if (!request.writeDatabase || !request.writeDatabase(temp)) {
-                return unreadable();
-            }
-            bytes = core::AtomicFile::read(temp);
-        } else {
-            bytes = core::AtomicFile::read(request.chosenFile);
-        }
-        if (!bytes) {
+        if (request.transferMode == 3 && (!request.writeDatabase || !request.writeDatabase(temp))) {
             return unreadable();
         }
-        std::optional<OutgoingFile> file = OutgoingFileCheck::split(*bytes);
+        // Checked before reading: a FIFO must not hang the transfer and a huge file must not exhaust memory.
+        const core::AtomicFile::ReadResult read =
+            core::AtomicFile::readChecked(request.transferMode == 3 ? temp : request.chosenFile, kMaxSendFile);
+        if (read.status == core::AtomicFile::ReadStatus::TooLarge) {
+            m_observer.message("File too large: a receiver file is at most " + std::to_string(kMaxSendFile) + " bytes.",
+                               "File Error");
+            m_observer.log("File too large!!! Aborting !!");
+            return std::nullopt;
+        }
+        if (!read.ok()) {
+            return unreadable();
+        }
+        std::optional<OutgoingFile> file = OutgoingFileCheck::split(read.bytes);
         if (!file) {
             m_observer.message("File too short: a receiver file starts with a 64-byte header.", "File Error");
-            m_observer.log("File too short (" + std::to_string(bytes->size()) + " bytes)!!! Aborting !!");
+            m_observer.log("File too short (" + std::to_string(read.bytes.size()) + " bytes)!!! Aborting !!");
             return std::nullopt;
         }
         const std::optional<FileClass> kind = OutgoingFileCheck::classify(file->header);
@@ -172,6 +176,7 @@ bool TransferProcedure::sendSteps(const std::string& portEntry, const SendReques
         return file;
     };
     const bool ok = link.download(supplier);
+    m_flash = link.flashReport();
     finish(request.transferMode);
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "link/LinkClock.h"
 #include "link/LinkObserver.h"
+#include "link/ReceiverLink.h"
 #include "link/SerialPort.h"
 #include "link/TransferLog.h"
 
@@ -48,6 +49,8 @@ public:
     bool finish(int transferMode);
 
     TransferLog& log() { return m_log; }
+    // The receiver's answer at the end of the last send (None when it did not get that far).
+    FlashReport lastFlashReport() const { return m_flash; }
 
 private:
     ReceiveOutcome receiveSteps(const std::string& portEntry, int typeIndex, int transferMode,
@@ -79,6 +82,7 @@ private:
     TransferLog m_log;
     Recorder m_observer;
     TransferPaths m_paths;
+    FlashReport m_flash = FlashReport::None;
 };
 
 } // namespace orbedit::link

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 using namespace orbedit;
@@ -280,4 +282,17 @@ TEST_F(SessionFiles, ViderEmptiesTheDatabase) {
         EXPECT_EQ(db.favourites(k).count(), 0);
         EXPECT_EQ(session.favourites().grid(k).dataRowCount(), 1);
     }
+}
+
+TEST_F(SessionFiles, AFifoOrAnOversizedFileIsRefusedAtOnce) {
+    const fs::path fifo = m_dir / "pipe.zcn";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(open(fifo.string())) << "returns instead of waiting for a writer";
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "Erreur[1] : Ne peut ouvrir le fichier ZCN.\n");
+
+    std::vector<std::uint8_t> huge(core::format::kMaxFileSize + 1, 0);
+    EXPECT_FALSE(open(write("huge.zcn", huge)));
+    EXPECT_EQ(user.messages.back().text, core::ChannelFileReader::readFailure(core::DatabaseRole::Main).text);
+    EXPECT_FALSE(session.isLoaded());
 }

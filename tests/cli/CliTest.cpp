@@ -2,56 +2,19 @@
 #include "core/AtomicFile.h"
 #include "core/ChannelFileWriter.h"
 #include "core/EmptyModelFiles.h"
+#include "cli/CliFixture.h"
 #include "support/FileSurgery.h"
 #include "support/SampleDatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 
 using namespace orbedit;
 namespace fs = std::filesystem;
+using testsupport::CliRun;
 
-namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const std::string& args) {
-    const fs::path err = fs::temp_directory_path() / "orbedit-cli-stderr.txt";
-    const std::string cmd = std::string(ORBEDIT_CLI) + " " + args + " 2>" + err.string();
-    CliRun r{};
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) {
-        r.out.append(buf.data(), n);
-    }
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    const auto e = core::AtomicFile::read(err);
-    r.err = e ? std::string(e->begin(), e->end()) : "";
-    return r;
-}
-
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / "orbedit-cli-test";
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    fs::path m_dir;
-};
-
-} // namespace
+using Cli = testsupport::CliTest;
 
 TEST_F(Cli, EmptyWritesTheModelFiles) {
     for (int m = 1; m <= 3; ++m) {
@@ -64,7 +27,8 @@ TEST_F(Cli, EmptyWritesTheModelFiles) {
 TEST_F(Cli, SaveThenInfoShowsTheSameDatabaseAndSavingAgainIsIdentical) {
     const auto src = path("src.zcn");
     core::AtomicFile::write(
-        src, core::ChannelFileWriter::build(testsupport::makeDatabase(core::ReceiverModel::Model3, 4, 25, 90, 12)).bytes);
+        src,
+        core::ChannelFileWriter::build(testsupport::makeDatabase(core::ReceiverModel::Model3, 4, 25, 90, 12)).bytes);
     ASSERT_EQ(cli("save " + src + " -o " + path("a.zcn")).status, 0);
     ASSERT_EQ(cli("save " + path("a.zcn") + " -o " + path("b.zcn")).status, 0);
     EXPECT_EQ(core::AtomicFile::read(path("a.zcn")), core::AtomicFile::read(path("b.zcn")));

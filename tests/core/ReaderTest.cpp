@@ -1,4 +1,5 @@
 // Loading: every check in its order with its own message and status text, model detection, round trips.
+#include "core/ChannelFileFormat.h"
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
 #include "core/EmptyModelFiles.h"
@@ -126,6 +127,14 @@ const std::vector<Broken>& brokenFiles() {
          "Service DataBase CRC : OK",
          {"Erreur Decompression Error", "Erreur List"}},
         {"truncated header", [](F& f, const FileLayout&) { f.resize(40); }, "", {"Erreur Fichier"}},
+        // Sealed, so only the size can refuse it.
+        {"larger than any channel file",
+         [](F& f, const FileLayout&) {
+             f.resize(core::format::kMaxFileSize + 1);
+             testsupport::resealFile(f);
+         },
+         "",
+         {"Erreur Fichier"}},
     };
     return cases;
 }

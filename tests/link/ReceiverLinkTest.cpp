@@ -188,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
         UploadFault{"MoreThanAnnounced",
                     {.excessBody = true},
                     "Too many data received (more than 9999 bytes announced). Aborting..."},
+        UploadFault{"LessThanAnnounced",
+                    {.announcedBody = 10001},
+                    "Too few data received (10000 of 10001 bytes announced). Aborting..."},
         UploadFault{"HugeAnnouncedBody",
                     {.announcedBody = 0xFFFFFFF0u},
                     "File too large (4294967280 bytes announced). Aborting..."}),
@@ -240,6 +243,7 @@ TEST(ReceiverLinkDownload, FileArrivesIntactAndFlashIsReported) {
                                            "End of Process..."};
     ASSERT_GE(bench.observer.lines.size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(bench.observer.lines.end() - 6, bench.observer.lines.end()), tail);
+    EXPECT_EQ(bench.link.flashReport(), FlashReport::Written);
 }
 
 TEST(ReceiverLinkDownload, EmptyBodyGoesAsHeaderAndEndOfDataOnly) {
@@ -266,6 +270,7 @@ struct DownloadFault {
     EmulatorFaults faults;
     bool ok;
     std::string lastLine;
+    FlashReport flash = FlashReport::None;
 };
 
 void PrintTo(const DownloadFault& f, std::ostream* os) {
@@ -278,22 +283,22 @@ TEST_P(ReceiverLinkDownloadFaults, EndWithTheirLogLine) {
     Bench bench(GetParam().faults);
     EXPECT_EQ(bench.send(outgoing("DAT", 10000, FileTypeCode::Data)), GetParam().ok);
     EXPECT_EQ(bench.observer.last(), GetParam().lastLine);
+    EXPECT_EQ(bench.link.flashReport(), GetParam().flash);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReceiverLinkDownloadFaults,
-    ::testing::Values(DownloadFault{"Refused", {.refuse = true}, false, "Request Download denied. Aborting..."},
-                      DownloadFault{"SilentRequest", {.silentAt = "1/2"}, false, "Timeout in level 1/2 !!!"},
-                      DownloadFault{"SilentHeader", {.silentAt = "5/2"}, false, "Timeout level 5/2"},
-                      DownloadFault{"SilentPacket", {.silentAt = "packet", .silentAfter = 1}, false, "Timeout!!!"},
-                      DownloadFault{"ThreeResends",
-                                    {.resendRequests = 3},
-                                    false,
-                                    "Communication error. Too many errors. Ptocessus stopped! "},
-                      DownloadFault{"SilentAfterEnd", {.silentAt = "3.0"}, false, "Level 3.0: Timeout!!!"},
-                      DownloadFault{"NoFlashStart", {.silentAt = "3.1"}, false, "Level 3.1: Timeout!!!"},
-                      DownloadFault{"NoFlashResult", {.silentAt = "4"}, false, "Level 4: Timeout!!!"},
-                      DownloadFault{"FlashFails", {.flashFails = true}, true, "End of Process..."}),
+    ::testing::Values(
+        DownloadFault{"Refused", {.refuse = true}, false, "Request Download denied. Aborting..."},
+        DownloadFault{"SilentRequest", {.silentAt = "1/2"}, false, "Timeout in level 1/2 !!!"},
+        DownloadFault{"SilentHeader", {.silentAt = "5/2"}, false, "Timeout level 5/2"},
+        DownloadFault{"SilentPacket", {.silentAt = "packet", .silentAfter = 1}, false, "Timeout!!!"},
+        DownloadFault{
+            "ThreeResends", {.resendRequests = 3}, false, "Communication error. Too many errors. Ptocessus stopped! "},
+        DownloadFault{"SilentAfterEnd", {.silentAt = "3.0"}, false, "Level 3.0: Timeout!!!"},
+        DownloadFault{"NoFlashStart", {.silentAt = "3.1"}, false, "Level 3.1: Timeout!!!"},
+        DownloadFault{"NoFlashResult", {.silentAt = "4"}, false, "Level 4: Timeout!!!"},
+        DownloadFault{"FlashFails", {.flashFails = true}, true, "End of Process...", FlashReport::Failed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReceiverLinkDownload, RefusalAlsoShowsAMessageBox) {

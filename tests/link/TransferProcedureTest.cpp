@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace orbedit;
@@ -96,12 +99,22 @@ TEST_F(TransferProcedureTest, OtherTypesInReaderModeAreStoredAnnouncedAndNotHand
 }
 
 TEST_F(TransferProcedureTest, FailedReceiveStoresNothingAndWritesTheLog) {
-    ReceiverEmulator receiver(ReceiverEmulator::defaultFiles(channels), faultAt("4"));
-    const ReceiveOutcome r = procedure(receiver).receive("ttyUSB0", 0, 1, "");
-    EXPECT_FALSE(r.fileReceived);
-    EXPECT_TRUE(r.path.empty());
-    EXPECT_FALSE(fs::exists(paths.data / "internal_channel.zcn"));
-    EXPECT_NE(readText(root / "pexa_upload.log").find("Timeout in level 4 !!!"), std::string::npos);
+    EmulatorFaults shortBody;
+    // The body of the empty model-2 file is 6040 bytes; the header announces one more.
+    shortBody.announcedBody = 6041;
+    const std::vector<std::pair<EmulatorFaults, std::string>> table = {
+        {faultAt("4"), "Timeout in level 4 !!!"},
+        {shortBody, "Too few data received (6040 of 6041 bytes announced). Aborting..."},
+    };
+    for (const auto& [faults, line] : table) {
+        SCOPED_TRACE(line);
+        ReceiverEmulator receiver(ReceiverEmulator::defaultFiles(channels), faults);
+        const ReceiveOutcome r = procedure(receiver).receive("ttyUSB0", 0, 1, "");
+        EXPECT_FALSE(r.fileReceived);
+        EXPECT_TRUE(r.path.empty());
+        EXPECT_FALSE(fs::exists(paths.data / "internal_channel.zcn"));
+        EXPECT_NE(readText(root / "pexa_upload.log").find(line), std::string::npos);
+    }
 }
 
 TEST_F(TransferProcedureTest, AllThousandNamesTakenIsRefusedWithoutOverwriting) {
@@ -147,6 +160,22 @@ TEST_F(TransferProcedureTest, DatabaseSentThroughTheTemporaryFile) {
     EXPECT_NE(log.find("End of Process..."), std::string::npos);
 }
 
+TEST_F(TransferProcedureTest, AFailedFlashIsToldApartFromAWrittenOne) {
+    for (const bool fails : {false, true}) {
+        EmulatorFaults faults;
+        faults.flashFails = fails;
+        ReceiverEmulator receiver(ReceiverEmulator::defaultFiles(channels), faults);
+        SendRequest request;
+        request.transferMode = 4;
+        request.chosenFile = root / "chosen.zcn";
+        writeAll(request.chosenFile, channels);
+        TransferProcedure p = procedure(receiver);
+        // The transfer itself went through either way.
+        EXPECT_TRUE(p.send("ttyUSB0", request));
+        EXPECT_EQ(p.lastFlashReport(), fails ? FlashReport::Failed : FlashReport::Written);
+    }
+}
+
 TEST_F(TransferProcedureTest, DatabaseThatCannotBeWrittenIsReported) {
     ReceiverEmulator receiver(ReceiverEmulator::defaultFiles(channels));
     SendRequest request;
@@ -159,19 +188,31 @@ TEST_F(TransferProcedureTest, DatabaseThatCannotBeWrittenIsReported) {
 }
 
 // Files the loader emulator refuses before anything goes on the wire after the request.
-TEST_F(TransferProcedureTest, ShortAndUnknownFilesAreRefused) {
+TEST_F(TransferProcedureTest, ShortUnknownHugeAndSpecialFilesAreRefused) {
     struct Case {
-        std::vector<std::uint8_t> file;
+        std::function<void(const fs::path&)> make;
         std::string lastLine;
     };
     const std::vector<Case> cases = {
-        {std::vector<std::uint8_t>(63, 0x20), "File too short (63 bytes)!!! Aborting !!"},
-        {ReceiverEmulator::makeFile("XYZ", std::vector<std::uint8_t>(10, 1)), "Uknown file!!! Aborting !!"},
+        {[](const fs::path& f) { writeAll(f, std::vector<std::uint8_t>(63, 0x20)); },
+         "File too short (63 bytes)!!! Aborting !!"},
+        {[](const fs::path& f) { writeAll(f, ReceiverEmulator::makeFile("XYZ", std::vector<std::uint8_t>(10, 1))); },
+         "Uknown file!!! Aborting !!"},
+        // Sparse: refused from its size, never read.
+        {[](const fs::path& f) {
+             writeAll(f, ReceiverEmulator::makeFile("APP", {}));
+             fs::resize_file(f, kMaxSendFile + 1);
+         },
+         "File too large!!! Aborting !!"},
+        // A FIFO nobody writes to would block a plain open for ever.
+        {[](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "Error - Unable to read the stream. "},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastLine);
         observer.lines.clear();
         const fs::path file = root / "chosen.bin";
-        writeAll(file, c.file);
+        fs::remove(file);
+        c.make(file);
         ReceiverEmulator receiver(ReceiverEmulator::defaultFiles(channels));
         SendRequest request;
         request.transferMode = 4;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -133,7 +134,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<Satellite> sats;
-    if (!readSatellites(argv[1], sats)) {
+    bool read = false;
+    // A number that does not parse throws from std::stoi; the tool reports it like an unreadable list.
+    try {
+        read = readSatellites(argv[1], sats);
+    } catch (const std::exception&) {
+        read = false;
+    }
+    if (!read) {
         std::cerr << "make-sample: cannot read " << argv[1] << '\n';
         return 1;
     }

@@ -1,0 +1,143 @@
+// orbedit-cli and the user's files: outputs are replaced only as a save replaces them, inputs are checked before
+// they are read, names are the file system's bytes, and a transfer that failed is never reported as success.
+#include "cli/CliFixture.h"
+#include "core/AtomicFile.h"
+#include "core/ChannelFileFormat.h"
+#include "core/EmptyModelFiles.h"
+#include "link/LinkCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace orbedit;
+namespace fs = std::filesystem;
+using testsupport::CliRun;
+using testsupport::EmulatedReceiver;
+
+namespace {
+
+class CliFiles : public testsupport::CliTest {
+protected:
+    std::vector<std::uint8_t> servedChannels = core::EmptyModelFiles::file(core::ReceiverModel::Model1);
+    fs::path receiverLink() const { return m_dir / "stb"; }
+};
+
+} // namespace
+
+TEST_F(CliFiles, OutputsThatAreNotRegularFilesAreNeverReplaced) {
+    core::AtomicFile::write(path("src.zcn"), servedChannels);
+    struct Target {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> unchanged;
+    };
+    const std::vector<Target> targets = {
+        {"FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); },
+         [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"link to a FIFO",
+         [](const fs::path& p) {
+             ::mkfifo((p.string() + ".pipe").c_str(), 0644);
+             fs::create_symlink(p.filename().string() + ".pipe", p);
+         },
+         [](const fs::path& p) { return fs::is_symlink(p) && fs::is_fifo(p); }},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); },
+         [](const fs::path& p) { return fs::is_directory(p); }},
+    };
+    // The receive is refused before the port is opened.
+    const std::vector<std::string> commands = {"empty --model 1 -o ", "save " + quoted("src.zcn") + " -o ",
+                                               "receive --port /nonexistent --type channels -o "};
+    for (const Target& t : targets) {
+        for (const std::string& command : commands) {
+            SCOPED_TRACE(std::string(t.name) + ": " + command);
+            const fs::path out = m_dir / "out.zcn";
+            t.make(out);
+            EXPECT_EQ(cli(command + quoted("out.zcn")).status, 1);
+            EXPECT_TRUE(t.unchanged(out));
+            fs::remove_all(out);
+            fs::remove(m_dir / "out.zcn.pipe");
+        }
+    }
+}
+
+TEST_F(CliFiles, AReceivedFileGoesThroughALinkWithTheModeKeptAndNoCopyLeft) {
+    core::AtomicFile::write(path("previous.zcn"), std::vector<std::uint8_t>(500, 1));
+    ::chmod(path("previous.zcn").c_str(), 0600);
+    fs::create_symlink("previous.zcn", m_dir / "out.zcn");
+    EmulatedReceiver receiver(receiverLink(), {});
+    const CliRun r = cli("receive --port " + receiverLink().string() + " --type channels -o " + quoted("out.zcn"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, path("out.zcn") + "\n");
+    EXPECT_TRUE(fs::is_symlink(m_dir / "out.zcn"));
+    EXPECT_EQ(core::AtomicFile::read(path("previous.zcn")), servedChannels);
+    EXPECT_EQ(fs::status(path("previous.zcn")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_empty(m_dir / "Datas"));
+}
+
+TEST_F(CliFiles, AReceiveThatEndsShortOfTheAnnouncedLengthStoresNothing) {
+    // The served file's body is 11120 bytes; its header announces one more.
+    EmulatedReceiver receiver(receiverLink(), {"--announce", "11121"});
+    const CliRun r = cli("receive --port " + receiverLink().string() + " --type channels");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Too few data received (11120 of 11121 bytes announced). Aborting..."), std::string::npos);
+    EXPECT_EQ(r.err.find("File saved"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_dir / "Datas" / "internal_channel.zcn"));
+}
+
+TEST_F(CliFiles, ASendExitsOneWhenTheReceiverCannotWriteItsFlash) {
+    core::AtomicFile::write(path("send.zcn"), servedChannels);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        EmulatedReceiver receiver(receiverLink(),
+                                  fails ? std::vector<std::string>{"--flash-fail"} : std::vector<std::string>{});
+        const CliRun r = cli("send --port " + receiverLink().string() + " " + quoted("send.zcn"));
+        EXPECT_EQ(r.status, fails ? 1 : 0) << r.err;
+        EXPECT_EQ(r.err.find("Writing to FLASH [ERR], restarting...") != std::string::npos, fails);
+    }
+}
+
+TEST_F(CliFiles, FileNamesAreTheFileSystemsBytes) {
+    // Latin-1 "é": not UTF-8, so no text decoding can carry it through.
+    const std::string source = "caf\xe9.zcn", output = "s\xe9lection.zcn";
+    core::AtomicFile::write(path(source), servedChannels);
+    const CliRun info = cli("info " + quoted(source));
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Model:        1"), std::string::npos);
+    ASSERT_EQ(cli("save " + quoted(source) + " -o " + quoted(output)).status, 0);
+    EXPECT_EQ(core::AtomicFile::read(path(output)), servedChannels);
+}
+
+// Each is refused at once, with the memory of a small machine: nothing is read whole before its size is known.
+TEST_F(CliFiles, InputsAreCheckedBeforeTheyAreRead) {
+    ::mkfifo(path("pipe.zcn").c_str(), 0644);
+    // Sparse: large on paper, nothing on disk.
+    core::AtomicFile::write(path("huge.zcn"), servedChannels);
+    fs::resize_file(path("huge.zcn"), 3ull << 30);
+    core::AtomicFile::write(path("big.zcn"), servedChannels);
+    fs::resize_file(path("big.zcn"), core::format::kMaxFileSize + 1);
+    core::AtomicFile::write(path("huge.bin"), servedChannels);
+    fs::resize_file(path("huge.bin"), link::kMaxSendFile + 1);
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"info " + quoted("pipe.zcn"), "Erreur[1] : Ne peut ouvrir le fichier ZCN."},
+        {"save " + quoted("pipe.zcn") + " -o " + quoted("out.zcn"), "Erreur[1] : Ne peut ouvrir le fichier ZCN."},
+        {"info " + quoted("big.zcn"), "Problème lecture de fichier."},
+        {"info " + quoted("huge.zcn"), "Problème lecture de fichier."},
+        {"send --port /nonexistent --database " + quoted("pipe.zcn"), "Erreur[1] : Ne peut ouvrir le fichier ZCN."},
+        {"send --port /nonexistent " + quoted("pipe.zcn"), ": not a regular file"},
+        {"send --port /nonexistent " + quoted("huge.bin"), ": too large"},
+    };
+    for (const auto& [args, message] : table) {
+        SCOPED_TRACE(args);
+        const auto start = std::chrono::steady_clock::now();
+        const CliRun r = cli(args, "ulimit -v 1000000;");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        // Far below the ten seconds a transfer waits for the receiver.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "out.zcn"));
+}
