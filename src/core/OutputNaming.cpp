@@ -33,8 +33,7 @@ std::optional<std::filesystem::path> OutputNaming::convertOutput(const std::file
     // The source keeps its own extension in front of the new one: abc.zcn becomes convert_abc.zcn.zcn.
     const std::string name = sourceFile.filename().string() + ".zcn";
     return firstFree(
-        dataFolder,
-        [&](int i) { return i == 0 ? "convert_" + name : "convert_(" + std::to_string(i) + ")" + name; },
+        dataFolder, [&](int i) { return i == 0 ? "convert_" + name : "convert_(" + std::to_string(i) + ")" + name; },
         exists);
 }
 
@@ -43,8 +42,7 @@ std::optional<std::filesystem::path> OutputNaming::u2cOutput(const std::filesyst
                                                              const Exists& exists) {
     const std::string base = packageFile.stem().string();
     return firstFree(
-        dataFolder, [&](int n) { return n == 0 ? base + ".zcn" : base + "(" + std::to_string(n) + ").zcn"; },
-        exists);
+        dataFolder, [&](int n) { return n == 0 ? base + ".zcn" : base + "(" + std::to_string(n) + ").zcn"; }, exists);
 }
 
 } // namespace orbedit::core

@@ -128,8 +128,7 @@ void U2cConversion::foldEmptyTransponders(U2cTable& transponders, bool convertEm
     }
 }
 
-U2cConversionResult U2cConversion::convert(const U2cTables& tables, const U2cOptions& options,
-                                           U2cProgress* progress) {
+U2cConversionResult U2cConversion::convert(const U2cTables& tables, const U2cOptions& options, U2cProgress* progress) {
     const bool main = options.path == U2cPath::Main;
     U2cConversionResult result{
         core::TemplateDatabase::load(options.target, main ? core::DatabaseRole::Main : core::DatabaseRole::Update),
@@ -177,8 +176,8 @@ U2cConversionResult U2cConversion::convert(const U2cTables& tables, const U2cOpt
         if (!satellite || !id || !frequency || !symbolRate) {
             continue; // blank or not a number: no slot
         }
-        const bool converted = numbering.transponderRows[r] && *satellite >= 0 &&
-                               static_cast<std::size_t>(*satellite) < satellites.size();
+        const bool converted =
+            numbering.transponderRows[r] && *satellite >= 0 && static_cast<std::size_t>(*satellite) < satellites.size();
         if (!converted) {
             slotOfPackageSlot.push_back(-1);
             ++result.transponderRowsLeftOut;
@@ -295,9 +294,8 @@ core::Notice U2cConversion::transponderWarning() {
 }
 
 core::Notice U2cConversion::channelWarning(U2cPath path, std::size_t capacity) {
-    const std::string exceeded = path == U2cPath::Main
-                                     ? "Maximum channel exceeded. " + std::to_string(capacity)
-                                     : std::string("Maximum channel exceeded.");
+    const std::string exceeded = path == U2cPath::Main ? "Maximum channel exceeded. " + std::to_string(capacity)
+                                                       : std::string("Maximum channel exceeded.");
     return {core::NoticeKind::Warning,
             lines({"WARNING !!!!!", exceeded, "Can convert the remaining channels.", " ", "ATTENTION !!!!",
                    "Limite maximale des chaînes atteinte", "Ne pourra convertir le reste des chaînes."}),

@@ -29,12 +29,12 @@ public:
 
     enum class Error {
         None,
-        TooShort,         // shorter than the trailer
-        TooLarge,         // beyond kMaxFileSize
-        BadCrc,           // the trailer's CRC does not match
-        BadDirectory,     // directory outside the file, too many entries, or not inflating to its exact size
-        NoSuchMember,     // no member of that name
-        BadMember,        // member outside the file, too large, or its stream not inflating to its exact size
+        TooShort,     // shorter than the trailer
+        TooLarge,     // beyond kMaxFileSize
+        BadCrc,       // the trailer's CRC does not match
+        BadDirectory, // directory outside the file, too many entries, or not inflating to its exact size
+        NoSuchMember, // no member of that name
+        BadMember,    // member outside the file, too large, or its stream not inflating to its exact size
     };
 
     struct Entry {
