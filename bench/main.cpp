@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     RatioReporter::extraRatios().emplace_back("BM_FillAll", "BM_Load", 1.0);
+    RatioReporter::extraRatios().emplace_back("BM_ConvertModel1To2", "BM_Load", 1.0);
+    RatioReporter::extraRatios().emplace_back("BM_ConvertU2c8000", "BM_Load", 2.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace orbedit::core {
 
@@ -37,6 +38,40 @@ ServiceRecord convertedService(const ServiceRecord& s) {
     return r;
 }
 
+int countInUse(const ChannelDatabase& db) {
+    int n = 0;
+    for (int s = 0; s < kSatelliteSlots; ++s) {
+        n += db.satellite(s).inUse() ? 1 : 0;
+    }
+    return n;
+}
+
+// Whether compaction, favourites remap and renumbering would leave the tables the conversion reads as they are.
+bool isNormalised(const ChannelDatabase& db) {
+    for (int t = 0; t < db.transponderCount(); ++t) {
+        if (db.transponder(t).satellite() == TransponderRecord::kDeleted) {
+            return false;
+        }
+    }
+    for (int s = 0; s < db.serviceCount(); ++s) {
+        if (db.service(s).index() != s) {
+            return false;
+        }
+    }
+    for (int k = 0; k < kFavouriteListCount; ++k) {
+        const FavouriteList list = db.favourites(k);
+        if (list.count() > list.length()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < list.count(); ++i) {
+            if (list.entry(i) >= db.serviceCount()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ConversionPanel ConversionPanel::forSource(ReceiverModel source) {
@@ -67,10 +102,24 @@ Notice ModelConversion::outputRefused() {
 }
 
 ModelConversionResult ModelConversion::convert(const ChannelDatabase& source, ReceiverModel target) {
-    ChannelDatabase src = source;
-    src.normalise();
-    ModelConversionResult result{TemplateDatabase::load(target, DatabaseRole::Main)};
-    ChannelDatabase& dst = result.database;
+    ModelConversionResult result;
+    static_cast<ModelConversionReport&>(result) = convertInto(result.database, source, target);
+    return result;
+}
+
+ModelConversionReport ModelConversion::convertInto(ChannelDatabase& dst, const ChannelDatabase& source,
+                                                   ReceiverModel target) {
+    // The source is used as it is when its load-time normalisation has nothing to change; a copy is normalised
+    // otherwise.
+    std::optional<ChannelDatabase> normalised;
+    if (!isNormalised(source)) {
+        normalised.emplace(source);
+        normalised->normalise();
+    }
+    const ChannelDatabase& src = normalised ? *normalised : source;
+    const int satelliteCount = countInUse(src);
+    ModelConversionReport result;
+    TemplateDatabase::loadInto(target, DatabaseRole::Main, dst);
 
     const std::size_t capacity = serviceCapacity(target);
     dst.clearServices();
@@ -96,7 +145,7 @@ ModelConversionResult ModelConversion::convert(const ChannelDatabase& source, Re
     dst.compactTransponders();
 
     // Satellites: bytes 26-27 and 37-39 stay as the target's empty file has them (placeholders of models 2 and 3).
-    for (int i = 0; i < src.satelliteCount(); ++i) {
+    for (int i = 0; i < satelliteCount; ++i) {
         const SatelliteRecord s = src.satellite(i);
         SatelliteRecord d = dst.satellite(i);
         d.setInUse(true);

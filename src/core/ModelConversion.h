@@ -30,12 +30,15 @@ struct ConversionPanel {
     static ConversionPanel forSource(ReceiverModel source);
 };
 
-struct ModelConversionResult {
-    // The converted main database: the target's empty file with the source's records copied in, normalised.
-    ChannelDatabase database;
+struct ModelConversionReport {
     // What the target could not hold; both are dropped without a message.
     std::size_t droppedServices = 0;
     std::size_t droppedFavourites = 0;
+};
+
+struct ModelConversionResult : ModelConversionReport {
+    // The converted main database: the target's empty file with the source's records copied in, normalised.
+    ChannelDatabase database;
 };
 
 // Turns a channel database of one receiver model into one of another: services (up to the target's capacity),
@@ -50,6 +53,10 @@ public:
     // as the session's update database should be too). The result starts from the target's empty file loaded as
     // the main database.
     static ModelConversionResult convert(const ChannelDatabase& source, ReceiverModel target);
+    // The same into `database`, whatever it held: its tables are reused rather than allocated again (the session
+    // converts into its spare database and swaps it in). `database` must not be `source`.
+    static ModelConversionReport convertInto(ChannelDatabase& database, const ChannelDatabase& source,
+                                             ReceiverModel target);
 
     // Shown when no output name is free (every "convert_(i)" up to 1000 exists) or the output cannot be created:
     // the conversion stops and nothing is replaced.

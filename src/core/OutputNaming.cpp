@@ -37,9 +37,9 @@ std::optional<std::filesystem::path> OutputNaming::convertOutput(const std::file
         exists);
 }
 
-std::optional<std::filesystem::path> OutputNaming::u2cOutput(const std::filesystem::path& dataFolder,
-                                                             const std::filesystem::path& packageFile,
-                                                             const Exists& exists) {
+std::optional<std::filesystem::path> OutputNaming::U2cOutputName(const std::filesystem::path& dataFolder,
+                                                                 const std::filesystem::path& packageFile,
+                                                                 const Exists& exists) {
     const std::string base = packageFile.stem().string();
     return firstFree(
         dataFolder, [&](int n) { return n == 0 ? base + ".zcn" : base + "(" + std::to_string(n) + ").zcn"; }, exists);

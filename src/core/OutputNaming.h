@@ -20,9 +20,9 @@ public:
                                                               const std::filesystem::path& sourceFile,
                                                               const Exists& exists = {});
     // The package's base name (no folder, no extension) + ".zcn", then base + "(n).zcn".
-    static std::optional<std::filesystem::path> u2cOutput(const std::filesystem::path& dataFolder,
-                                                          const std::filesystem::path& packageFile,
-                                                          const Exists& exists = {});
+    static std::optional<std::filesystem::path> U2cOutputName(const std::filesystem::path& dataFolder,
+                                                              const std::filesystem::path& packageFile,
+                                                              const Exists& exists = {});
     // The first of nameFor(0), nameFor(1) .. nameFor(1000) under `folder` that does not exist.
     static std::optional<std::filesystem::path> firstFree(const std::filesystem::path& folder,
                                                           const std::function<std::string(int)>& nameFor,

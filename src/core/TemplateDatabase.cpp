@@ -14,6 +14,15 @@ struct Silent : LoadListener {
     int chooseModel() override { return ChannelFileReader::kCancelButton; }
 };
 
+// Building an empty file takes a whole database; each model's is built once.
+const std::vector<std::uint8_t>& emptyFile(ReceiverModel model) {
+    static const std::vector<std::uint8_t> files[] = {EmptyModelFiles::file(ReceiverModel::Model1),
+                                                      EmptyModelFiles::file(ReceiverModel::Model2),
+                                                      EmptyModelFiles::file(ReceiverModel::Model3)};
+    const int m = modelNumber(model);
+    return files[m >= 1 && m <= 3 ? m - 1 : 0];
+}
+
 } // namespace
 
 ChannelDatabase TemplateDatabase::load(ReceiverModel model, DatabaseRole role) {
@@ -24,7 +33,7 @@ ChannelDatabase TemplateDatabase::load(ReceiverModel model, DatabaseRole role) {
 
 void TemplateDatabase::loadInto(ReceiverModel model, DatabaseRole role, ChannelDatabase& target) {
     Silent silent;
-    const LoadResult result = ChannelFileReader(role, silent).read(EmptyModelFiles::file(model), target);
+    const LoadResult result = ChannelFileReader(role, silent).read(emptyFile(model), target);
     if (!result.ok) {
         std::abort(); // the built-in files are checked by the format tests
     }

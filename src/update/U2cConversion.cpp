@@ -108,12 +108,64 @@ int fecCode(std::string_view text) {
     return 7; // Auto
 }
 
-struct PlannedTransponder {
-    std::size_t row;
-    std::int32_t satellite, id, frequency, symbolRate;
-};
-
 } // namespace
+
+// What each stage will take, settled before the first one runs, so that a service can name the slot its transponder
+// gets and a transponder the slot of a satellite that is really converted.
+struct U2cConversion::Plan {
+    struct Transponder {
+        std::size_t row;
+        std::int32_t satellite, id, frequency, symbolRate;
+    };
+    std::vector<core::SatelliteRecord> satellites;
+    std::vector<Transponder> transponders;
+    bool transpondersFull = false;
+    // The package's transponder slot (the order of the accepted rows) -> the slot in the result, or -1.
+    std::vector<int> slotOfPackageSlot;
+
+    Plan(const U2cTables& t, const U2cRenumbering& numbering, U2cConversionReport& report) {
+        const U2cTable& sat = t.satellites;
+        const U2cTable& tp = t.transponders;
+        for (std::size_t i = 1; i < sat.rowCount() && satellites.size() < kMaxSatellites; ++i) {
+            if (sat.cell(i, kSatMark) != U2cImport::kMarked) {
+                continue;
+            }
+            const std::optional<core::SatelliteRecord> r = satelliteRecord(sat, i);
+            if (!r) {
+                break;
+            }
+            satellites.push_back(*r);
+        }
+        for (std::size_t r = 0; r < tp.rowCount(); ++r) {
+            const auto satellite = number(tp.cell(r, kTpSatellite));
+            const auto id = number(tp.cell(r, kTpId));
+            const auto frequency = number(tp.cell(r, kTpFrequency));
+            const auto symbolRate = number(tp.cell(r, kTpSymbolRate));
+            if (!satellite || !id || !frequency || !symbolRate) {
+                continue; // blank or not a number: no slot
+            }
+            const bool converted = numbering.transponderRows[r] && *satellite >= 0 &&
+                                   static_cast<std::size_t>(*satellite) < satellites.size();
+            if (!converted) {
+                slotOfPackageSlot.push_back(-1);
+                ++report.transponderRowsLeftOut;
+                continue;
+            }
+            if (transponders.size() == core::kMaxTransponders) {
+                transpondersFull = true;
+                break;
+            }
+            slotOfPackageSlot.push_back(static_cast<int>(transponders.size()));
+            transponders.push_back({r, *satellite, *id, *frequency, *symbolRate});
+        }
+    }
+
+    int slotOf(std::int32_t packageSlot) const {
+        return packageSlot >= 0 && static_cast<std::size_t>(packageSlot) < slotOfPackageSlot.size()
+                   ? slotOfPackageSlot[static_cast<std::size_t>(packageSlot)]
+                   : -1;
+    }
+};
 
 void U2cConversion::foldEmptyTransponders(U2cTable& transponders, bool convertEmptyTransponders) {
     for (std::size_t r = 0; r < transponders.rowCount(); ++r) {
@@ -129,77 +181,46 @@ void U2cConversion::foldEmptyTransponders(U2cTable& transponders, bool convertEm
 }
 
 U2cConversionResult U2cConversion::convert(const U2cTables& tables, const U2cOptions& options, U2cProgress* progress) {
+    U2cConversionResult result;
+    static_cast<U2cConversionReport&>(result) = convertInto(result.database, tables, options, progress);
+    return result;
+}
+
+U2cConversionReport U2cConversion::convertInto(core::ChannelDatabase& db, const U2cTables& tables,
+                                               const U2cOptions& options, U2cProgress* progress) {
     const bool main = options.path == U2cPath::Main;
-    U2cConversionResult result{
-        core::TemplateDatabase::load(options.target, main ? core::DatabaseRole::Main : core::DatabaseRole::Update),
-        {},
-        tables};
-    core::ChannelDatabase& db = result.database;
-    U2cTables& t = result.tables;
-    const U2cTable& sat = t.satellites;
-    const U2cTable& tp = t.transponders;
-    const U2cTable& ch = t.channels;
+    core::TemplateDatabase::loadInto(options.target, main ? core::DatabaseRole::Main : core::DatabaseRole::Update, db);
+    U2cConversionReport report{{}, tables};
+    U2cTables& t = report.tables;
 
     foldEmptyTransponders(t.transponders, options.convertEmptyTransponders);
     if (progress) {
         progress->reset();
         progress->stage(U2cPanel::kPrepareStage);
     }
-    const U2cRenumbering numbering = U2cImport::prepareAllList(t, progress);
+    const U2cRenumbering numbering = U2cImport::PrepareAllList(t, progress);
     if (progress) {
         progress->reset();
         progress->stage(U2cPanel::kConvertStage);
     }
+    const Plan plan(t, numbering, report);
+    ConvertU2cChannels(db, t, plan, options, report, progress);
+    ConvertU2cTransponders(db, t, plan, report, progress);
+    ConvertU2cSatellites(db, t, plan, report, progress);
+    return report;
+}
 
-    // What each stage will take is settled first, so that a service can name the slot its transponder gets and a
-    // transponder the slot of a satellite that is really converted.
-    std::vector<core::SatelliteRecord> satellites;
-    for (std::size_t i = 1; i < sat.rowCount() && satellites.size() < kMaxSatellites; ++i) {
-        if (sat.cell(i, kSatMark) != U2cImport::kMarked) {
-            continue;
-        }
-        const std::optional<core::SatelliteRecord> r = satelliteRecord(sat, i);
-        if (!r) {
-            break;
-        }
-        satellites.push_back(*r);
-    }
-
-    std::vector<PlannedTransponder> planned;
-    std::vector<int> slotOfPackageSlot; // the package's transponder slot (accepted row order) -> ours, or -1
-    bool transpondersFull = false;
-    for (std::size_t r = 0; r < tp.rowCount() && !transpondersFull; ++r) {
-        const auto satellite = number(tp.cell(r, kTpSatellite));
-        const auto id = number(tp.cell(r, kTpId));
-        const auto frequency = number(tp.cell(r, kTpFrequency));
-        const auto symbolRate = number(tp.cell(r, kTpSymbolRate));
-        if (!satellite || !id || !frequency || !symbolRate) {
-            continue; // blank or not a number: no slot
-        }
-        const bool converted =
-            numbering.transponderRows[r] && *satellite >= 0 && static_cast<std::size_t>(*satellite) < satellites.size();
-        if (!converted) {
-            slotOfPackageSlot.push_back(-1);
-            ++result.transponderRowsLeftOut;
-            continue;
-        }
-        if (planned.size() == core::kMaxTransponders) {
-            transpondersFull = true;
-            break;
-        }
-        slotOfPackageSlot.push_back(static_cast<int>(planned.size()));
-        planned.push_back({r, *satellite, *id, *frequency, *symbolRate});
-    }
-
-    // Channels.
+void U2cConversion::ConvertU2cChannels(core::ChannelDatabase& db, const U2cTables& t, const Plan& plan,
+                                       const U2cOptions& options, U2cConversionReport& report, U2cProgress* progress) {
+    const U2cTable& ch = t.channels;
     const std::size_t capacity = core::serviceCapacity(options.target);
     db.clearServices();
-    const int chRows = static_cast<int>(ch.rowCount());
+    const int rows = static_cast<int>(ch.rowCount());
     if (progress) {
-        progress->step(U2cBar::Channels, 0, chRows, 0);
+        progress->step(U2cBar::Channels, 0, rows, 0);
     }
     std::size_t count = 0;
-    for (int r = 0; r < chRows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         const auto transponder = number(ch.cell(r, kChTransponder));
         const auto video = number(ch.cell(r, kChVideo));
         const auto audio = number(ch.cell(r, kChAudio));
@@ -208,21 +229,21 @@ U2cConversionResult U2cConversion::convert(const U2cTables& tables, const U2cOpt
         if (!transponder || !video || !audio || !service || !pcr) {
             continue; // blank or not a number: no slot, no message
         }
-        if (*transponder < 0 || static_cast<std::size_t>(*transponder) >= slotOfPackageSlot.size() ||
-            slotOfPackageSlot[*transponder] < 0) {
-            ++result.channelRowsLeftOut;
+        const int slot = plan.slotOf(*transponder);
+        if (slot < 0) {
+            ++report.channelRowsLeftOut;
             continue;
         }
         if (count == capacity) {
-            result.warnings.push_back(channelWarning(options.path, capacity));
+            report.warnings.push_back(channelWarning(options.path, capacity));
             break;
         }
         if (progress) {
-            progress->step(U2cBar::Channels, r + 1, chRows, r + 1);
+            progress->step(U2cBar::Channels, r + 1, rows, r + 1);
         }
         core::ServiceRecord s;
         s.setIndex(static_cast<std::uint16_t>(count));
-        s.setTransponderIndex(static_cast<std::uint16_t>(slotOfPackageSlot[*transponder]));
+        s.setTransponderIndex(static_cast<std::uint16_t>(slot));
         s.setProviderName(fitted(trimmed(ch.cell(r, kChProvider)), core::ServiceRecord::kProviderSize));
         s.setServiceName(fitted(trimmed(ch.cell(r, kChName)), core::ServiceRecord::kNameSize));
         s.setLanguage(fitted(trimmed(ch.cell(r, kChLanguage)), core::ServiceRecord::kLanguageSize));
@@ -238,17 +259,21 @@ U2cConversionResult U2cConversion::convert(const U2cTables& tables, const U2cOpt
         ++count;
     }
     db.setServiceCount(static_cast<std::uint16_t>(count));
-    result.services = count;
+    report.services = count;
+}
 
-    // Transponders: the fields of the row over what the unused slot held.
-    const int tpRows = static_cast<int>(tp.rowCount());
+void U2cConversion::ConvertU2cTransponders(core::ChannelDatabase& db, const U2cTables& t, const Plan& plan,
+                                           U2cConversionReport& report, U2cProgress* progress) {
+    const U2cTable& tp = t.transponders;
+    const int rows = static_cast<int>(tp.rowCount());
     for (int i = 0; i < db.transponderCount(); ++i) {
         db.transponder(i).setSatellite(core::TransponderRecord::kDeleted);
     }
-    for (std::size_t slot = 0; slot < planned.size(); ++slot) {
-        const PlannedTransponder& p = planned[slot];
+    // The fields of the row over what the unused slot held.
+    for (std::size_t slot = 0; slot < plan.transponders.size(); ++slot) {
+        const Plan::Transponder& p = plan.transponders[slot];
         if (progress) {
-            progress->step(U2cBar::Transponders, static_cast<int>(p.row), tpRows, static_cast<int>(p.row) + 1);
+            progress->step(U2cBar::Transponders, static_cast<int>(p.row), rows, static_cast<int>(p.row) + 1);
         }
         core::TransponderRecord& d = db.transponder(static_cast<int>(slot));
         d.setSatellite(static_cast<std::uint8_t>(p.satellite));
@@ -259,30 +284,32 @@ U2cConversionResult U2cConversion::convert(const U2cTables& tables, const U2cOpt
         d.setPolarization(trimmed(tp.cell(p.row, kTpPolarization)) == "V" ? 1 : 0);
         d.setTuning(static_cast<std::uint8_t>(d.tuning() | 0x30));
     }
-    db.setTransponderCount(static_cast<std::uint16_t>(planned.size()));
-    if (transpondersFull) {
-        result.warnings.push_back(transponderWarning());
+    db.setTransponderCount(static_cast<std::uint16_t>(plan.transponders.size()));
+    if (plan.transpondersFull) {
+        report.warnings.push_back(transponderWarning());
     }
     db.compactTransponders();
-    result.transponders = db.transponderCount();
+    report.transponders = db.transponderCount();
+}
 
-    // Satellites.
+void U2cConversion::ConvertU2cSatellites(core::ChannelDatabase& db, const U2cTables& t, const Plan& plan,
+                                         U2cConversionReport& report, U2cProgress* progress) {
+    const U2cTable& sat = t.satellites;
     db.clearSatellites();
-    const int satRows = static_cast<int>(sat.rowCount());
+    const int rows = static_cast<int>(sat.rowCount());
     std::size_t stored = 0;
-    for (int i = 1; i < satRows && stored < satellites.size(); ++i) {
+    for (int i = 1; i < rows && stored < plan.satellites.size(); ++i) {
         if (progress) {
-            progress->step(U2cBar::Satellites, i, satRows, i);
+            progress->step(U2cBar::Satellites, i, rows, i);
         }
         if (sat.cell(i, kSatMark) != U2cImport::kMarked) {
             continue;
         }
-        db.setSatellite(static_cast<int>(stored), satellites[stored]);
+        db.setSatellite(static_cast<int>(stored), plan.satellites[stored]);
         ++stored;
     }
     db.countSatellites();
-    result.satellites = stored;
-    return result;
+    report.satellites = stored;
 }
 
 core::Notice U2cConversion::transponderWarning() {

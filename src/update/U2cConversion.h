@@ -22,10 +22,7 @@ struct U2cOptions {
     U2cPath path = U2cPath::Main;
 };
 
-struct U2cConversionResult {
-    // The target model's empty file, loaded as the path's loader loads it, filled from the tables. This is what
-    // the path writes into its new file (the main path's clean-up comes after the write).
-    core::ChannelDatabase database;
+struct U2cConversionReport {
     // The table-full warnings, in the order the stages showed them.
     std::vector<core::Notice> warnings;
     // The tables as `PrepareAllList` left them (the hidden grids keep them until the next package).
@@ -39,6 +36,12 @@ struct U2cConversionResult {
     std::size_t channelRowsLeftOut = 0;
 };
 
+struct U2cConversionResult : U2cConversionReport {
+    // The target model's empty file, loaded as the path's loader loads it, filled from the tables. This is what
+    // the path writes into its new file (the main path's clean-up comes after the write).
+    core::ChannelDatabase database;
+};
+
 // `BtnApplyConvertUClick` without the files: the empty transponders' satellite numbers, `PrepareAllList`, then the
 // stages `ConvertU2cChannels`, `ConvertU2cTransponders` and `ConvertU2cSatellites`, in that order, into a database
 // of the target model. Transponders and channels go with their satellite: only the rows of satellites marked "**"
@@ -47,6 +50,10 @@ class U2cConversion {
 public:
     static U2cConversionResult convert(const U2cTables& tables, const U2cOptions& options,
                                        U2cProgress* progress = nullptr);
+    // The same into `database`, whatever it held: its tables are reused rather than allocated again (the session
+    // converts into its spare database and swaps it in).
+    static U2cConversionReport convertInto(core::ChannelDatabase& database, const U2cTables& tables,
+                                           const U2cOptions& options, U2cProgress* progress = nullptr);
 
     // Step 2 of `BtnApplyConvertUClick`: every numeric satellite number of the transponder table is written back
     // as a number, less 1000 when it is 1000 or more and `cbTpConv` is ticked.
@@ -62,6 +69,16 @@ public:
     static core::Notice updateFileRefused();
     // The main path's output could not be created (also: no free output name).
     static core::Notice outputRefused();
+
+private:
+    struct Plan;
+    // The stages, in the order they run.
+    static void ConvertU2cChannels(core::ChannelDatabase& db, const U2cTables& tables, const Plan& plan,
+                                   const U2cOptions& options, U2cConversionReport& report, U2cProgress* progress);
+    static void ConvertU2cTransponders(core::ChannelDatabase& db, const U2cTables& tables, const Plan& plan,
+                                       U2cConversionReport& report, U2cProgress* progress);
+    static void ConvertU2cSatellites(core::ChannelDatabase& db, const U2cTables& tables, const Plan& plan,
+                                     U2cConversionReport& report, U2cProgress* progress);
 };
 
 } // namespace orbedit::update

@@ -71,6 +71,22 @@ enum Column {
 
 } // namespace
 
+// One member, read in memory (never written anywhere, whatever its name or folder part), loaded as a table.
+std::optional<core::Notice> U2cImport::z2Extract(const U2cPackage& archive, std::string_view member, U2cTable& grid,
+                                                 const std::string& displayPath) {
+    const std::optional<std::vector<std::uint8_t>> bytes = archive.extract(member);
+    if (!bytes) {
+        return notFoundOrCorrupt(displayPath);
+    }
+    std::optional<U2cTable> parsed =
+        DelimitedText::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!parsed) {
+        return fileIsEmpty();
+    }
+    grid = std::move(*parsed);
+    return std::nullopt;
+}
+
 core::Notice U2cImport::notFoundOrCorrupt(const std::string& displayPath) {
     return {core::NoticeKind::Error, "File " + displayPath + " not found or corrupt", "", ""};
 }
@@ -79,7 +95,7 @@ core::Notice U2cImport::fileIsEmpty() {
     return {core::NoticeKind::Error, "File is empty", "", ""};
 }
 
-U2cImportResult U2cImport::fillAllList(std::span<const std::uint8_t> package, const std::string& displayPath) {
+U2cImportResult U2cImport::FillAllList(std::span<const std::uint8_t> package, const std::string& displayPath) {
     U2cImportResult result;
     const std::optional<U2cPackage> archive = U2cPackage::open(package);
     if (!archive) {
@@ -91,18 +107,10 @@ U2cImportResult U2cImport::fillAllList(std::span<const std::uint8_t> package, co
                                                               {kTransponderMember, &tables.transponders},
                                                               {kChannelMember, &tables.channels}};
     for (const auto& [name, table] : members) {
-        const std::optional<std::vector<std::uint8_t>> bytes = archive->extract(name);
-        if (!bytes) {
-            result.error = notFoundOrCorrupt(displayPath);
+        if (std::optional<core::Notice> error = z2Extract(*archive, name, *table, displayPath)) {
+            result.error = std::move(error);
             return result;
         }
-        std::optional<U2cTable> parsed =
-            DelimitedText::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-        if (!parsed) {
-            result.error = fileIsEmpty();
-            return result;
-        }
-        *table = std::move(*parsed);
     }
     clean(tables);
     result.tables = std::move(tables);
@@ -130,7 +138,7 @@ void U2cImport::clean(U2cTables& tables) {
     tp.keepRows([&](std::size_t r) { return !blank(tp.cell(r, kTpSatellite)); });
 }
 
-U2cRenumbering U2cImport::prepareAllList(U2cTables& tables, U2cProgress* progress) {
+U2cRenumbering U2cImport::PrepareAllList(U2cTables& tables, U2cProgress* progress) {
     U2cRenumbering result;
     U2cTable& sat = tables.satellites;
     U2cTable& tp = tables.transponders;

@@ -13,6 +13,8 @@
 
 namespace orbedit::update {
 
+class U2cPackage;
+
 // The three tables of a package, named after the hidden grids that held them.
 struct U2cTables {
     U2cTable satellites;   // `e_SatList`; row 0 is a header
@@ -46,7 +48,7 @@ public:
 
     // `FillAllList`: opens the package (trailer, CRC, directory), reads the three members, loads them as tables
     // and cleans them. `displayPath` (UTF-8) only goes into the message.
-    static U2cImportResult fillAllList(std::span<const std::uint8_t> package, const std::string& displayPath);
+    static U2cImportResult FillAllList(std::span<const std::uint8_t> package, const std::string& displayPath);
 
     // Steps 3 to 5 of `FillAllList`: a blank provider next to a filled satellite and satellite number becomes
     // "-empty-"; channel rows without a transponder slot or a PID, and transponder rows without a satellite
@@ -58,7 +60,11 @@ public:
     // numbers the package gave, never against a number given during this run, so a satellite whose old number
     // equals a new one does not take over another satellite's rows. Of two marked satellites with the same number
     // the first gets the rows.
-    static U2cRenumbering prepareAllList(U2cTables& tables, U2cProgress* progress = nullptr);
+    static U2cRenumbering PrepareAllList(U2cTables& tables, U2cProgress* progress = nullptr);
+
+    // `z2Extract`: the member `member` (a table name + ".csv") loaded into `grid`; the message to show on failure.
+    static std::optional<core::Notice> z2Extract(const U2cPackage& archive, std::string_view member, U2cTable& grid,
+                                                 const std::string& displayPath);
 
     // "File " + path + " not found or corrupt": a missing, unreadable or damaged package, or a member that cannot
     // be read.

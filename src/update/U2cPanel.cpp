@@ -10,7 +10,7 @@ U2cPanel::U2cPanel()
 
 void U2cPanel::open(bool asMain) {
     chosen = core::ReceiverModel::Model1;
-    openAsMain = asMain;
+    U2cOpenAsMain = asMain;
     buttonsEnabled = true;
     if (asMain) {
         for (Bar& b : bars) {
@@ -25,7 +25,7 @@ void U2cPanel::open(bool asMain) {
 void U2cPanel::cancel() {
     buttonsEnabled = true;
     stageText.clear();
-    openAsMain = false;
+    U2cOpenAsMain = false;
 }
 
 void U2cPanel::reset() {

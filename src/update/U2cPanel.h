@@ -42,7 +42,7 @@ public:
     std::array<Option, 3> options;
     core::ReceiverModel chosen = core::ReceiverModel::Model1;
     bool convertEmptyTransponders = true; // `cbTpConv`
-    bool openAsMain = false;              // `U2cOpenAsMain`
+    bool U2cOpenAsMain = false;           // which command opened the panel: "Ouvrir un fichier U2C"
     bool buttonsEnabled = true;
     std::string stageText; // `lbprog`
     std::array<Bar, 3> bars;

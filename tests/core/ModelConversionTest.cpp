@@ -231,7 +231,7 @@ TEST(OutputNaming, ConvertingTwiceNumbersTheSecondFileAndNothingIsEverReplaced) 
     }
     EXPECT_EQ(names, (std::vector<std::string>{"convert_abc.zcn.zcn", "convert_(1)abc.zcn.zcn"}));
     for (const char* expected : {"list.zcn", "list(1).zcn"}) {
-        const auto out = core::OutputNaming::u2cOutput(dir, "/pk/list.u2c");
+        const auto out = core::OutputNaming::U2cOutputName(dir, "/pk/list.u2c");
         ASSERT_TRUE(out);
         EXPECT_EQ(out->filename(), expected);
         ASSERT_EQ(core::NewFile::create(*out, empty2), core::NewFile::Status::Ok);
@@ -251,7 +251,7 @@ TEST(OutputNaming, ConvertingTwiceNumbersTheSecondFileAndNothingIsEverReplaced) 
     });
     EXPECT_FALSE(none);
     EXPECT_EQ(asked, 1001);
-    const auto last = core::OutputNaming::u2cOutput(
+    const auto last = core::OutputNaming::U2cOutputName(
         dir, "pk.u2c", [](const std::filesystem::path& p) { return p.filename() != "pk(1000).zcn"; });
     ASSERT_TRUE(last);
     EXPECT_EQ(last->filename(), "pk(1000).zcn");

@@ -90,9 +90,12 @@ TEST(U2cConversion, ChannelAndTransponderRowsFollowTheirRules) {
                {tpRow("4", "77", "12345", " V ", "27500", "2/3"), tpRow("4", "78", "10714", "v", "22000", "1/2"),
                 tpRow("4", "79", "11000", "H", "30000", "Auto"), tpRow("4", "80", "11001", "H", "30000", "None")},
                {chRow("TV", "  Tele  ", "4", "1", "101", " Prov ", "$", "Y", "70000", " fra "),
-                chRow("RAD", "Radio", "4", "0"), chRow("", "Data", "4", "2"), chRow("tv", "Lower case", "4", "3"),
+                chRow("RAD", "Radio", "4", "0"),
+                chRow("", "Data", "4", "2"),
+                chRow("tv", "Lower case", "4", "3"),
                 chRow("TV", "A very long channel name that goes on", "4", "0", "101",
-                      "A provider longer than the field", "", "N", "7", "english")}));
+                      "A provider longer than the field", "", "N", "7", "english"),
+                {"TV", "No language", "", "", "4", "0", "", "", "", "1", "2", "3", "4"}}));
     const core::ChannelDatabase& db = r.database;
     ASSERT_EQ(db.transponderCount(), 4);
     const core::TransponderRecord& t0 = db.transponder(0);
@@ -110,7 +113,7 @@ TEST(U2cConversion, ChannelAndTransponderRowsFollowTheirRules) {
     EXPECT_EQ(db.transponder(2).fec(), 7);
     EXPECT_EQ(db.transponder(3).fec(), 0);
 
-    ASSERT_EQ(db.serviceCount(), 5);
+    ASSERT_EQ(db.serviceCount(), 6);
     const core::ServiceRecord& tv = db.service(0);
     EXPECT_EQ(tv.index(), 0);
     EXPECT_EQ(tv.serviceName(), "Tele");
@@ -135,6 +138,8 @@ TEST(U2cConversion, ChannelAndTransponderRowsFollowTheirRules) {
     EXPECT_EQ(longOne.providerName(), "A provider longer t");
     EXPECT_EQ(longOne.language(), "eng");
     EXPECT_EQ(longOne.index(), 4);
+    EXPECT_EQ(db.service(5).language(), "");
+    EXPECT_EQ(db.service(5).providerName(), "");
 }
 
 // n valid channels on one transponder of one satellite, after `skipped` rows whose video PID is not a number.
@@ -227,7 +232,7 @@ TEST(U2cConversion, ProgressReachesThePanel) {
     EXPECT_EQ(panel.bar(update::U2cBar::Satellites).label, "Sat 1");
     panel.cancel();
     EXPECT_EQ(panel.stageText, "");
-    EXPECT_FALSE(panel.openAsMain);
+    EXPECT_FALSE(panel.U2cOpenAsMain);
 }
 
 // The sample database, written as a package and converted back: every carried field survives, in both paths and
@@ -284,7 +289,7 @@ TEST_F(SamplePackage, ConvertsBackToTheSampleInBothPathsWhateverTheSeparator) {
     ASSERT_GT(sample->serviceCount(), 0);
     for (const char separator : {';', '\t', ','}) {
         const auto package = testsupport::u2cPackageFrom(testsupport::u2cTablesFrom(*sample), separator);
-        const update::U2cImportResult imported = update::U2cImport::fillAllList(package, "sample.u2c");
+        const update::U2cImportResult imported = update::U2cImport::FillAllList(package, "sample.u2c");
         ASSERT_TRUE(imported.tables) << separator;
         for (const U2cPath path : {U2cPath::Main, U2cPath::Update}) {
             const auto r = U2cConversion::convert(*imported.tables, U2cOptions{ReceiverModel::Model2, true, path});
@@ -303,7 +308,7 @@ TEST_F(SamplePackage, ConvertsBackToTheSampleInBothPathsWhateverTheSeparator) {
 TEST_F(SamplePackage, OnlyMarkedSatellitesAreConvertedWithTheirTransponders) {
     ASSERT_GE(sample->satelliteCount(), 3);
     const auto t = testsupport::u2cTablesFrom(*sample, [](int slot) { return slot == 1; });
-    const auto imported = update::U2cImport::fillAllList(testsupport::u2cPackageFrom(t), "x.u2c");
+    const auto imported = update::U2cImport::FillAllList(testsupport::u2cPackageFrom(t), "x.u2c");
     ASSERT_TRUE(imported.tables);
     const auto r = U2cConversion::convert(*imported.tables, U2cOptions{});
     ASSERT_EQ(r.database.satelliteCount(), 1);
@@ -340,7 +345,7 @@ TEST_F(SamplePackage, TheMainPathsResultKeepsDataServicesAndEmptyTransponders) {
     sample->setTransponderCount(static_cast<std::uint16_t>(slot + 1));
     const auto t = testsupport::u2cTablesFrom(*sample);
     EXPECT_EQ(t.transponders.back()[2], std::to_string(1000 + empty.satellite() + 1));
-    const auto imported = update::U2cImport::fillAllList(testsupport::u2cPackageFrom(t), "x.u2c");
+    const auto imported = update::U2cImport::FillAllList(testsupport::u2cPackageFrom(t), "x.u2c");
     ASSERT_TRUE(imported.tables);
     const auto r = U2cConversion::convert(*imported.tables, U2cOptions{ReceiverModel::Model1, true, U2cPath::Main});
     EXPECT_EQ(r.database.service(0).serviceType(), 3);

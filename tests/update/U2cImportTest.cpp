@@ -36,7 +36,7 @@ TEST(U2cImport, MarkedSatellitesAndTheirRowsAreNumberedInRowOrderComparedAsText)
     t.transponders = table({tpRow("7", "1"), tpRow("12", "2"), tpRow("1007", "3"), tpRow("07", "4"), tpRow("9", "5")});
     t.channels = table({chRow("TV", "a", "12", "1"), chRow("TV", "b", "7", "0"), chRow("TV", "c", "9", "4")});
     update::U2cPanel panel;
-    const update::U2cRenumbering n = U2cImport::prepareAllList(t, &panel);
+    const update::U2cRenumbering n = U2cImport::PrepareAllList(t, &panel);
 
     EXPECT_EQ(n.markedSatellites, 2);
     EXPECT_EQ(t.satellites.cell(1, 5), "0");
@@ -62,7 +62,7 @@ TEST(U2cImport, ANewNumberNeverTakesOverTheRowsOfAnotherSatellite) {
     t.satellites = table({kSatHeader, satRow("Five", "10", "5", "**"), satRow("Zero", "20", "0", "**"),
                           satRow("Five again", "30", "5", "**")});
     t.transponders = table({tpRow("5", "1"), tpRow("0", "2"), tpRow("5", "3")});
-    U2cImport::prepareAllList(t);
+    U2cImport::PrepareAllList(t);
     EXPECT_EQ(t.transponders.cell(0, 2), "0");
     EXPECT_EQ(t.transponders.cell(1, 2), "1");
     EXPECT_EQ(t.transponders.cell(2, 2), "0");

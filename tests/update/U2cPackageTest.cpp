@@ -143,9 +143,9 @@ TEST(U2cPackage, ABadPackageGivesTheOneMessageAndWritesNothing) {
     const std::filesystem::path dir = testsupport::freshTestDir("orbedit-u2c-");
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    EXPECT_TRUE(update::U2cImport::fillAllList(testsupport::writeU2cPackage(goodMembers()), "ok.u2c").tables);
+    EXPECT_TRUE(update::U2cImport::FillAllList(testsupport::writeU2cPackage(goodMembers()), "ok.u2c").tables);
     for (const Refusal& r : refusals()) {
-        const update::U2cImportResult result = update::U2cImport::fillAllList(r.make(), "/data/x.u2c");
+        const update::U2cImportResult result = update::U2cImport::FillAllList(r.make(), "/data/x.u2c");
         EXPECT_FALSE(result.tables) << r.name;
         ASSERT_TRUE(result.error) << r.name;
         EXPECT_EQ(result.error->text, "File /data/x.u2c not found or corrupt") << r.name;
@@ -157,7 +157,7 @@ TEST(U2cPackage, ABadPackageGivesTheOneMessageAndWritesNothing) {
 TEST(U2cPackage, AnEmptyTableIsTheLoadersError) {
     auto members = goodMembers();
     members[2].content.clear();
-    const update::U2cImportResult result = update::U2cImport::fillAllList(testsupport::writeU2cPackage(members), "x");
+    const update::U2cImportResult result = update::U2cImport::FillAllList(testsupport::writeU2cPackage(members), "x");
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->text, "File is empty");
 }

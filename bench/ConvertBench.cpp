@@ -1,0 +1,65 @@
+// Conversions in memory, without the save, against a load of a full model-1 file in the same run (BM_Load): a full
+// model-1 database to model 2, and a U2C package of 8000 channels (read, cleaned, renumbered, converted) to model 1.
+#include "core/ChannelFileReader.h"
+#include "core/ChannelFileWriter.h"
+#include "core/ModelConversion.h"
+#include "support/SampleDatabase.h"
+#include "support/U2cPackageWriter.h"
+#include "update/U2cConversion.h"
+#include "update/U2cImport.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace orbedit;
+
+namespace {
+
+// The full model-1 database as the update loader leaves it for a conversion: read from its file.
+const core::ChannelDatabase& loadedFullDatabase() {
+    static const core::ChannelDatabase db = [] {
+        struct Silent : core::LoadListener {
+            void status(const std::string&) override {}
+            int chooseModel() override { return 7; }
+        } silent;
+        const auto file = core::ChannelFileWriter::build(testsupport::makeFullModel1Database());
+        core::ChannelDatabase loaded;
+        core::ChannelFileReader(core::DatabaseRole::Update, silent).read(file.bytes, loaded);
+        loaded.normalise();
+        return loaded;
+    }();
+    return db;
+}
+
+const std::vector<std::uint8_t>& package8000() {
+    static const std::vector<std::uint8_t> package =
+        testsupport::u2cPackageFrom(testsupport::u2cTablesFrom(testsupport::makeFullModel1Database()));
+    return package;
+}
+
+void BM_ConvertModel1To2(benchmark::State& state) {
+    // As the session does: into a spare database that lives as long as the session.
+    core::ChannelDatabase target(core::ReceiverModel::Model2);
+    for (auto _ : state) {
+        const auto report =
+            core::ModelConversion::convertInto(target, loadedFullDatabase(), core::ReceiverModel::Model2);
+        benchmark::DoNotOptimize(report.droppedServices);
+    }
+    state.counters["services"] = target.serviceCount();
+}
+
+void BM_ConvertU2c8000(benchmark::State& state) {
+    core::ChannelDatabase target;
+    for (auto _ : state) {
+        const update::U2cImportResult imported = update::U2cImport::FillAllList(package8000(), "bench.u2c");
+        const auto report = update::U2cConversion::convertInto(
+            target, *imported.tables, update::U2cOptions{core::ReceiverModel::Model1, true, update::U2cPath::Main});
+        benchmark::DoNotOptimize(report.services);
+    }
+    state.counters["services"] = target.serviceCount();
+    state.counters["bytes"] = static_cast<double>(package8000().size());
+}
+
+BENCHMARK(BM_ConvertModel1To2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertU2c8000)->Unit(benchmark::kMillisecond);
+
+} // namespace
