@@ -1,5 +1,7 @@
 // Conversions in memory, without the save, against a load of a full model-1 file in the same run (BM_Load): a full
-// model-1 database to model 2, and a U2C package of 8000 channels (read, cleaned, renumbered, converted) to model 1.
+// model-1 database to model 2, and the tables of a U2C package of 8000 channels (renumbered, converted) to model 1;
+// beside them, opening that package (read, inflated, parsed, cleaned), which happens before the conversion is asked
+// for.
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
 #include "core/ModelConversion.h"
@@ -47,19 +49,34 @@ void BM_ConvertModel1To2(benchmark::State& state) {
     state.counters["services"] = target.serviceCount();
 }
 
-void BM_ConvertU2c8000(benchmark::State& state) {
-    core::ChannelDatabase target;
+const update::U2cTables& tables8000() {
+    static const update::U2cTables tables = *update::U2cImport::FillAllList(package8000(), "bench.u2c").tables;
+    return tables;
+}
+
+// Opening the package: trailer, CRC, directory, three members inflated, parsed and cleaned.
+void BM_ImportU2c8000(benchmark::State& state) {
     for (auto _ : state) {
         const update::U2cImportResult imported = update::U2cImport::FillAllList(package8000(), "bench.u2c");
-        const auto report = update::U2cConversion::convertInto(
-            target, *imported.tables, update::U2cOptions{core::ReceiverModel::Model1, true, update::U2cPath::Main});
-        benchmark::DoNotOptimize(report.services);
+        benchmark::DoNotOptimize(imported.tables->channels.rowCount());
     }
-    state.counters["services"] = target.serviceCount();
     state.counters["bytes"] = static_cast<double>(package8000().size());
 }
 
+// "Convert": the tables the package was read into, renumbered and converted (a copy of them, as the session keeps
+// its own).
+void BM_ConvertU2c8000(benchmark::State& state) {
+    core::ChannelDatabase target;
+    for (auto _ : state) {
+        const auto report = update::U2cConversion::convertInto(
+            target, tables8000(), update::U2cOptions{core::ReceiverModel::Model1, true, update::U2cPath::Main});
+        benchmark::DoNotOptimize(report.services);
+    }
+    state.counters["services"] = target.serviceCount();
+}
+
 BENCHMARK(BM_ConvertModel1To2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportU2c8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertU2c8000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     RatioReporter::extraRatios().emplace_back("BM_FillAll", "BM_Load", 1.0);
     RatioReporter::extraRatios().emplace_back("BM_ConvertModel1To2", "BM_Load", 1.0);
+    // Opening a package inflates about as much text as the load inflates service records, then parses it.
+    RatioReporter::extraRatios().emplace_back("BM_ImportU2c8000", "BM_Load", 2.5);
     RatioReporter::extraRatios().emplace_back("BM_ConvertU2c8000", "BM_Load", 2.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -9,7 +9,7 @@ using namespace orbedit;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::optional<update::U2cTable> whole = update::DelimitedText::parse(text);
+    const std::optional<update::U2cTable> whole = update::DelimitedText::parse(std::string(text));
     std::size_t lines = 0;
     update::DelimitedText::forEachLine(text, [&](std::string_view) { ++lines; });
     fuzz::require(whole ? whole->rowCount() == lines : size == 0);
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t cut = i < 2 ? rest.find('\0') : std::string_view::npos;
         const std::string_view part = rest.substr(0, cut);
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-        if (std::optional<update::U2cTable> t = update::DelimitedText::parse(part)) {
+        if (std::optional<update::U2cTable> t = update::DelimitedText::parse(std::string(part))) {
             *parts[i] = std::move(*t);
         }
     }

@@ -47,26 +47,24 @@ void appendPlain(std::string& out, std::string_view text) {
     }
 }
 
-bool needsRewrite(std::string_view text) {
-    return text.find(kQuote) != std::string_view::npos || text.find(kCode11) != std::string_view::npos;
-}
+constexpr int kNoSeparator = 256; // compares unequal to every character
 
-// Calls field(text) for every field of the line. Texts that need no rewriting are passed as views of the line.
-template <typename Field> void forEachField(std::string_view line, std::optional<char> separator, Field field) {
-    const char sep = separator.value_or('\0');
-    const bool splitting = separator.has_value();
+// Splits line[begin, end) into fields. A field that needs no rewriting is passed as plain(offset, length) into the
+// line's text; any other is built and passed as built(text). One pass over the line.
+template <typename Plain, typename Built>
+void scanFields(const char* text, std::size_t begin, std::size_t end, int separator, Plain plain, Built built) {
     std::string value;
-    std::size_t pos = 0;
+    std::size_t pos = begin;
     for (;;) {
-        if (pos < line.size() && line[pos] == kQuote) {
+        if (pos < end && text[pos] == kQuote) {
             // A quoted field runs to the next quote that is not doubled; what follows it up to the separator is
             // dropped. An unterminated quote runs to the end of the line.
             value.clear();
             ++pos;
-            while (pos < line.size()) {
-                const char c = line[pos];
+            while (pos < end) {
+                const char c = text[pos];
                 if (c == kQuote) {
-                    if (pos + 1 < line.size() && line[pos + 1] == kQuote) {
+                    if (pos + 1 < end && text[pos + 1] == kQuote) {
                         value += kQuote;
                         pos += 2;
                         continue;
@@ -81,30 +79,35 @@ template <typename Field> void forEachField(std::string_view line, std::optional
                 }
                 ++pos;
             }
-            while (pos < line.size() && !(splitting && line[pos] == sep)) {
+            while (pos < end && static_cast<unsigned char>(text[pos]) != separator) {
                 ++pos;
             }
-            field(std::string_view(value));
+            built(std::string_view(value));
         } else {
-            std::size_t end = splitting ? line.find(sep, pos) : std::string_view::npos;
-            if (end == std::string_view::npos) {
-                end = line.size();
+            std::size_t stop = pos;
+            bool rewrite = false;
+            while (stop < end && static_cast<unsigned char>(text[stop]) != separator) {
+                rewrite = rewrite || text[stop] == kQuote || text[stop] == kCode11;
+                ++stop;
             }
-            const std::string_view raw = line.substr(pos, end - pos);
-            if (needsRewrite(raw)) {
+            if (rewrite) {
                 value.clear();
-                appendPlain(value, raw);
-                field(std::string_view(value));
+                appendPlain(value, std::string_view(text + pos, stop - pos));
+                built(std::string_view(value));
             } else {
-                field(raw);
+                plain(pos, stop - pos);
             }
-            pos = end;
+            pos = stop;
         }
-        if (pos >= line.size()) {
+        if (pos >= end) {
             return;
         }
         ++pos; // the separator; a separator at the very end leaves one more, empty, field
     }
+}
+
+int separatorCode(std::optional<char> separator) {
+    return separator ? static_cast<unsigned char>(*separator) : kNoSeparator;
 }
 
 // Where the second line ends (or the text, when shorter).
@@ -174,30 +177,90 @@ void DelimitedText::forEachLine(std::string_view text, const std::function<void(
 
 std::vector<std::string> DelimitedText::splitLine(std::string_view line, std::optional<char> separator) {
     std::vector<std::string> fields;
-    forEachField(line, separator, [&](std::string_view f) { fields.emplace_back(f); });
+    scanFields(
+        line.data(), 0, line.size(), separatorCode(separator),
+        [&](std::size_t offset, std::size_t length) { fields.emplace_back(line.substr(offset, length)); },
+        [&](std::string_view f) { fields.emplace_back(f); });
     return fields;
 }
 
-std::optional<U2cTable> DelimitedText::parse(std::string_view text) {
+std::optional<U2cTable> DelimitedText::parse(std::string text) {
     if (text.empty()) {
         return std::nullopt;
     }
     // The separator comes from the first two lines only.
     std::string_view head[2];
     int seen = 0;
-    forEachLine(text.substr(0, firstLinesEnd(text)), [&](std::string_view l) {
+    forEachLine(std::string_view(text).substr(0, firstLinesEnd(text)), [&](std::string_view l) {
         if (seen < 2) {
             head[seen++] = l;
         }
     });
-    const std::optional<char> separator = detectSeparator(head[0], head[1]);
+    const int separator = separatorCode(detectSeparator(head[0], head[1]));
+
+    // Cells point into the text; rewritten fields (quotes, code 11) are collected apart and appended once the text
+    // is no longer read, so the buffer never moves under the scan.
     U2cTable table;
-    forEachLine(text, [&](std::string_view line) {
+    table.m_text = std::move(text);
+    const char* data = table.m_text.data();
+    const std::size_t size = table.m_text.size();
+    std::string built;
+    std::vector<std::size_t> builtCells;
+    const auto plain = [&](std::size_t offset, std::size_t length) {
+        table.m_cells.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
+        ++table.m_rows.back().count;
+    };
+    const auto rewritten = [&](std::string_view f) {
+        builtCells.push_back(table.m_cells.size());
+        table.m_cells.push_back({static_cast<std::uint32_t>(built.size()), static_cast<std::uint32_t>(f.size())});
+        ++table.m_rows.back().count;
+        built.append(f);
+    };
+
+    // One look per character: most lines hold plain fields only; a quote or a code 11 sends the rest of its line
+    // through the careful scan.
+    enum : std::uint8_t { kPlain, kSeparator, kSpecial, kLineEnd };
+    std::array<std::uint8_t, 256> kind{};
+    kind['\r'] = kind['\n'] = kLineEnd;
+    kind[static_cast<unsigned char>(kQuote)] = kind[static_cast<unsigned char>(kCode11)] = kSpecial;
+    if (separator != kNoSeparator) {
+        kind[static_cast<std::size_t>(separator)] = kSeparator;
+    }
+    std::size_t i = 0;
+    while (i < size) {
         table.addRow();
-        if (!line.empty()) {
-            forEachField(line, separator, [&](std::string_view f) { table.addField(f); });
+        std::size_t field = i;
+        std::size_t pos = i;
+        for (;;) {
+            std::uint8_t k = kLineEnd;
+            while (pos < size && (k = kind[static_cast<unsigned char>(data[pos])]) == kPlain) {
+                ++pos;
+            }
+            if (pos < size && k == kSeparator) {
+                plain(field, pos - field);
+                field = ++pos;
+                continue;
+            }
+            if (pos < size && k == kSpecial) {
+                while (pos < size && data[pos] != '\r' && data[pos] != '\n') {
+                    ++pos;
+                }
+                scanFields(data, field, pos, separator, plain, rewritten);
+            } else if (pos > i) {
+                plain(field, pos - field); // the last field; an empty line has none
+            }
+            break;
         }
-    });
+        i = pos;
+        if (i < size) {
+            i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
+        }
+    }
+    const auto base = static_cast<std::uint32_t>(table.m_text.size());
+    table.m_text.append(built);
+    for (const std::size_t c : builtCells) {
+        table.m_cells[c].offset += base;
+    }
     return table;
 }
 

@@ -31,8 +31,9 @@ public:
     // The fields of one line.
     static std::vector<std::string> splitLine(std::string_view line, std::optional<char> separator);
 
-    // The whole text as a table; none for an empty text (the loader's "File is empty").
-    static std::optional<U2cTable> parse(std::string_view text);
+    // The whole text as a table; none for an empty text (the loader's "File is empty"). The table keeps the text
+    // as its buffer.
+    static std::optional<U2cTable> parse(std::string text);
 };
 
 } // namespace orbedit::update

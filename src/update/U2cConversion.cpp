@@ -180,17 +180,17 @@ void U2cConversion::foldEmptyTransponders(U2cTable& transponders, bool convertEm
     }
 }
 
-U2cConversionResult U2cConversion::convert(const U2cTables& tables, const U2cOptions& options, U2cProgress* progress) {
+U2cConversionResult U2cConversion::convert(U2cTables tables, const U2cOptions& options, U2cProgress* progress) {
     U2cConversionResult result;
-    static_cast<U2cConversionReport&>(result) = convertInto(result.database, tables, options, progress);
+    static_cast<U2cConversionReport&>(result) = convertInto(result.database, std::move(tables), options, progress);
     return result;
 }
 
-U2cConversionReport U2cConversion::convertInto(core::ChannelDatabase& db, const U2cTables& tables,
-                                               const U2cOptions& options, U2cProgress* progress) {
+U2cConversionReport U2cConversion::convertInto(core::ChannelDatabase& db, U2cTables tables, const U2cOptions& options,
+                                               U2cProgress* progress) {
     const bool main = options.path == U2cPath::Main;
     core::TemplateDatabase::loadInto(options.target, main ? core::DatabaseRole::Main : core::DatabaseRole::Update, db);
-    U2cConversionReport report{{}, tables};
+    U2cConversionReport report{{}, std::move(tables)};
     U2cTables& t = report.tables;
 
     foldEmptyTransponders(t.transponders, options.convertEmptyTransponders);
@@ -214,7 +214,9 @@ void U2cConversion::ConvertU2cChannels(core::ChannelDatabase& db, const U2cTable
                                        const U2cOptions& options, U2cConversionReport& report, U2cProgress* progress) {
     const U2cTable& ch = t.channels;
     const std::size_t capacity = core::serviceCapacity(options.target);
-    db.clearServices();
+    if (db.serviceCount() != 0) {
+        db.clearServices(); // the loaded empty file has none: its slots are empty already
+    }
     const int rows = static_cast<int>(ch.rowCount());
     if (progress) {
         progress->step(U2cBar::Channels, 0, rows, 0);

@@ -48,12 +48,13 @@ struct U2cConversionResult : U2cConversionReport {
 // (and converted) are converted, and every service names the slot its transponder has in the result.
 class U2cConversion {
 public:
-    static U2cConversionResult convert(const U2cTables& tables, const U2cOptions& options,
-                                       U2cProgress* progress = nullptr);
+    // The tables are taken by value: a caller that no longer needs them moves them in and finds them, renumbered,
+    // in the result.
+    static U2cConversionResult convert(U2cTables tables, const U2cOptions& options, U2cProgress* progress = nullptr);
     // The same into `database`, whatever it held: its tables are reused rather than allocated again (the session
     // converts into its spare database and swaps it in).
-    static U2cConversionReport convertInto(core::ChannelDatabase& database, const U2cTables& tables,
-                                           const U2cOptions& options, U2cProgress* progress = nullptr);
+    static U2cConversionReport convertInto(core::ChannelDatabase& database, U2cTables tables, const U2cOptions& options,
+                                           U2cProgress* progress = nullptr);
 
     // Step 2 of `BtnApplyConvertUClick`: every numeric satellite number of the transponder table is written back
     // as a number, less 1000 when it is 1000 or more and `cbTpConv` is ticked.

@@ -74,12 +74,11 @@ enum Column {
 // One member, read in memory (never written anywhere, whatever its name or folder part), loaded as a table.
 std::optional<core::Notice> U2cImport::z2Extract(const U2cPackage& archive, std::string_view member, U2cTable& grid,
                                                  const std::string& displayPath) {
-    const std::optional<std::vector<std::uint8_t>> bytes = archive.extract(member);
+    std::optional<std::string> bytes = archive.extract(member);
     if (!bytes) {
         return notFoundOrCorrupt(displayPath);
     }
-    std::optional<U2cTable> parsed =
-        DelimitedText::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    std::optional<U2cTable> parsed = DelimitedText::parse(std::move(*bytes));
     if (!parsed) {
         return fileIsEmpty();
     }
@@ -144,7 +143,12 @@ U2cRenumbering U2cImport::PrepareAllList(U2cTables& tables, U2cProgress* progres
     U2cTable& tp = tables.transponders;
     U2cTable& ch = tables.channels;
     const int satRows = static_cast<int>(sat.rowCount());
-    std::unordered_map<std::string, std::string> newNumberOf;
+    // Looked up with views of the cells, without building a string per row.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> newNumberOf;
     int k = -1;
     for (int i = 1; i < satRows; ++i) {
         if (progress) {
@@ -168,13 +172,11 @@ U2cRenumbering U2cImport::PrepareAllList(U2cTables& tables, U2cProgress* progres
     const auto renumber = [&](U2cTable& table, int column, U2cBar bar, std::vector<bool>& touched) {
         const int rows = static_cast<int>(table.rowCount());
         touched.assign(table.rowCount(), false);
-        std::string key;
         for (int j = 0; j < rows; ++j) {
             if (progress) {
                 progress->step(bar, j, rows, j);
             }
-            key.assign(table.cell(j, column));
-            const auto it = newNumberOf.find(key);
+            const auto it = newNumberOf.find(table.cell(j, column));
             if (it != newNumberOf.end()) {
                 table.setCell(j, column, it->second);
                 touched[j] = true;

@@ -106,15 +106,15 @@ const U2cPackage::Entry* U2cPackage::find(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<std::vector<std::uint8_t>> U2cPackage::extract(std::string_view name, Error* error) const {
+std::optional<std::string> U2cPackage::extract(std::string_view name, Error* error) const {
     const Entry* entry = find(name);
     if (!entry) {
-        return fail<std::vector<std::uint8_t>>(error, Error::NoSuchMember);
+        return fail<std::string>(error, Error::NoSuchMember);
     }
     return extract(*entry, error);
 }
 
-std::optional<std::vector<std::uint8_t>> U2cPackage::extract(const Entry& entry, Error* error) const {
+std::optional<std::string> U2cPackage::extract(const Entry& entry, Error* error) const {
     if (error) {
         *error = Error::None;
     }
@@ -122,15 +122,15 @@ std::optional<std::vector<std::uint8_t>> U2cPackage::extract(const Entry& entry,
     // The member's own CRC is not checked: the trailer's CRC already covers every byte of it.
     const std::size_t span = entry.stored ? entry.size : entry.packedSize;
     if (entry.size > kMaxMemberSize || entry.offset > end || span > end - entry.offset) {
-        return fail<std::vector<std::uint8_t>>(error, Error::BadMember);
+        return fail<std::string>(error, Error::BadMember);
     }
     if (entry.stored || entry.size == 0) {
-        const auto bytes = m_file.subspan(entry.offset, entry.size);
-        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+        return std::string(reinterpret_cast<const char*>(m_file.data()) + entry.offset, entry.size);
     }
-    std::vector<std::uint8_t> content(entry.size);
-    if (core::StreamCompressor::decompressInto(m_file.subspan(entry.offset, entry.packedSize), content) != 0) {
-        return fail<std::vector<std::uint8_t>>(error, Error::BadMember);
+    std::string content(entry.size, '\0');
+    const auto out = std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(content.data()), content.size());
+    if (core::StreamCompressor::decompressInto(m_file.subspan(entry.offset, entry.packedSize), out) != 0) {
+        return fail<std::string>(error, Error::BadMember);
     }
     return content;
 }

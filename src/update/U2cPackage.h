@@ -54,9 +54,9 @@ public:
     const std::vector<Entry>& entries() const { return m_entries; }
     // The first member whose folder part followed by its name equals `name` without regard to (ASCII) case.
     const Entry* find(std::string_view name) const;
-    // The member's content, inflated when it is a zlib stream.
-    std::optional<std::vector<std::uint8_t>> extract(std::string_view name, Error* error = nullptr) const;
-    std::optional<std::vector<std::uint8_t>> extract(const Entry& entry, Error* error = nullptr) const;
+    // The member's content (8-bit bytes), inflated when it is a zlib stream.
+    std::optional<std::string> extract(std::string_view name, Error* error = nullptr) const;
+    std::optional<std::string> extract(const Entry& entry, Error* error = nullptr) const;
 
 private:
     explicit U2cPackage(std::span<const std::uint8_t> file) : m_file(file) {}

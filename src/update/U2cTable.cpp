@@ -12,14 +12,6 @@ std::size_t U2cTable::columnCount() const {
     return n;
 }
 
-std::string_view U2cTable::cell(std::size_t row, std::size_t column) const {
-    if (row >= m_rows.size() || column >= m_rows[row].count) {
-        return {};
-    }
-    const Cell& c = m_cells[m_rows[row].first + column];
-    return std::string_view(m_text).substr(c.offset, c.length);
-}
-
 U2cTable::Cell U2cTable::store(std::string_view text) {
     const Cell c{static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(text.size())};
     m_text.append(text);

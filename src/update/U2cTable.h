@@ -19,7 +19,13 @@ public:
     std::size_t fieldCount(std::size_t row) const { return row < m_rows.size() ? m_rows[row].count : 0; }
     // The largest field count of any row.
     std::size_t columnCount() const;
-    std::string_view cell(std::size_t row, std::size_t column) const;
+    std::string_view cell(std::size_t row, std::size_t column) const {
+        if (row >= m_rows.size() || column >= m_rows[row].count) {
+            return {};
+        }
+        const Cell& c = m_cells[m_rows[row].first + column];
+        return std::string_view(m_text).substr(c.offset, c.length);
+    }
     // Writes a cell; a row shorter than `column` grows with empty fields. Rows past the end are not created.
     void setCell(std::size_t row, std::size_t column, std::string_view text);
 
@@ -41,6 +47,9 @@ public:
     friend bool operator==(const U2cTable& a, const U2cTable& b);
 
 private:
+    // The text reader keeps the file's text as the table's buffer and lets its cells point into it.
+    friend class DelimitedText;
+
     struct Cell {
         std::uint32_t offset;
         std::uint32_t length;

@@ -2,9 +2,11 @@
 
 #include "core/AtomicFile.h"
 #include "core/ChannelFileReader.h"
+#include "support/U2cPackageWriter.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orbedit::testsupport {
 
@@ -25,6 +27,13 @@ inline std::optional<core::ChannelDatabase> loadSampleFile() {
     }
     db.normalise();
     return db;
+}
+
+// A realistic package: the sample channel file's satellites, transponders and channels (empty when the sample
+// cannot be read, which the sample's own tests report).
+inline std::vector<std::uint8_t> u2cSamplePackage(char separator = ';') {
+    const std::optional<core::ChannelDatabase> sample = loadSampleFile();
+    return sample ? u2cPackageFrom(u2cTablesFrom(*sample), separator) : std::vector<std::uint8_t>();
 }
 
 } // namespace orbedit::testsupport

@@ -4,14 +4,12 @@
 #include "core/ChannelDatabase.h"
 #include "core/ChannelFileReader.h"
 #include "core/Crc32.h"
-#include "support/SampleFile.h"
 
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,13 +181,6 @@ inline std::vector<std::uint8_t> u2cPackageFrom(const U2cTableRows& t, char sepa
                             {"e_TpList.csv", "", u2cTableText(t.transponders, separator), stored},
                             {"e_TR.csv", "", u2cTableText(t.channels, separator), stored}},
                            compressedDirectory);
-}
-
-// A realistic package: the sample channel file's satellites, transponders and channels (empty when the sample
-// cannot be read, which the sample's own tests report).
-inline std::vector<std::uint8_t> u2cSamplePackage(char separator = ';') {
-    const std::optional<core::ChannelDatabase> sample = loadSampleFile();
-    return sample ? u2cPackageFrom(u2cTablesFrom(*sample), separator) : std::vector<std::uint8_t>();
 }
 
 } // namespace orbedit::testsupport

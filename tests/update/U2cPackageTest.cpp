@@ -15,10 +15,6 @@ using update::U2cPackage;
 
 namespace {
 
-std::string text(const std::vector<std::uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
 TEST(U2cPackage, MembersAreFoundByFolderAndNameWithoutRegardToCase) {
     for (const bool compressedDirectory : {false, true}) {
         for (const bool stored : {false, true}) {
@@ -31,9 +27,9 @@ TEST(U2cPackage, MembersAreFoundByFolderAndNameWithoutRegardToCase) {
             ASSERT_EQ(package->entries().size(), 3u);
             EXPECT_EQ(package->entries()[1].folder, "e_");
             EXPECT_EQ(package->entries()[0].stored, stored);
-            EXPECT_EQ(text(*package->extract("e_satlist.csv")), "one;two\r\n");
-            EXPECT_EQ(text(*package->extract("README.TXT")), "hello");
-            EXPECT_EQ(text(*package->extract("e_TpList.csv")), "");
+            EXPECT_EQ(*package->extract("e_satlist.csv"), "one;two\r\n");
+            EXPECT_EQ(*package->extract("README.TXT"), "hello");
+            EXPECT_EQ(*package->extract("e_TpList.csv"), "");
             U2cPackage::Error error{};
             EXPECT_FALSE(package->extract("e_TR.csv", &error));
             EXPECT_EQ(error, U2cPackage::Error::NoSuchMember);
