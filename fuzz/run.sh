@@ -29,6 +29,7 @@ for target in "${targets[@]}"; do
     rm -rf "$out/$corpus"
     cp -r "fuzz/$corpus" "$out/$corpus"
     ASAN_OPTIONS=detect_leaks=1 "$out/$name" -max_total_time="$each" -max_len="$maxlen" -timeout=10 \
+        -artifact_prefix="$out/$name-" \
         -rss_limit_mb=2048 -print_final_stats=1 "$out/$corpus" 2>&1 | tail -n 15
 done
 echo "fuzzing: no crash in ${seconds}s"

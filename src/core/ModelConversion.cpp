@@ -53,8 +53,11 @@ bool isNormalised(const ChannelDatabase& db) {
             return false;
         }
     }
+    // Compaction maps every reference below 3500 through its slot map, so one past the table would change.
     for (int s = 0; s < db.serviceCount(); ++s) {
-        if (db.service(s).index() != s) {
+        const ServiceRecord& r = db.service(s);
+        if (r.index() != s ||
+            (r.transponderIndex() >= db.transponderCount() && r.transponderIndex() < kMaxTransponders)) {
             return false;
         }
     }

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 
 using namespace orbedit;
@@ -177,6 +179,37 @@ TEST(ModelConversion, SatellitesKeepDishAndFlagsAndTheTargetPlaceholderBytes) {
     for (const int b : {26, 27, 37, 38, 39}) {
         EXPECT_EQ(out.bytes[b], placeholder.bytes[b]) << "byte " << b;
         EXPECT_EQ(out.bytes[b], 0xFF) << "byte " << b;
+    }
+}
+
+void expectSameTables(const core::ChannelDatabase& a, const core::ChannelDatabase& b) {
+    ASSERT_EQ(a.serviceCount(), b.serviceCount());
+    ASSERT_EQ(a.transponderCount(), b.transponderCount());
+    EXPECT_TRUE(std::equal(a.configOf().bytes().begin(), a.configOf().bytes().end(), b.configOf().bytes().begin()));
+    for (int t = 0; t < a.transponderCount(); ++t) {
+        EXPECT_EQ(a.transponder(t), b.transponder(t)) << "transponder " << t;
+    }
+    for (int s = 0; s < a.serviceCount(); ++s) {
+        EXPECT_EQ(a.service(s), b.service(s)) << "service " << s;
+    }
+}
+
+TEST(ModelConversion, ASourceAsReadConvertsAsItsNormalisedForm) {
+    // Each source needs one part of the load-time normalisation; converting it as read or normalised is the same.
+    const std::vector<std::function<void(core::ChannelDatabase&)>> unnormalised = {
+        [](core::ChannelDatabase& db) { db.transponder(3).setSatellite(core::TransponderRecord::kDeleted); },
+        [](core::ChannelDatabase& db) { db.service(5).setTransponderIndex(db.transponderCount()); },
+        [](core::ChannelDatabase& db) { db.service(0).setIndex(77); },
+        [](core::ChannelDatabase& db) { db.favourites(1).setEntry(2, 9000); },
+    };
+    for (std::size_t i = 0; i < unnormalised.size(); ++i) {
+        core::ChannelDatabase raw = testsupport::makeDatabase(ReceiverModel::Model1, 3, 12, 40, 10);
+        unnormalised[i](raw);
+        core::ChannelDatabase normalised = raw;
+        normalised.normalise();
+        SCOPED_TRACE(i);
+        expectSameTables(ModelConversion::convert(raw, ReceiverModel::Model2).database,
+                         ModelConversion::convert(normalised, ReceiverModel::Model2).database);
     }
 }
 
