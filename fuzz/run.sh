@@ -11,6 +11,8 @@ qtcore="-fPIC $(pkg-config --cflags --libs Qt6Core)"
 # One line per target: name | sources (relative to the repository) | extra compiler and linker flags | seed corpus
 targets=(
     "reader|src/core/*.cpp fuzz/ReaderFuzzer.cpp|-lz|fuzz/corpus"
+    "u2c-package|src/core/*.cpp src/views/*.cpp src/update/*.cpp fuzz/U2cPackageFuzzer.cpp|-lz -I fuzz|fuzz/corpus-u2c-package"
+    "u2c-table|src/core/*.cpp src/views/*.cpp src/update/*.cpp fuzz/U2cTableFuzzer.cpp|-lz -I fuzz|fuzz/corpus-u2c-table"
     "language-file|src/gui/LanguageFileReader.cpp fuzz/LanguageFileFuzzer.cpp|$qtcore|fuzz/corpus-language"
     "skin-file|src/gui/SkinFileReader.cpp fuzz/SkinFileFuzzer.cpp|$qtcore|fuzz/corpus-skin"
 )
@@ -29,6 +31,6 @@ for target in "${targets[@]}"; do
     rm -rf "$out/$name-corpus"
     cp -r "$corpus" "$out/$name-corpus"
     ASAN_OPTIONS=detect_leaks=1 "$out/$name-fuzzer" -max_total_time="$share" -max_len=65536 -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=1 "$out/$name-corpus" 2>&1 | tail -n 15
+        -artifact_prefix="$out/$name-" -rss_limit_mb=2048 -print_final_stats=1 "$out/$name-corpus" 2>&1 | tail -n 15
     echo "fuzzing $name: no crash in ${share}s"
 done

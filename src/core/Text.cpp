@@ -109,7 +109,9 @@ std::string readField(const std::uint8_t* field, std::size_t size) {
 
 void writeField(std::uint8_t* field, std::size_t size, std::string_view text) {
     std::memset(field, 0, size);
-    std::memcpy(field, text.data(), text.size() < size ? text.size() : size);
+    if (!text.empty()) { // an empty view may carry no pointer at all
+        std::memcpy(field, text.data(), text.size() < size ? text.size() : size);
+    }
 }
 
 } // namespace orbedit::core

@@ -1,0 +1,191 @@
+#include "update/U2cImport.h"
+
+#include "update/DelimitedText.h"
+#include "update/U2cPackage.h"
+
+#include <unordered_map>
+
+namespace orbedit::update {
+
+namespace u2ctext {
+
+std::string_view trimmed(std::string_view s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') {
+        ++b;
+    }
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
+
+std::optional<std::int32_t> number(std::string_view s) {
+    s = trimmed(s);
+    bool negative = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s.size() > 10) {
+        return std::nullopt;
+    }
+    std::int64_t v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        v = v * 10 + (c - '0');
+    }
+    v = negative ? -v : v;
+    if (v < INT32_MIN || v > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace u2ctext
+
+namespace {
+
+using u2ctext::blank;
+
+enum Column {
+    // e_SatList
+    kSatName = 1,
+    kSatTag = 5,
+    kSatMark = 6,
+    // e_TpList
+    kTpSatellite = 2,
+    // e_TR
+    kChSatellite = 4,
+    kChTransponder = 5,
+    kChProvider = 6,
+    kChSatelliteName = 7,
+    kChVideo = 9,
+    kChAudio = 10,
+    kChService = 11,
+    kChPcr = 12,
+};
+
+} // namespace
+
+// One member, read in memory (never written anywhere, whatever its name or folder part), loaded as a table.
+std::optional<core::Notice> U2cImport::z2Extract(const U2cPackage& archive, std::string_view member, U2cTable& grid,
+                                                 const std::string& displayPath) {
+    std::optional<std::string> bytes = archive.extract(member);
+    if (!bytes) {
+        return notFoundOrCorrupt(displayPath);
+    }
+    std::optional<U2cTable> parsed = DelimitedText::parse(std::move(*bytes));
+    if (!parsed) {
+        return fileIsEmpty();
+    }
+    grid = std::move(*parsed);
+    return std::nullopt;
+}
+
+core::Notice U2cImport::notFoundOrCorrupt(const std::string& displayPath) {
+    return {core::NoticeKind::Error, "File " + displayPath + " not found or corrupt", "", ""};
+}
+
+core::Notice U2cImport::fileIsEmpty() {
+    return {core::NoticeKind::Error, "File is empty", "", ""};
+}
+
+U2cImportResult U2cImport::FillAllList(std::span<const std::uint8_t> package, const std::string& displayPath) {
+    U2cImportResult result;
+    const std::optional<U2cPackage> archive = U2cPackage::open(package);
+    if (!archive) {
+        result.error = notFoundOrCorrupt(displayPath);
+        return result;
+    }
+    U2cTables tables;
+    const std::pair<std::string_view, U2cTable*> members[] = {{kSatelliteMember, &tables.satellites},
+                                                              {kTransponderMember, &tables.transponders},
+                                                              {kChannelMember, &tables.channels}};
+    for (const auto& [name, table] : members) {
+        if (std::optional<core::Notice> error = z2Extract(*archive, name, *table, displayPath)) {
+            result.error = std::move(error);
+            return result;
+        }
+    }
+    clean(tables);
+    result.tables = std::move(tables);
+    return result;
+}
+
+void U2cImport::clean(U2cTables& tables) {
+    U2cTable& ch = tables.channels;
+    for (std::size_t r = 0; r < ch.rowCount(); ++r) {
+        if (blank(ch.cell(r, kChProvider)) && !blank(ch.cell(r, kChSatelliteName)) &&
+            !blank(ch.cell(r, kChSatellite))) {
+            ch.setCell(r, kChProvider, kEmptyProvider);
+        }
+    }
+    // Each row is judged on its own, so one pass removes what the restarting scans removed.
+    ch.keepRows([&](std::size_t r) {
+        for (const int c : {kChTransponder, kChVideo, kChAudio, kChService, kChPcr}) {
+            if (blank(ch.cell(r, c))) {
+                return false;
+            }
+        }
+        return true;
+    });
+    U2cTable& tp = tables.transponders;
+    tp.keepRows([&](std::size_t r) { return !blank(tp.cell(r, kTpSatellite)); });
+}
+
+U2cRenumbering U2cImport::PrepareAllList(U2cTables& tables, U2cProgress* progress) {
+    U2cRenumbering result;
+    U2cTable& sat = tables.satellites;
+    U2cTable& tp = tables.transponders;
+    U2cTable& ch = tables.channels;
+    const int satRows = static_cast<int>(sat.rowCount());
+    // Looked up with views of the cells, without building a string per row.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> newNumberOf;
+    int k = -1;
+    for (int i = 1; i < satRows; ++i) {
+        if (progress) {
+            progress->step(U2cBar::Satellites, i, satRows - 1, i);
+        }
+        if (sat.cell(i, kSatMark) != kMarked) {
+            continue;
+        }
+        std::string name(sat.cell(i, kSatName));
+        for (char& c : name) {
+            c = c == '/' ? ' ' : c;
+        }
+        sat.setCell(i, kSatName, name);
+        ++k;
+        std::string number = std::to_string(k);
+        newNumberOf.emplace(std::string(sat.cell(i, kSatTag)), number);
+        sat.setCell(i, kSatTag, number);
+    }
+    result.markedSatellites = k + 1;
+
+    const auto renumber = [&](U2cTable& table, int column, U2cBar bar, std::vector<bool>& touched) {
+        const int rows = static_cast<int>(table.rowCount());
+        touched.assign(table.rowCount(), false);
+        for (int j = 0; j < rows; ++j) {
+            if (progress) {
+                progress->step(bar, j, rows, j);
+            }
+            const auto it = newNumberOf.find(table.cell(j, column));
+            if (it != newNumberOf.end()) {
+                table.setCell(j, column, it->second);
+                touched[j] = true;
+            }
+        }
+    };
+    renumber(tp, kTpSatellite, U2cBar::Transponders, result.transponderRows);
+    renumber(ch, kChSatellite, U2cBar::Channels, result.channelRows);
+    return result;
+}
+
+} // namespace orbedit::update

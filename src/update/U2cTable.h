@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbedit::update {
+
+// One table of a U2C package as the hidden grids held it: rows of text fields, as many fields per row as its line
+// had. Cells past a row's fields read as empty. Texts are the package's 8-bit bytes.
+//
+// All texts live in one buffer and a cell is an offset and a length, so a table costs a few bytes per cell beyond
+// its text; an empty line is a row without fields.
+class U2cTable {
+public:
+    std::size_t rowCount() const { return m_rows.size(); }
+    std::size_t fieldCount(std::size_t row) const { return row < m_rows.size() ? m_rows[row].count : 0; }
+    // The largest field count of any row.
+    std::size_t columnCount() const;
+    std::string_view cell(std::size_t row, std::size_t column) const {
+        if (row >= m_rows.size() || column >= m_rows[row].count) {
+            return {};
+        }
+        const Cell& c = m_cells[m_rows[row].first + column];
+        return std::string_view(m_text).substr(c.offset, c.length);
+    }
+    // Writes a cell; a row shorter than `column` grows with empty fields. Rows past the end are not created.
+    void setCell(std::size_t row, std::size_t column, std::string_view text);
+
+    // Building: a new empty row at the end, then its fields in order.
+    void addRow();
+    void addField(std::string_view text);
+
+    // Keeps the rows for which keep(row index) is true, in their order.
+    template <typename Keep> void keepRows(Keep keep) {
+        std::size_t out = 0;
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            if (keep(r)) {
+                m_rows[out++] = m_rows[r];
+            }
+        }
+        m_rows.resize(out);
+    }
+
+    friend bool operator==(const U2cTable& a, const U2cTable& b);
+
+private:
+    // The text reader keeps the file's text as the table's buffer and lets its cells point into it.
+    friend class DelimitedText;
+
+    struct Cell {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    struct Row {
+        std::uint32_t first; // index of the row's first cell
+        std::uint32_t count;
+    };
+
+    Cell store(std::string_view text);
+
+    std::string m_text;
+    std::vector<Cell> m_cells;
+    std::vector<Row> m_rows;
+};
+
+} // namespace orbedit::update

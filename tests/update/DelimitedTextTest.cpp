@@ -1,0 +1,92 @@
+// The table text loader: separator detection, quoting, code 11, lines.
+#include "update/DelimitedText.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbedit;
+using update::DelimitedText;
+
+namespace {
+
+using Fields = std::vector<std::string>;
+
+struct SeparatorCase {
+    const char* first;
+    const char* second;
+    char expected; // 0: none
+};
+
+TEST(DelimitedText, TheSeparatorIsPickedFromTheFirstTwoLines) {
+    const SeparatorCase cases[] = {
+        // Equally frequent in both lines.
+        {"a;b;c", "d;e;f", ';'},
+        {"a\tb\tc", "d\te\tf", '\t'},
+        // The most frequent equal candidate wins over a less frequent one, the earlier one on a tie.
+        {"a,b;c;d", "e,f;g;h", ';'},
+        {"a,b;c", "d,e;f", ','},
+        // Odd runs count once, even runs not at all: "--" does not vote for '-', "---" votes once.
+        {"a--b;c", "d;e-f", ';'},
+        {"a---b", "d-e", '-'},
+        {"a---b|c", "d-e|f", '|'},
+        // No equal odd-run count: every occurrence counts ("a--b" has two '-' as "c-d-e" has).
+        {"a--b", "c-d-e", '-'},
+        // Nothing equal: the candidate occurring most often in either line.
+        {"a,b,c,d", "e,f;g;h", ','},
+        {"a;b;c", "", ';'},
+        {"x#y#z&w", "", '#'},
+        {"x&y&z#w", "", '&'},
+        {"plain text", "more text", 0},
+    };
+    for (const SeparatorCase& c : cases) {
+        const std::optional<char> got = DelimitedText::detectSeparator(c.first, c.second);
+        EXPECT_EQ(got.value_or(0), c.expected) << c.first << " / " << c.second;
+    }
+}
+
+TEST(DelimitedText, QuotesDoubledQuotesAndCode11) {
+    struct Case {
+        const char* line;
+        Fields expected;
+    };
+    const Case cases[] = {
+        {"a;b;c", {"a", "b", "c"}},
+        {"a;;c;", {"a", "", "c", ""}},
+        {"\"a;b\";c", {"a;b", "c"}},
+        {"\"say \"\"hi\"\"\";x", {"say \"hi\"", "x"}},
+        {"\"quoted\"dropped;x", {"quoted", "x"}},
+        {"ab\"c;d\"\"e", {"abc", "d\"e"}},
+        {"\"open;to the end", {"open;to the end"}},
+        {"a\x0B"
+         "b;c",
+         {"a\r\nb", "c"}},
+        {"\"a\x0B"
+         "b\";c",
+         {"a\r\nb", "c"}},
+        {" \"not quoted\" ;x", {" not quoted ", "x"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DelimitedText::splitLine(c.line, ';'), c.expected) << c.line;
+    }
+    EXPECT_EQ(DelimitedText::splitLine("a;b\"c", std::nullopt), Fields{"a;bc"});
+}
+
+TEST(DelimitedText, EveryLineIsARowAndSemicolonsAndTabsLoadAlike) {
+    const std::optional<update::U2cTable> semi = DelimitedText::parse("h1;h2;h3\r\n1;\"x;y\";3\r\n\r\nlast;;\n");
+    const std::optional<update::U2cTable> tabs = DelimitedText::parse("h1\th2\th3\n1\tx;y\t3\n\nlast\t\t");
+    ASSERT_TRUE(semi && tabs);
+    EXPECT_EQ(*semi, *tabs);
+    ASSERT_EQ(semi->rowCount(), 4u);
+    EXPECT_EQ(semi->cell(1, 1), "x;y");
+    EXPECT_EQ(semi->fieldCount(2), 0u);
+    EXPECT_EQ(semi->fieldCount(3), 3u);
+    EXPECT_EQ(semi->cell(3, 7), "");
+    EXPECT_EQ(semi->columnCount(), 3u);
+
+    const std::optional<update::U2cTable> cr = DelimitedText::parse("a,b\rc,d\r");
+    ASSERT_TRUE(cr);
+    EXPECT_EQ(cr->rowCount(), 2u);
+    EXPECT_EQ(cr->cell(1, 1), "d");
+    EXPECT_FALSE(DelimitedText::parse(""));
+}
+
+} // namespace
