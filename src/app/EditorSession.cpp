@@ -344,7 +344,7 @@ bool EditorSession::SaveClick() {
     FileDialogRequest request;
     request.filter = m_messages.text("v_012");
     request.title = "PEXA+ 2.03 - Save File...";
-    request.initialFolder = m_loaded.folder.string();
+    request.initialFolder = m_lastSaveFolder.empty() ? m_loaded.folder.string() : m_lastSaveFolder.string();
     request.fileName = m_saveFileName.filename().string();
     request.defaultSuffix = "zcn";
     const std::optional<std::string> chosen = m_ui.chooseSaveFile(request);
@@ -363,12 +363,26 @@ bool EditorSession::SaveClick() {
         message("Niveau[8] : Ne peut créer le nouveau fichier ZCN.", "Erreur");
         return false;
     }
+    const bool backup = m_keepBackup && std::filesystem::is_regular_file(m_saveFileName, ec);
+    const bool backupKept = backup && keepBackupOf(m_saveFileName);
     if (!Create_NewFile(m_saveFileName, true)) {
         return false; // the status shows why
     }
     m_history.setClean();
-    status("Idle");
+    m_lastSaveFolder = m_saveFileName.parent_path();
+    status(backup && !backupKept ? "Saved; the previous version could not be kept as .bak" : "Idle");
     return true;
+}
+
+bool EditorSession::keepBackupOf(const std::filesystem::path& target) {
+    // The copy is itself written atomically: an old NAME.bak is replaced only by a complete one.
+    const core::AtomicFile::ReadResult old = core::AtomicFile::readChecked(target, 64u << 20);
+    if (!old.ok()) {
+        return false;
+    }
+    std::filesystem::path bak = target;
+    bak += ".bak";
+    return core::AtomicFile::write(bak, old.bytes) == core::AtomicFile::Status::Ok;
 }
 
 bool EditorSession::writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target) {

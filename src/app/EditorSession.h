@@ -155,6 +155,10 @@ public:
     void clearReceivedFile();
     void setFileReceived(bool received) { m_transfer.fileReceived = received; }
 
+    // A save over an existing file first keeps that file as NAME.bak (one generation).
+    void setKeepBackup(bool on) { m_keepBackup = on; }
+    bool keepBackup() const { return m_keepBackup; }
+
     // Test seam: replaces the level-9 compressor of the writers.
     void setCompressor(core::ChannelFileWriter::Compressor c) { m_compressor = std::move(c); }
 
@@ -174,6 +178,8 @@ private:
 
     bool loadInto(const std::filesystem::path& path, core::DatabaseRole role, core::ChannelDatabase& target);
     bool writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target);
+    // NAME.bak beside `target`, a copy of the file about to be replaced; false when it could not be written.
+    bool keepBackupOf(const std::filesystem::path& target);
     void status(const std::string& text) { m_ui.showStatus(text); }
     void message(const std::string& text, const std::string& title, MessageKind kind = MessageKind::Error) {
         m_ui.showMessage(text, title, kind);
@@ -204,6 +210,8 @@ private:
     LoadedFile m_updateLoaded;
     std::filesystem::path m_updateFolder;
     std::filesystem::path m_saveFileName;
+    std::filesystem::path m_lastSaveFolder; // the save dialog starts where the last save went
+    bool m_keepBackup = true;
     core::ChannelFileWriter::Compressor m_compressor;
     UndoStack m_history;
     std::vector<SessionObserver*> m_observers;

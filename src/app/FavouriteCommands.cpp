@@ -22,6 +22,40 @@ constexpr int kShiftMergeId = 4100;
 
 } // namespace
 
+int FavouriteCommands::capacity() const {
+    return static_cast<int>(core::favouriteCapacity(m_session.mainDb().model()));
+}
+
+void FavouriteCommands::refusedStatus(const std::string& key) {
+    m_session.ui().showStatus(m_session.messages().text(key));
+}
+
+bool FavouriteCommands::acceptsRows(int k, const std::vector<FavouriteRow>& rows, int leaving) {
+    if (k < 0 || k >= FavouriteWorkingLists::kListCount) {
+        return true; // the bin keeps anything
+    }
+    // A "(*)" row names a service of the update file; the main file cannot keep it.
+    if (std::any_of(rows.begin(), rows.end(), [](const FavouriteRow& r) { return r.fromUpdate; })) {
+        m_session.ui().showMessage(m_session.messages().text("fav_update_only"), "Favourites", MessageKind::Warning);
+        return false;
+    }
+    const int after = m_session.favourites().grid(k).dataRowCount() + static_cast<int>(rows.size()) - leaving;
+    if (after > capacity()) {
+        std::string text = m_session.messages().text("fav_full");
+        const auto put = [&text](const std::string& mark, const std::string& value) {
+            if (const auto at = text.find(mark); at != std::string::npos) {
+                text.replace(at, mark.size(), value);
+            }
+        };
+        put("%1", std::to_string(k + 1));
+        put("%2", std::to_string(capacity()));
+        put("%3", std::to_string(after - capacity()));
+        m_session.ui().showMessage(text, "Favourites", MessageKind::Warning);
+        return false;
+    }
+    return true;
+}
+
 int FavouriteCommands::mainIndex(int id) {
     return grid::isMainList(id) || id == grid::kBin ? id - grid::kFavList1 : -1;
 }
@@ -77,11 +111,27 @@ bool FavouriteCommands::favListDelete(const GridCursor& at) {
 }
 
 bool FavouriteCommands::copyTo(int k, const GridCursor& at, bool move) {
-    if (k < 1 || k > FavouriteWorkingLists::kListCount || at.grid == grid::kFavList1 + k - 1 || at.dataRows < 2) {
+    if (k < 1 || k > FavouriteWorkingLists::kListCount) {
+        return false;
+    }
+    // Refusals the menu cannot prevent say why in the status bar.
+    if (at.grid == grid::kFavList1 + k - 1) {
+        refusedStatus("fav_same_list");
+        return false;
+    }
+    if (at.dataRows < 2) {
+        refusedStatus("fav_one_row");
+        return false;
+    }
+    if (grid::isGeneral(at.grid) && at.groupRow) {
+        refusedStatus("fav_group_row");
         return false;
     }
     const std::optional<FavouriteRow> row = currentRow(at);
     if (!row) {
+        return false;
+    }
+    if (!acceptsRows(k - 1, {*row}, 0)) {
         return false;
     }
     StepOptions options;
@@ -122,6 +172,9 @@ std::vector<int> FavouriteCommands::dropRows(int target, int before, const std::
     const int t = mainIndex(target);
     const int s = mainIndex(source);
     if (t < 0 || rows.empty() || (move && s < 0)) {
+        return {};
+    }
+    if (!acceptsRows(t, rows, move && s == t ? static_cast<int>(rows.size()) : 0)) {
         return {};
     }
     StepOptions options;

@@ -72,8 +72,14 @@ public:
     // Entering a grid: a grid without rows gets the blank placeholder.
     void favListEnter(int grid);
 
+    // How many rows a main list may hold: what lies beyond would be lost when the file is saved.
+    int capacity() const;
+
 private:
     bool copyTo(int k, const GridCursor& at, bool move);
+    // Refuses (with a message) rows that would overfill main list `k` (0-based) or that a main list cannot keep.
+    bool acceptsRows(int k, const std::vector<favourites::FavouriteRow>& rows, int leaving);
+    void refusedStatus(const std::string& key);
     std::optional<favourites::FavouriteRow> currentRow(const GridCursor& at) const;
     // Index of a main list or the bin in the working lists, or -1.
     static int mainIndex(int grid);

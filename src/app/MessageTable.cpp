@@ -52,6 +52,12 @@ std::map<std::string, std::string> MessageTable::englishTexts() {
         {"unsaved_open", "The channel list has changes that are not saved. Another file is about to be opened."},
         {"unsaved_close", "The channel list has changes that are not saved. The program is about to close."},
         {"unsaved_empty", "The channel list has changes that are not saved. It is about to be emptied."},
+        {"fav_full", "Favourite list %1 is full: it holds at most %2 channels (%3 too many)."},
+        {"fav_update_only", "Channels marked (*) exist only in the update file: merge them into the channel list "
+                            "first, then add them to a favourite list."},
+        {"fav_one_row", "Nothing to move: the list has only one row."},
+        {"fav_group_row", "A group row is not a channel: choose a channel row."},
+        {"fav_same_list", "The channel is in this list already."},
     };
 }
 
@@ -84,6 +90,12 @@ MessageTable::MessageTable() {
         "La liste de chaînes a des modifications non sauvegardées. Un autre fichier va être ouvert.";
     m_texts["unsaved_close"] = "La liste de chaînes a des modifications non sauvegardées. Le programme va se fermer.";
     m_texts["unsaved_empty"] = "La liste de chaînes a des modifications non sauvegardées. Elle va être vidée.";
+    m_texts["fav_full"] = "La liste de favoris %1 est pleine : elle contient au plus %2 chaînes (%3 de trop).";
+    m_texts["fav_update_only"] = "Les chaînes marquées (*) n'existent que dans le fichier de mise à jour : "
+                                 "fusionnez-les d'abord, puis ajoutez-les à une liste de favoris.";
+    m_texts["fav_one_row"] = "Rien à déplacer : la liste n'a qu'une ligne.";
+    m_texts["fav_group_row"] = "Une ligne de groupe n'est pas une chaîne : choisissez une chaîne.";
+    m_texts["fav_same_list"] = "La chaîne est déjà dans cette liste.";
     m_labels = {
         {"opd1_1", "Fichier Chaine "},    {"opd1_2", "Ouvrir fichier chaines ZCN"},
         {"opd2_1", "Fichier Update ZCN"}, {"opd2_2", "Ouvrir fichier Update ZCN"},

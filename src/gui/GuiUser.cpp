@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -186,6 +187,12 @@ std::optional<QString> GuiUser::chooseFile(const app::FileDialogRequest& request
     if (!request.fileName.empty()) {
         dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
     }
+    // Wide enough that names, sizes and dates are read without dragging the columns; details, not icons.
+    dialog.setViewMode(QFileDialog::Detail);
+    const QWidget* owner = parentWidget();
+    const QSize room = owner != nullptr ? owner->size() : QSize(1180, 760);
+    dialog.resize(std::min(960, std::max(720, room.width() * 3 / 4)),
+                  std::min(620, std::max(480, room.height() * 3 / 4)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -17,6 +17,10 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDate>
+#include <QTimer>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QDragEnterEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -66,6 +70,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     setObjectName(QStringLiteral("fmMain"));
     setWindowIcon(appIcon());
     m_skins = new SkinManager(this);
+    m_skinsFolder = QFile::decodeName(QByteArray::fromStdString(m_session.folders().skins.string()));
 
     // The status bar is one simple panel; hints are shown over the commands' status text.
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -88,6 +93,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     syncShell();
     syncHistory();
     resize(1180, 760);
+    setAcceptDrops(true);
 }
 
 TfmMain::~TfmMain() {
@@ -183,7 +189,8 @@ void TfmMain::buildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu* file = bar->addMenu(QStringLiteral("Fichiers"));
+    // "&" marks the Alt key of each menu.
+    QMenu* file = bar->addMenu(QStringLiteral("&Fichiers"));
     file->setObjectName(QStringLiteral("mnuFile"));
     addEntry(file, QStringLiteral("mnuLoad1"), QStringLiteral("Ouvrir un fichier ZCN..."))
         ->setShortcut(QKeySequence::Open);
@@ -195,19 +202,24 @@ void TfmMain::buildMenus() {
         ->setShortcut(QKeySequence::Save);
     addEntry(file, QStringLiteral("mnuSave2"), QStringLiteral("Sauvegarder dans le démodulateur"));
     file->addSeparator();
-    addEntry(file, QStringLiteral("mnuQuit"), QStringLiteral("Quitter PEXA+ ..."));
+    m_recentMenu = file->addMenu(QStringLiteral("Fichiers récents"));
+    m_recentMenu->setObjectName(QStringLiteral("mnuRecent"));
+    file->addSeparator();
+    addEntry(file, QStringLiteral("mnuQuit"), QStringLiteral("Quitter PEXA+ ..."))->setShortcut(QKeySequence::Quit);
 
-    QMenu* updates = bar->addMenu(QStringLiteral("Mises à jour"));
+    QMenu* updates = bar->addMenu(QStringLiteral("&Mises à jour"));
     updates->setObjectName(QStringLiteral("mnuMAJ"));
     addEntry(updates, QStringLiteral("mnuLoad3"), QStringLiteral("Ouvrir un fichier ZCN de mise à jour..."));
     addEntry(updates, QStringLiteral("mnuLoad4"), QStringLiteral("Charger un fichier MAJ à partir du démodulateur"));
     addEntry(updates, QStringLiteral("mnuConvertU"), QStringLiteral("Mettre à jour avec un fichier U2C"));
 
-    m_editMenu = bar->addMenu(QStringLiteral("Edition"));
+    m_editMenu = bar->addMenu(QStringLiteral("&Edition"));
     m_editMenu->setObjectName(QStringLiteral("Edition1"));
     QAction* undo = addEntry(m_editMenu, QStringLiteral("mnuUndo"), QStringLiteral("Undo"));
+    undo->setProperty("baseCaption", undo->text());
     undo->setShortcuts(QKeySequence::Undo);
     QAction* redo = addEntry(m_editMenu, QStringLiteral("mnuRedo"), QStringLiteral("Redo"));
+    redo->setProperty("baseCaption", redo->text());
     redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     // The window holds them too, so that their keys work whether or not the menu is shown.
     addAction(undo);
@@ -221,12 +233,12 @@ void TfmMain::buildMenus() {
     m_editMenu->addSeparator();
     addEntry(m_editMenu, QStringLiteral("Vider1"), QStringLiteral("Vider"));
 
-    QMenu* extras = bar->addMenu(QStringLiteral("Extras"));
+    QMenu* extras = bar->addMenu(QStringLiteral("E&xtras"));
     extras->setObjectName(QStringLiteral("mnuDown"));
     addEntry(extras, QStringLiteral("mnuLoader"), QStringLiteral("BulkLoader emulator"));
     addEntry(extras, QStringLiteral("mnuReader"), QStringLiteral("BulkReader emulator"));
 
-    QMenu* tools = bar->addMenu(QStringLiteral("Outils"));
+    QMenu* tools = bar->addMenu(QStringLiteral("&Outils"));
     tools->setObjectName(QStringLiteral("mnuTools"));
     QMenu* skins = tools->addMenu(QStringLiteral("Changer de Skin"));
     skins->setObjectName(QStringLiteral("ChangerdeSkin1"));
@@ -243,6 +255,10 @@ void TfmMain::buildMenus() {
         group->addAction(a);
     }
     addEntry(tools, QStringLiteral("mnuLang"), QStringLiteral("Language"));
+    QAction* backup = addEntry(tools, QStringLiteral("mnuBackup"),
+                               QStringLiteral("Garder l'ancienne version (.bak) en sauvegardant"));
+    backup->setCheckable(true);
+    backup->setChecked(true);
     tools->addSeparator();
     addEntry(tools, QStringLiteral("mnuAbout"), QStringLiteral("A propos..."));
 
@@ -274,6 +290,7 @@ void TfmMain::installDefaultCommands() {
         setCommand(QString::fromLatin1(kSkinEntries[i].objectName), [this, i] { mnuSkinClick(i); });
     }
     setCommand(QStringLiteral("mnuLang"), [this] { mnuLangClick(); });
+    setCommand(QStringLiteral("mnuBackup"), [this] { mnuBackupClick(); });
     setCommand(QStringLiteral("mnuAbout"), [this] { mnuAboutClick(); });
 }
 
@@ -367,6 +384,9 @@ void TfmMain::sessionChanged(const app::SessionChange& change) {
     if (change.kind == Kind::History || change.kind == Kind::Reload) {
         syncHistory();
     }
+    if (change.kind == Kind::Reload && change.database == app::SessionChange::Database::Main) {
+        rememberRecentFile(QFile::decodeName(QByteArray::fromStdString(m_session.loadedFile().path.string())));
+    }
     emit changed(change);
 }
 
@@ -376,11 +396,84 @@ void TfmMain::syncHistory() {
     const auto label = [](const QString& base, const std::string& what) {
         return what.empty() ? base : base + QLatin1Char(' ') + fromUtf8(what);
     };
+    // The language file may rename the entries; what the step is comes after that name.
     undo->setEnabled(m_session.canUndo());
-    undo->setText(label(QStringLiteral("Undo"), m_session.history().undoText()));
+    undo->setText(label(undo->property("baseCaption").toString(), m_session.history().undoText()));
     redo->setEnabled(m_session.canRedo());
-    redo->setText(label(QStringLiteral("Redo"), m_session.history().redoText()));
+    redo->setText(label(redo->property("baseCaption").toString(), m_session.history().redoText()));
     setWindowModified(m_session.isModified());
+}
+
+void TfmMain::rememberRecentFile(const QString& path) {
+    if (m_settings == nullptr || path.isEmpty()) {
+        return;
+    }
+    m_settings->addRecentFile(QFileInfo(path).absoluteFilePath());
+    m_settings->write();
+    rebuildRecentMenu();
+}
+
+void TfmMain::rebuildRecentMenu() {
+    m_recentMenu->clear();
+    const QStringList files = m_settings != nullptr ? m_settings->recentFiles() : QStringList();
+    m_recentMenu->setEnabled(!files.isEmpty());
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files.at(i);
+        // "&1 name" .. "&8 name": the digit opens it from the keyboard; the folder shows as the hint.
+        QAction* a = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        a->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
+        a->setStatusTip(file);
+        a->setToolTip(file);
+        connect(a, &QAction::triggered, this, [this, file] { openRecentFile(file); });
+    }
+}
+
+bool TfmMain::openRecentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        m_user.showMessage(QStringLiteral("%1: the file is no longer there.").arg(path).toStdString(), "Information",
+                           app::MessageKind::Information);
+        if (m_settings != nullptr) {
+            m_settings->removeRecentFile(path);
+            m_settings->write();
+        }
+        rebuildRecentMenu();
+        return false;
+    }
+    return m_session.openFile(QFile::encodeName(path).toStdString(), app::Sender::MenuEntry);
+}
+
+void TfmMain::mnuBackupClick() {
+    const bool on = action(QStringLiteral("mnuBackup"))->isChecked();
+    m_session.setKeepBackup(on);
+    if (m_settings != nullptr) {
+        m_settings->setKeepBackup(on);
+        m_settings->write();
+    }
+}
+
+void TfmMain::dragEnterEvent(QDragEnterEvent* e) {
+    if (droppedChannelFile(e->mimeData())) {
+        e->acceptProposedAction();
+    }
+}
+
+void TfmMain::dropEvent(QDropEvent* e) {
+    if (const auto file = droppedChannelFile(e->mimeData())) {
+        e->acceptProposedAction();
+        // After the drop has ended: the questions of the open command must not run inside the drag.
+        QTimer::singleShot(0, this, [this, path = *file] { m_session.openFile(path, app::Sender::MenuEntry); });
+    }
+}
+
+std::optional<std::filesystem::path> TfmMain::droppedChannelFile(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile()) {
+        return std::nullopt;
+    }
+    const QString local = mime->urls().front().toLocalFile();
+    if (!local.endsWith(QStringLiteral(".zcn"), Qt::CaseInsensitive)) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(QFile::encodeName(local).toStdString());
 }
 
 void TfmMain::mnuUndoClick() {
@@ -442,11 +535,21 @@ bool TfmMain::translateWith(const QString& languageFile) {
     }
     m_lastLanguageError.clear();
     const LanguageWindow* window = file->window(objectName());
+    // Undo and Redo carry the name of a step after their own: the file translates their own.
+    for (const char* name : {"mnuUndo", "mnuRedo"}) {
+        QAction* a = action(QString::fromLatin1(name));
+        a->setText(a->property("baseCaption").toString());
+    }
     if (window != nullptr) {
         Translator::apply(*window, this);
     }
     Translator::applyMessages(*file, window, m_session.messages());
     copyTabCaptionsToMenu();
+    for (const char* name : {"mnuUndo", "mnuRedo"}) {
+        QAction* a = action(QString::fromLatin1(name));
+        a->setProperty("baseCaption", a->text());
+    }
+    syncHistory();
     return true;
 }
 
@@ -472,7 +575,7 @@ void TfmMain::mnuLangClick() {
     if (!chosen) {
         return;
     }
-    const QString file = fromUtf8(*chosen);
+    const QString file = QFile::decodeName(QByteArray::fromStdString(*chosen));
     if (!translateWith(file)) {
         return;
     }
@@ -516,17 +619,22 @@ void TfmMain::OpenSkinExtClick() {
     app::FileDialogRequest request;
     request.filter = m_session.messages().labelCaption("opd4_1") + " (*.skn)|*.skn";
     request.title = m_session.messages().labelCaption("opd4_2");
-    request.initialFolder = m_session.folders().skins.string();
+    request.initialFolder = m_skinsFolder.toStdString();
     const std::optional<std::string> chosen = m_user.chooseOpenFile(request);
     if (!chosen) {
         return;
     }
-    const QString file = fromUtf8(*chosen);
+    const QString file = QFile::decodeName(QByteArray::fromStdString(*chosen));
     QString error;
     if (!SkinManager::loadSkinFile(file, &error)) {
-        setStatusText(QStringLiteral("Skin file not applied: %1: %2").arg(QFileInfo(file).fileName(), error));
+        // Refused, not remembered: the previous skin stays.
+        const QString text = QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), error);
+        setStatusText(QStringLiteral("Skin file not applied: ") + text);
+        m_user.showMessage(text.toStdString(), "Skin", app::MessageKind::Warning);
         return;
     }
+    // The next skin-file dialog starts where this file was found.
+    m_skinsFolder = QFileInfo(file).absolutePath();
     m_skins->apply(SkinManager::kFileSkin, file);
     saveSettings();
 }
@@ -536,6 +644,8 @@ void TfmMain::applySkinFromSettings() {
     const QString file = m_settings != nullptr ? m_settings->skinFile() : QString();
     if (!m_skins->apply(index, file)) {
         m_skins->apply(0);
+    } else if (index == SkinManager::kFileSkin) {
+        m_skinsFolder = QFileInfo(file).absolutePath();
     }
 }
 
@@ -547,11 +657,17 @@ void TfmMain::startUp() {
     QString language = m_settings != nullptr ? m_settings->languageFile() : QString();
     copyTabCaptionsToMenu();
     applySkinFromSettings();
+    if (m_settings != nullptr) {
+        m_session.setKeepBackup(m_settings->keepBackup());
+        action(QStringLiteral("mnuBackup"))->setChecked(m_settings->keepBackup());
+    }
+    rebuildRecentMenu();
 
     if (language.isEmpty() || !QFileInfo(language).isFile()) {
         // First start (or the chosen file went away): the built-in English file, written out for the user.
         language = QDir(pathString(m_session.folders().language)).filePath(QStringLiteral("English.xml"));
-        if (!QFileInfo(language).isFile()) {
+        // Written only where nothing is: a FIFO or a folder of that name is never replaced.
+        if (!QFileInfo(language).exists() && !QFileInfo(language).isSymLink()) {
             QFile embedded(QStringLiteral(":/orbedit/English.xml"));
             QSaveFile out(language);
             if (embedded.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
@@ -567,8 +683,12 @@ void TfmMain::startUp() {
     m_tab5->hide();
 }
 
+bool TfmMain::openAtStart(const std::filesystem::path& path) {
+    return m_session.openFile(path, app::Sender::Other);
+}
+
 bool TfmMain::openAtStart(const QString& path) {
-    return m_session.openFile(path.toStdString(), app::Sender::Other);
+    return openAtStart(std::filesystem::path(QFile::encodeName(path).toStdString()));
 }
 
 QString TfmMain::databaseInformation() const {

@@ -8,9 +8,12 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 class QAction;
+class QMimeData;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -71,6 +74,8 @@ public:
     // Language folder, skins, settings and start screen at start-up (FormCreate + FormShow).
     void startUp();
     // Opens a channel file at start (command line or the bundled sample) without the open dialog.
+    // The path is the file system's bytes, as the command line gave them.
+    bool openAtStart(const std::filesystem::path& path);
     bool openAtStart(const QString& path);
 
     // Status text as the commands left it (hints are shown over it).
@@ -89,6 +94,10 @@ public:
     void showDatabaseInformation();
     // FormCloseQuery: true when the user confirms closing (with unsaved changes: saved or discarded).
     bool FormCloseQuery();
+    // Tools: whether a save keeps the previous version as NAME.bak.
+    void mnuBackupClick();
+    // Files: the channel files opened last (a missing one is taken off the list with a word).
+    bool openRecentFile(const QString& path);
     // Edit menu: undo and redo the session's steps.
     void mnuUndoClick();
     void mnuRedoClick();
@@ -97,12 +106,18 @@ public:
     // session, then passes the change on to the views.
     void sessionChanged(const app::SessionChange& change) override;
 
+    // A single local ".zcn" file in a drag, or nothing.
+    static std::optional<std::filesystem::path> droppedChannelFile(const QMimeData* mime);
+
 signals:
     // Every change the session reports; views refresh from it.
     void changed(const orbedit::app::SessionChange& change);
 
 protected:
     bool event(QEvent* e) override;
+    // A channel file dropped on the window is opened as the open command does.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -114,6 +129,8 @@ private:
     void notAvailable(const QString& objectName);
     void syncShell();
     void syncHistory();
+    void rememberRecentFile(const QString& path);
+    void rebuildRecentMenu();
     void copyTabCaptionsToMenu();
     void saveSettings();
     void applySkinFromSettings();
@@ -129,6 +146,7 @@ private:
     QHash<QString, QAction*> m_actions;
     QHash<QString, std::function<void()>> m_commands;
     QMenu* m_editMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
     QTabWidget* m_pc1 = nullptr;
     QWidget* m_tabs[3] = {nullptr, nullptr, nullptr};
     QSplitter* m_tab2Splitter = nullptr;
@@ -139,6 +157,7 @@ private:
     QLabel* m_path = nullptr;
     QLabel* m_lbMerge = nullptr;
     QString m_statusText;
+    QString m_skinsFolder; // where the skin-file dialog starts
     QString m_lastLanguageError;
 };
 

@@ -15,6 +15,8 @@ namespace {
 const QString kSkin = QStringLiteral("Section/Skin");
 const QString kLang = QStringLiteral("Section/Lang");
 const QString kSkinFile = QStringLiteral("Section/SkinFile");
+const QString kRecent = QStringLiteral("Editor/RecentFiles");
+const QString kBackup = QStringLiteral("Editor/KeepBackup");
 
 bool isExistingFile(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -61,6 +63,25 @@ void ShellSettings::read() {
     if (m_skin == 5 && m_skinFile.isEmpty()) {
         m_skin = 0;
     }
+    m_recent.clear();
+    for (const QString& f : ini.value(kRecent).toStringList()) {
+        if (!f.isEmpty() && !m_recent.contains(f) && m_recent.size() < kRecentFiles) {
+            m_recent.push_back(f);
+        }
+    }
+    m_keepBackup = ini.value(kBackup, true).toBool();
+}
+
+void ShellSettings::addRecentFile(const QString& path) {
+    m_recent.removeAll(path);
+    m_recent.prepend(path);
+    while (m_recent.size() > kRecentFiles) {
+        m_recent.removeLast();
+    }
+}
+
+void ShellSettings::removeRecentFile(const QString& path) {
+    m_recent.removeAll(path);
 }
 
 bool ShellSettings::write() const {
@@ -74,6 +95,8 @@ bool ShellSettings::write() const {
     ini.setValue(kSkin, m_skin);
     ini.setValue(kLang, m_languageFile);
     ini.setValue(kSkinFile, m_skinFile);
+    ini.setValue(kRecent, m_recent);
+    ini.setValue(kBackup, m_keepBackup);
     ini.sync();
     return ini.status() == QSettings::NoError;
 }

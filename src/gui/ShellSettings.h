@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
 namespace orbedit::gui {
 
-// "Pexa.ini", section "Section": the skin index, the language file and the skin file. Values that are out of
-// range or name a missing file fall back to their defaults when read, without a word.
+// "Pexa.ini", section "Section": the skin index, the language file and the skin file; section "Editor": the
+// recent files and whether a save keeps the previous version as NAME.bak. Values that are out of range or name a
+// missing file fall back to their defaults when read, without a word.
 class ShellSettings {
 public:
     static constexpr const char* kFileName = "Pexa.ini";
@@ -23,7 +25,7 @@ public:
 
     // A settings file that is not a regular file of at most kMaxFileSize bytes reads as all defaults.
     void read();
-    // Writes all three keys; false, and nothing written, when the file is there but not one read() would take.
+    // Writes every key; false, and nothing written, when the file is there but not one read() would take.
     bool write() const;
 
     int skin() const { return m_skin; }
@@ -33,11 +35,21 @@ public:
     const QString& skinFile() const { return m_skinFile; }
     void setSkinFile(const QString& f) { m_skinFile = f; }
 
+    // Channel files opened last, newest first, at most kRecentFiles.
+    static constexpr int kRecentFiles = 8;
+    const QStringList& recentFiles() const { return m_recent; }
+    void addRecentFile(const QString& path);
+    void removeRecentFile(const QString& path);
+    bool keepBackup() const { return m_keepBackup; }
+    void setKeepBackup(bool on) { m_keepBackup = on; }
+
 private:
     QString m_path;
     int m_skin = 0;
     QString m_languageFile;
     QString m_skinFile;
+    QStringList m_recent;
+    bool m_keepBackup = true;
 };
 
 } // namespace orbedit::gui

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStyle>
+#include <QStringDecoder>
 #include <QStyleFactory>
+
+#include <algorithm>
 
 namespace orbedit::gui {
 
@@ -91,6 +94,8 @@ QMenuBar::item:selected { background: %5; color: %6; border-radius: 3px; }
 QMenu { background: %7; color: %8; border: 1px solid %4; }
 QMenu::item { padding: 4px 24px 4px 24px; }
 QMenu::item:selected { background: %5; color: %6; }
+QMenu::item:disabled { color: %4; }
+QMenuBar::item:disabled { color: %4; }
 QMenu::separator { height: 1px; background: %4; margin: 3px 6px; }
 QTabWidget::pane { border: 1px solid %4; top: -1px; background: %9; }
 QTabBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); color: %3;
@@ -261,8 +266,29 @@ std::optional<Skin> SkinManager::loadSkinFile(const QString& path, QString* erro
         }
         return std::nullopt;
     }
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(read.bytes.data()), static_cast<qsizetype>(read.bytes.size()));
+    // A skin is UTF-8 text with sections or style rules; anything else (a picture, a document chosen by mistake)
+    // is refused rather than remembered as the skin.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decode(QByteArrayView(read.bytes.data(), static_cast<qsizetype>(read.bytes.size())));
+    const auto fail = [error](const QString& why) {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return std::nullopt;
+    };
+    if (decode.hasError() || std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t');
+        })) {
+        return fail(QStringLiteral("not a text file"));
+    }
+    const SkinFileText parts = SkinFileReader::parse(text);
+    const QString sheet = parts.styleSheet.trimmed();
+    const bool rules = !sheet.isEmpty() && sheet.count(QLatin1Char('{')) > 0 &&
+                       sheet.count(QLatin1Char('{')) == sheet.count(QLatin1Char('}')) &&
+                       !sheet.left(sheet.indexOf(QLatin1Char('{'))).trimmed().isEmpty();
+    if (!rules && (!sheet.isEmpty() || (parts.palette.isEmpty() && parts.lists.isEmpty()))) {
+        return fail(QStringLiteral("not a skin (no colour sections and no style rules)"));
+    }
     return parseSkinText(text, QFileInfo(path).completeBaseName());
 }
 

@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QFile>
 #include <QTimer>
+
+#include <filesystem>
 
 #include <exception>
 
@@ -45,6 +48,11 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Channel file (.zcn) to open."));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the window to PNG once the file is shown, "
+                                                       "then quit (scripts/screenshot.sh)."),
+                                        QStringLiteral("PNG"));
+    parser.addOption(screenshot);
     parser.process(app);
 
     const QString programFolder = QApplication::applicationDirPath();
@@ -55,13 +63,30 @@ int main(int argc, char** argv) {
     window.startUp();
     window.show();
 
-    QString file = parser.positionalArguments().value(0);
-    if (file.isEmpty()) {
-        file = orbedit::gui::ensureSampleCopy(session.folders());
+    // The file name as the command line's bytes: a name that is not valid UTF-8 must still open.
+    std::filesystem::path file;
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString named = parser.positionalArguments().constFirst();
+        file = QFile::encodeName(named).toStdString();
+        for (int i = argc - 1; i > 0; --i) {
+            if (QString::fromLocal8Bit(argv[i]) == named) {
+                file = argv[i];
+                break;
+            }
+        }
+    } else {
+        file = QFile::encodeName(orbedit::gui::ensureSampleCopy(session.folders())).toStdString();
     }
-    if (!file.isEmpty()) {
+    if (!file.empty()) {
         // Once the window shows, so that the messages of a refused file have their window.
         QTimer::singleShot(0, &window, [&window, file] { window.openAtStart(file); });
+    }
+    if (parser.isSet(screenshot)) {
+        const QString png = parser.value(screenshot);
+        QTimer::singleShot(1500, &window, [&window, png] {
+            const bool saved = window.grab().save(png, "PNG");
+            QApplication::exit(saved ? 0 : 1);
+        });
     }
     return app.exec();
 }

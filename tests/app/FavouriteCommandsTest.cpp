@@ -187,7 +187,11 @@ TEST_F(FavouriteCommandsTest, SavingWritesTheArrangedListsAndTheBinNowhere) {
     commands.shiftRows(grid::kFavList1 + 1, {2}, -1);
     ASSERT_TRUE(commands.copyFavClick(4, at(grid::kFavList1, 0)));
     std::vector<int> list5 = slots(grid::kFavList1 + 4);
-    commands.dropRows(grid::kFavList1 + 4, -1, {{"(*)From update", 0, 3, true}}, grid::kUpdateFavList1, {}, false);
+    // "(*)" rows are refused in main lists; one that is there all the same is counted and names nothing.
+    EXPECT_TRUE(
+        commands.dropRows(grid::kFavList1 + 4, -1, {{"(*)From update", 0, 3, true}}, grid::kUpdateFavList1, {}, false)
+            .empty());
+    app::SessionTestAccess::favourites(session).grid(4).appendRow({"(*)From update", 0, 3, true});
     list5.push_back(0xFFFF);
     app::SessionTestAccess::favourites(session).setTitle(1, "Renamed");
 
@@ -211,4 +215,37 @@ TEST_F(FavouriteCommandsTest, AListLongerThanTheModelsCapacitySavesItsFirstRows)
     ASSERT_EQ(saved.size(), 200u);
     EXPECT_EQ(saved.front(), 399);
     EXPECT_EQ(saved.back(), 200);
+}
+
+TEST_F(FavouriteCommandsTest, AListNeverTakesMoreRowsThanTheReceiverKeeps) {
+    open(ReceiverModel::Model3, 400, 199);
+    ASSERT_EQ(commands.capacity(), 200);
+    ASSERT_EQ(commands.workingGrid(grid::kFavList1)->dataRowCount(), 199);
+    const auto row = FavouriteRow::forService(session.mainDb(), 300);
+    EXPECT_EQ(commands.dropRows(grid::kFavList1, -1, {row}, grid::kTVList, {}, false).size(), 1u) << "the 200th";
+    user.clear();
+    EXPECT_TRUE(commands.dropRows(grid::kFavList1, -1, {row}, grid::kTVList, {}, false).empty());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text,
+              "La liste de favoris 1 est pleine : elle contient au plus 200 chaînes (1 de trop).");
+    EXPECT_FALSE(commands.copyFavClick(1, at(grid::kFavList1 + 1, 0)));
+    EXPECT_EQ(commands.workingGrid(grid::kFavList1)->dataRowCount(), 200);
+    // Moving within the full list is no growth.
+    const auto rows = session.favourites().grid(0).rowsAt({0});
+    EXPECT_EQ(commands.dropRows(grid::kFavList1, 5, rows, grid::kFavList1, {0}, true).size(), 1u);
+}
+
+TEST_F(FavouriteCommandsTest, RefusedMenuMovesSayWhyInTheStatusBar) {
+    open(ReceiverModel::Model1, 40, 4);
+    EXPECT_FALSE(commands.moveFavClick(1, at(grid::kFavList1, 1)));
+    EXPECT_EQ(user.lastStatus(), session.messages().text("fav_same_list"));
+    EXPECT_FALSE(commands.moveFavClick(2, at(grid::kFavList1 + 2, 0)));
+    EXPECT_EQ(user.lastStatus(), session.messages().text("fav_one_row"));
+    GridCursor group;
+    group.grid = grid::kTVList;
+    group.row = 0;
+    group.dataRows = 10;
+    group.groupRow = true;
+    EXPECT_FALSE(commands.copyFavClick(2, group));
+    EXPECT_EQ(user.lastStatus(), session.messages().text("fav_group_row"));
 }

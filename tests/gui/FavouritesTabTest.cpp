@@ -178,11 +178,20 @@ TEST_F(FavouritesTabTest, RowsFromTheGeneralAndUpdateGridsAreCopied) {
         favourites::FavouriteRow::forService(session.mainDb(), 5)};
     app::SessionTestAccess::updateFavourites(session).grid(0).rows() = {{"(*)Only there", 0, 7, true}};
     tab->rebuild();
+    // A "(*)" row names a service of the update file only: a main list could not keep it, so it is refused.
     auto fromUpdate = dragOf(21, {0});
-    EXPECT_EQ(drop(5, fromUpdate.get(), 0, Qt::NoModifier, Qt::CopyAction), Qt::CopyAction);
-    ASSERT_EQ(rowSlots(5), (std::vector<int>{7, 5}));
-    EXPECT_TRUE(session.favourites().grid(4).rows()[0].fromUpdate);
-    EXPECT_EQ(rowSlots(21), (std::vector<int>{7})) << "the update lists are read-only";
+    EXPECT_EQ(drop(5, fromUpdate.get(), 0, Qt::NoModifier, Qt::CopyAction), Qt::IgnoreAction);
+    EXPECT_EQ(rowSlots(5), (std::vector<int>{5}));
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages.back().text, session.messages().text("fav_update_only"));
+    // A row of the update lists that shows its main twin is copied like any main row.
+    app::SessionTestAccess::updateFavourites(session).grid(0).rows() = {
+        favourites::FavouriteRow::forService(session.mainDb(), 9)};
+    tab->rebuild();
+    auto twin = dragOf(21, {0});
+    EXPECT_EQ(drop(5, twin.get(), 0, Qt::NoModifier, Qt::CopyAction), Qt::CopyAction);
+    EXPECT_EQ(rowSlots(5), (std::vector<int>{9, 5}));
+    EXPECT_EQ(rowSlots(21), (std::vector<int>{9})) << "the update lists are read-only";
     EXPECT_FALSE(view(21)->acceptDrops());
 }
 

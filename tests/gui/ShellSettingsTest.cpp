@@ -81,7 +81,7 @@ TEST_F(ShellSettingsTest, WritesAllThreeKeysOfSection) {
     QFile f(ini());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("[Section]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[Section]")));
     EXPECT_TRUE(text.contains(QStringLiteral("Skin=5")));
 
     ShellSettings again(ini());

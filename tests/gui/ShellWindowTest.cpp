@@ -79,7 +79,8 @@ TEST_F(ShellWindowTest, CommandMapHasEveryEntryInItsMenu) {
     const QStringList top = {"Fichiers", "Mises à jour", "Edition", "Extras", "Outils"};
     QStringList titles;
     for (QAction* a : window->menuBar()->actions()) {
-        titles << a->text();
+        titles << QString(a->text()).remove(QLatin1Char('&'));
+        EXPECT_TRUE(a->text().contains(QLatin1Char('&'))) << "an Alt key for " << a->text().toStdString();
     }
     EXPECT_EQ(titles, top);
     for (const Entry& e : kCommandMap) {
@@ -158,7 +159,7 @@ TEST_F(ShellWindowTest, FirstStartInAnEmptyFolder) {
     EXPECT_FALSE(QDir(path(QStringLiteral("Skins"))).exists());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Lang/English.xml"))));
     // The window speaks English after the default file.
-    EXPECT_EQ(menuOf(QStringLiteral("mnuFile"))->title(), QStringLiteral("Files"));
+    EXPECT_EQ(menuOf(QStringLiteral("mnuFile"))->title(), QStringLiteral("&Files"));
     EXPECT_EQ(window->action(QStringLiteral("mnuLoad1"))->text(), QStringLiteral("Open a ZCN File"));
     EXPECT_EQ(window->pc1()->tabText(1), QStringLiteral(" Favourites editing "));
     for (int t = 1; t <= 3; ++t) {

@@ -66,7 +66,9 @@ TEST_F(ViewsBrowse, ListsShowTheViewModelAndClicksRunTheHandlers) {
 
     // The provider page carries the scope choice.
     page.pcBy()->setCurrentIndex(views::PageProvider);
-    EXPECT_EQ(page.rgTri()->parentWidget()->objectName(), QStringLiteral("sTab1"));
+    // It stays under the page control rather than moving into the pages.
+    EXPECT_FALSE(page.rgTri()->isHidden());
+    EXPECT_EQ(page.rgTri()->parentWidget()->objectName(), QStringLiteral("pcByPane"));
     page.rgTriClick(views::ScopeAllSatellites);
     BrowseListWidget* provs = page.list(QStringLiteral("ProvList"));
     provs->view()->setCurrentIndex(provs->view()->model()->index(0, 0)); // "ARD"

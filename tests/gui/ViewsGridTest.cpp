@@ -103,6 +103,58 @@ TEST_F(ViewsGrid, SearchNarrowsByNameProviderOrServiceId) {
     EXPECT_EQ(views.filter(), views::ViewFilter{});
 }
 
+TEST_F(ViewsGrid, ASortedGridStaysSortedThroughSearchesAndKindsTakeTheSortBack) {
+    ServiceGridView* tv = grids.tvList();
+    const auto shownSlots = [tv] {
+        std::vector<int> out;
+        for (int r = 0; r < tv->model()->rowCount(); ++r) {
+            out.push_back(tv->serviceSlotAt(tv->model()->index(r, 0)));
+        }
+        return out;
+    };
+    tv->sortByColumn(views::gridcol::ServiceId, Qt::DescendingOrder);
+    const std::vector<int> sorted = shownSlots();
+    grids.searchBox()->setText(QStringLiteral("channel 1"));
+    EXPECT_EQ(grids.pgList()->tabText(0), QStringLiteral(" 10 of 36 TV channels/Data")) << "shown of total";
+    grids.searchBox()->clear();
+    EXPECT_EQ(shownSlots(), sorted) << "rows that come back take their place in the sort";
+    EXPECT_EQ(grids.pgList()->tabText(0), QStringLiteral(" 36 TV channels/Data"));
+
+    // Dragged rows land in the order shown.
+    tv->selectionModel()->select(tv->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    tv->selectionModel()->select(tv->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> mime(tv->model()->mimeData(tv->selectedServiceRows()));
+    servicerows::Payload p;
+    ASSERT_TRUE(servicerows::decode(mime->data(servicerows::kMimeType), p));
+    ASSERT_EQ(p.rows.size(), 2);
+    EXPECT_EQ(p.rows[0].slot, sorted[1]);
+    EXPECT_EQ(p.rows[1].slot, sorted[3]);
+
+    // A third click on the header, or a sort kind of the options, goes back to the display order.
+    tv->header()->setSortIndicator(views::gridcol::ServiceId, Qt::AscendingOrder);
+    tv->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    EXPECT_EQ(shownSlots(), views.tvGrid().serviceSlots());
+    tv->sortByColumn(views::gridcol::Name, Qt::DescendingOrder);
+    grids.clearHeaderSort();
+    EXPECT_EQ(tv->header()->sortIndicatorSection(), -1);
+    EXPECT_EQ(shownSlots(), views.tvGrid().serviceSlots());
+    EXPECT_TRUE(tv->header()->isSortIndicatorClearable());
+}
+
+TEST_F(ViewsGrid, AnotherFileStartsWithoutSearchSortOrGrouping) {
+    ServiceGridView* tv = grids.tvList();
+    grids.searchBox()->setText(QStringLiteral("bbc"));
+    tv->sortByColumn(views::gridcol::Name, Qt::DescendingOrder);
+    grids.TVListRightClickCell(views::gridcol::Lock);
+    ASSERT_GE(views.groupColumn(), 0);
+    grids.resetForNewFile();
+    EXPECT_TRUE(grids.searchBox()->text().isEmpty());
+    EXPECT_EQ(tv->header()->sortIndicatorSection(), -1);
+    EXPECT_EQ(views.groupColumn(), -1);
+    EXPECT_EQ(tv->groupColumn(), -1);
+    EXPECT_EQ(tv->model()->rowCount(), 36);
+}
+
 TEST_F(ViewsGrid, GroupingByHeaderRightClicksShiftsPastTheGroupedColumn) {
     ServiceGridView* tv = grids.tvList();
     QHeaderView* header = tv->header();
@@ -159,7 +211,7 @@ TEST_F(ViewsGrid, DraggingSelectedRowsCarriesTheirSlots) {
     ServiceGridView* tv = grids.tvList();
     tv->selectionModel()->select(tv->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     tv->selectionModel()->select(tv->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    std::unique_ptr<QMimeData> mime(tv->model()->mimeData(tv->selectionModel()->selectedIndexes()));
+    std::unique_ptr<QMimeData> mime(tv->model()->mimeData(tv->selectedServiceRows()));
     ASSERT_NE(mime, nullptr);
     servicerows::Payload p;
     ASSERT_TRUE(servicerows::decode(mime->data(servicerows::kMimeType), p));

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -139,6 +140,14 @@ QGroupBox* FavouritesTab::makePanel(int gridId, const QString& caption) {
     auto* l = new QVBoxLayout(panel);
     l->setContentsMargins(4, 4, 4, 4);
     l->addWidget(m_views[gridId]);
+    if (grid::isMainList(gridId)) {
+        // Rows beyond the receiver's list length would be lost on saving: the panel shows how full it is.
+        auto* count = new QLabel(panel);
+        count->setObjectName(QStringLiteral("lbCount%1").arg(gridId));
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->addWidget(count);
+        m_counts[gridId] = count;
+    }
     m_panels[gridId] = panel;
     return panel;
 }
@@ -523,7 +532,17 @@ void FavouritesTab::CleanFList(int gridId) {
     commands().CleanFList(gridId);
 }
 
+void FavouritesTab::updateCounts() {
+    const int capacity = commands().capacity();
+    for (auto& [id, label] : m_counts) {
+        const favourites::FavouriteGrid& g = m_session.favourites().grid(id - grid::kFavList1);
+        const int rows = g.onlyBlankPlaceholder() ? 0 : g.dataRowCount();
+        label->setText(QStringLiteral("%1 / %2").arg(rows).arg(capacity));
+    }
+}
+
 void FavouritesTab::updateCaptions() {
+    updateCounts();
     for (int k = 1; k <= 5; ++k) {
         const auto& main = m_session.favourites();
         QGroupBox* p = m_panels[grid::kFavList1 + k - 1];
@@ -553,6 +572,7 @@ void FavouritesTab::sessionChanged(const app::SessionChange& change) {
         if (FavouriteGridModel* model = gridModel(id)) {
             model->sync();
         }
+        updateCounts();
         break;
     }
     case Kind::Titles:

@@ -12,6 +12,7 @@
 class QAbstractItemView;
 class QAction;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
@@ -88,6 +89,7 @@ private:
     void park(int pane);
     void highlight(int pane, int k);
     void updateCaptions();
+    void updateCounts();
     // After a change the grid's current row stays where it was (or on the last row).
     void keepCurrentRow(const app::GridCursor& at);
     QAbstractItemView* generalGrid(int gridId) const;
@@ -101,6 +103,7 @@ private:
     std::map<int, FavouriteGridModel*> m_models;
     std::map<int, FavouriteGridView*> m_views;
     std::map<int, QGroupBox*> m_panels;
+    std::map<int, QLabel*> m_counts; // "rows / capacity" of the main lists
     std::array<QVBoxLayout*, 4> m_paneHolders{};
     std::array<std::array<QPushButton*, 5>, 4> m_buttons{};
     std::array<int, 4> m_shown{0, 1, 2, 1};

@@ -139,6 +139,7 @@ BrowseListWidget::BrowseListWidget(const QString& objectName, const views::ListM
         connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
             static_cast<EntryFilter*>(m_proxy)->setText(text.trimmed());
             selectFromModel();
+            updateHeader();
         });
     }
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
@@ -164,8 +165,26 @@ BrowseListWidget::BrowseListWidget(const QString& objectName, const views::ListM
     reload();
 }
 
+void BrowseListWidget::updateHeader() {
+    const QString header = QString::fromStdString(m_list.header());
+    const bool searching = m_search != nullptr && !m_search->text().trimmed().isEmpty();
+    m_header->setText(searching ? QStringLiteral("%1 of %2").arg(shownCount()).arg(header) : header);
+}
+
+void BrowseListWidget::clearSearch() {
+    if (m_search != nullptr) {
+        m_search->clear();
+    }
+}
+
+void BrowseListWidget::setColours(const QColor& fill, const QColor& gradientEnd, const QColor& font) {
+    m_view->setStyleSheet(QStringLiteral("QListView { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, "
+                                         "stop:1 %2); color: %3; }")
+                              .arg(fill.name(), gradientEnd.name(), font.name()));
+}
+
 void BrowseListWidget::reload() {
-    m_header->setText(QString::fromStdString(m_list.header()));
+    updateHeader();
     m_footer->setText(QString::fromStdString(m_list.footer()));
     m_footer->setVisible(!m_list.footer().empty());
     m_model->reload();

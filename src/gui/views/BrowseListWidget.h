@@ -31,6 +31,9 @@ public:
     int entryAt(int viewRow) const;
     // Number of rows the view shows (after the search and hidden entries).
     int shownCount() const;
+    // The skin's three list colours: fill and gradient end of the background, and the text.
+    void setColours(const QColor& fill, const QColor& gradientEnd, const QColor& font);
+    void clearSearch();
 
 signals:
     void entryClicked(int entry);
@@ -38,6 +41,8 @@ signals:
 
 private:
     void selectFromModel();
+    // The list's header; while a search filters, prefixed with how many of its entries are shown.
+    void updateHeader();
 
     const views::ListModel& m_list;
     ListEntryModel* m_model = nullptr;

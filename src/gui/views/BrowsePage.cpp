@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,8 +25,17 @@ BrowsePage::BrowsePage(const views::ViewModel& views, app::ViewCommands& command
     m_satList = new BrowseListWidget(QStringLiteral("SatList"), views.satList(), false, splitter);
     splitter->addWidget(m_satList);
 
-    m_pcBy = new QTabWidget(splitter);
+    // The page control and, under it, the scope choice of the provider, CA and language pages.
+    auto* pagesPane = new QWidget(splitter);
+    pagesPane->setObjectName(QStringLiteral("pcByPane"));
+    auto* pagesLayout = new QVBoxLayout(pagesPane);
+    pagesLayout->setContentsMargins(0, 0, 0, 0);
+    pagesLayout->setSpacing(2);
+    m_pcBy = new QTabWidget(pagesPane);
     m_pcBy->setObjectName(QStringLiteral("pcBy"));
+    // Every caption stays readable: no scrolling tab strip, the pane as wide as its tabs.
+    m_pcBy->setUsesScrollButtons(false);
+    m_pcBy->setElideMode(Qt::ElideNone);
     struct PageDef {
         const char* name;
         const char* caption;
@@ -49,9 +59,9 @@ BrowsePage::BrowsePage(const views::ViewModel& views, app::ViewCommands& command
         m_pcBy->addTab(page, QString::fromUtf8(defs[i].caption));
         m_pages[i] = page;
     }
-    splitter->addWidget(m_pcBy);
+    pagesLayout->addWidget(m_pcBy, 1);
 
-    m_rgTri = new QGroupBox(QStringLiteral(" Trier par "));
+    m_rgTri = new QGroupBox(QStringLiteral(" Trier par "), pagesPane);
     m_rgTri->setObjectName(QStringLiteral("rgTri"));
     auto* triLayout = new QHBoxLayout(m_rgTri);
     m_scope = new QButtonGroup(m_rgTri);
@@ -63,6 +73,9 @@ BrowsePage::BrowsePage(const views::ViewModel& views, app::ViewCommands& command
         triLayout->addWidget(b);
     }
     m_scope->button(m_views.satelliteScope())->setChecked(true);
+    pagesLayout->addWidget(m_rgTri);
+    pagesPane->setMinimumWidth(m_pcBy->tabBar()->sizeHint().width() + 8);
+    splitter->addWidget(pagesPane);
 
     m_chanList = new BrowseListWidget(QStringLiteral("ChanList"), views.chanList(), true, splitter);
     splitter->addWidget(m_chanList);
@@ -102,6 +115,12 @@ void BrowsePage::reload() {
     }
 }
 
+void BrowsePage::resetForNewFile() {
+    for (BrowseListWidget* l : {m_satList, m_tpList, m_lgList, m_caIdList, m_provList, m_chanList}) {
+        l->clearSearch();
+    }
+}
+
 void BrowsePage::SatListItemClick(int entry) {
     select(&app::ViewCommands::SatListItemClick, entry);
 }
@@ -123,15 +142,9 @@ void BrowsePage::LgListItemClick(int entry) {
 }
 
 void BrowsePage::placeScope(int page) {
-    // The scope choice sits on whichever of the provider, CA and language pages is shown.
-    if (page == views::PageTransponder) {
-        m_rgTri->hide();
-        return;
-    }
-    auto* layout = static_cast<QVBoxLayout*>(m_pages[page]->layout());
-    m_rgTri->setParent(m_pages[page]);
-    layout->insertWidget(0, m_rgTri);
-    m_rgTri->show();
+    // The scope choice belongs to the provider, CA and language pages; it stays under the page control rather
+    // than moving from page to page, so no page ever paints another's controls.
+    m_rgTri->setVisible(page != views::PageTransponder);
 }
 
 void BrowsePage::pcByChange(int page) {

@@ -26,6 +26,8 @@ public:
 
     // Reloads every list from the view model.
     void reload();
+    // Another file: the search boxes start empty.
+    void resetForNewFile();
 
     BrowseListWidget* list(const QString& objectName) const;
     QTabWidget* pcBy() const { return m_pcBy; }

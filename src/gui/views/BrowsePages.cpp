@@ -1,7 +1,10 @@
 #include "gui/views/BrowsePages.h"
 
 #include "app/ViewCommands.h"
+#include "core/Text.h"
 #include "gui/GuiUser.h"
+#include "gui/SkinManager.h"
+#include "gui/views/BrowseListWidget.h"
 #include "gui/HostWindow.h"
 #include "gui/MainWindow.h"
 #include "gui/views/BrowsePage.h"
@@ -45,10 +48,19 @@ BrowsePages::BrowsePages(TfmMain& window) : QObject(&window), m_window(window) {
     m_print = new PrintPanel(
         [this](const QString& name) -> QAbstractItemView* { return m_window.findChild<QAbstractItemView*>(name); });
     m_print->setCloseHandler([this] { m_window.CloseInCommon(); });
+    // A favourites list prints under its own title.
+    m_print->setTitleProvider([&session](int entry) {
+        const int list = entry - 2;
+        if (list < 0 || list >= favourites::FavouriteWorkingLists::kListCount) {
+            return QString();
+        }
+        return QString::fromStdString(core::cp1252ToUtf8(session.favourites().title(list)));
+    });
     window.addHostedPanel(m_print);
 
     connect(m_browse, &BrowsePage::filterChanged, this, [this] { m_options->reload(); });
     connect(m_options, &OptionsPanel::gridsChanged, this, [this] { m_grids->reload(); });
+    connect(m_options, &OptionsPanel::sortKindChosen, m_grids, &GeneralGrids::clearHeaderSort);
     connect(m_options, &OptionsPanel::contractClicked, m_grids, &GeneralGrids::BtnContractClick);
     connect(m_options, &OptionsPanel::expandClicked, m_grids, &GeneralGrids::BtnExpandClick);
     connect(m_options, &OptionsPanel::ungroupClicked, m_grids, &GeneralGrids::UnGroupBtnClick);
@@ -56,8 +68,21 @@ BrowsePages::BrowsePages(TfmMain& window) : QObject(&window), m_window(window) {
     connect(m_grids, &GeneralGrids::groupButtonsChanged, m_options, &OptionsPanel::setGroupButtonsEnabled);
     connect(m_grids, &GeneralGrids::label13Clicked, this, [this] { m_window.filterWindow().togglePanel(m_options); });
     connect(&window, &TfmMain::changed, this, &BrowsePages::onSessionChange);
+    connect(&window.skins(), &SkinManager::skinChanged, this, &BrowsePages::applyListColours);
+    applyListColours();
     connect(window.pc1(), &QTabWidget::currentChanged, this, [this](int index) { pc1Change(index + 1); });
     reloadAll();
+}
+
+void BrowsePages::applyListColours() {
+    // Every browsing list of the window takes the skin's list colours, the update tab's lists included.
+    const ListColours c = m_window.skins().listColours();
+    if (!c.fill.isValid()) {
+        return;
+    }
+    for (BrowseListWidget* list : m_window.findChildren<BrowseListWidget*>()) {
+        list->setColours(c.fill, c.gradientEnd, c.font);
+    }
 }
 
 void BrowsePages::reloadAll() {
@@ -68,6 +93,11 @@ void BrowsePages::reloadAll() {
 
 void BrowsePages::onSessionChange(const app::SessionChange& change) {
     using Kind = app::SessionChange::Kind;
+    if (change.kind == Kind::Reload && change.database == app::SessionChange::Database::Main) {
+        // Another file: what the user set up for the last one (search, header sort, grouping) does not carry over.
+        m_grids->resetForNewFile();
+        m_browse->resetForNewFile();
+    }
     switch (change.kind) {
     case Kind::Reload:
     case Kind::Selection:

@@ -30,6 +30,8 @@ public:
 
     // Reloads every widget from the view model.
     void reloadAll();
+    // The skin's list colours on every browsing list of the window.
+    void applyListColours();
     void onSessionChange(const app::SessionChange& change);
     // pc1Change of the main window's tab set (tabs 1..3).
     void pc1Change(int tab);

@@ -1,6 +1,7 @@
 #include "gui/views/GeneralGrids.h"
 
 #include "app/ViewCommands.h"
+#include "gui/views/GridSortProxy.h"
 #include "gui/views/ServiceGridView.h"
 
 #include <QEvent>
@@ -59,8 +60,37 @@ GeneralGrids::GeneralGrids(const views::ViewModel& views, app::ViewCommands& com
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_tv->setSearchText(text.trimmed());
         m_radio->setSearchText(text.trimmed());
+        updateCaptions();
     });
     reload(true);
+}
+
+void GeneralGrids::updateCaptions() {
+    // While a search filters, the captions tell how many rows of how many are shown.
+    const auto caption = [this](ServiceGridView* grid, const views::ServiceGrid& rows) {
+        const QString all = QString::fromStdString(rows.caption());
+        if (m_search->text().trimmed().isEmpty()) {
+            return all;
+        }
+        return QStringLiteral(" %1 of%2").arg(grid->sortProxy()->rowCount()).arg(all);
+    };
+    m_pgList->setTabText(0, caption(m_tv, m_views.tvGrid()));
+    m_pgList->setTabText(1, caption(m_radio, m_views.radioGrid()));
+}
+
+void GeneralGrids::clearHeaderSort() {
+    m_tv->clearHeaderSort();
+    m_radio->clearHeaderSort();
+}
+
+void GeneralGrids::resetForNewFile() {
+    m_search->clear();
+    clearHeaderSort();
+    if (m_views.groupColumn() >= 0) {
+        UnGroupBtnClick();
+    }
+    m_tv->scrollToTop();
+    m_radio->scrollToTop();
 }
 
 void GeneralGrids::reload(bool force) {
@@ -70,8 +100,7 @@ void GeneralGrids::reload(bool force) {
     m_revision = m_views.gridsRevision();
     m_tv->reload();
     m_radio->reload();
-    m_pgList->setTabText(0, QString::fromStdString(m_views.tvGrid().caption()));
-    m_pgList->setTabText(1, QString::fromStdString(m_views.radioGrid().caption()));
+    updateCaptions();
 }
 
 QSize GeneralGrids::sizeHint() const {

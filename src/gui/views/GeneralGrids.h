@@ -39,6 +39,10 @@ public:
     void UnGroupBtnClick();
     void BtnContractClick();
     void BtnExpandClick();
+    // A sort kind of the options panel replaces a header sort.
+    void clearHeaderSort();
+    // Another file: no search, no header sort, no grouping, back at the top.
+    void resetForNewFile();
 
 signals:
     void groupButtonsChanged(bool enabled);
@@ -49,6 +53,7 @@ protected:
 
 private:
     void groupBoth(int column);
+    void updateCaptions();
 
     const views::ViewModel& m_views;
     app::ViewCommands& m_commands;

@@ -125,6 +125,7 @@ void OptionsPanel::cbSortSatChange(int entry) {
 void OptionsPanel::rgSortClick(int kind) {
     m_commands.rgSortClick(kind);
     reload();
+    emit sortKindChosen();
     emit gridsChanged();
 }
 

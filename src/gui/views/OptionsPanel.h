@@ -38,6 +38,8 @@ public:
 signals:
     // The grids must be refilled from the view model.
     void gridsChanged();
+    // A sort kind was chosen: it replaces whatever header sort the grids show.
+    void sortKindChosen();
     void contractClicked();
     void expandClicked();
     void ungroupClicked();

@@ -134,8 +134,15 @@ int PrintPanel::printBoundGrid(QPagedPaintDevice& device) {
     if (m_bound == nullptr) {
         return 0;
     }
-    const int entry = m_rgPrint->checkedId();
-    return GridPrinter::print(device, *m_bound, entry >= 0 ? QString::fromLatin1(kEntries[entry]) : QString());
+    return GridPrinter::print(device, *m_bound, pageTitle(m_rgPrint->checkedId()));
+}
+
+QString PrintPanel::pageTitle(int entry) const {
+    if (entry < 0 || entry >= 7) {
+        return {};
+    }
+    const QString title = m_titles ? m_titles(entry) : QString();
+    return title.trimmed().isEmpty() ? QString::fromLatin1(kEntries[entry]) : title.trimmed();
 }
 
 } // namespace orbedit::gui

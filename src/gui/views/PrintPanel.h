@@ -31,6 +31,9 @@ public:
 
     // Runs when " Fermer " is pressed, to close the host window.
     void setCloseHandler(std::function<void()> close) { m_close = std::move(close); }
+    // The heading of the printed pages for an entry; the entry's caption when none is given or it is empty.
+    void setTitleProvider(std::function<QString(int entry)> titles) { m_titles = std::move(titles); }
+    QString pageTitle(int entry) const;
 
     void rgPrintClick(int entry);
     // Binds the dialogs to the grid the radio group names now.
@@ -54,6 +57,7 @@ private:
 
     GridFinder m_finder;
     std::function<void()> m_close;
+    std::function<QString(int)> m_titles;
     QButtonGroup* m_rgPrint = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<QAbstractItemView> m_bound;

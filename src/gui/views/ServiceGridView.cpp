@@ -4,7 +4,11 @@
 #include "gui/views/GroupingProxyModel.h"
 #include "gui/views/ServiceTableModel.h"
 
+#include <QDrag>
 #include <QHeaderView>
+#include <QMimeData>
+
+#include <algorithm>
 
 namespace orbedit::gui {
 
@@ -15,7 +19,8 @@ ServiceGridView::ServiceGridView(const QString& objectName, const core::ChannelD
     m_table = new ServiceTableModel(db, grid, gridId, this);
     m_sort = new GridSortProxy(this);
     m_sort->setSourceModel(m_table);
-    m_sort->setDynamicSortFilter(false);
+    // Rows that come back when a search is cleared, or after a refill, take their place in the sort.
+    m_sort->setDynamicSortFilter(true);
     m_grouping = new GroupingProxyModel(this);
     m_grouping->setSourceModel(m_sort);
     m_grouping->setGroupRowsUnderlined(gridId == 12);
@@ -34,6 +39,8 @@ ServiceGridView::ServiceGridView(const QString& objectName, const core::ChannelD
     // Until a header is clicked the rows keep the display order.
     header()->setSortIndicator(-1, Qt::AscendingOrder);
     header()->setSortIndicatorShown(true);
+    // A third click on a sorted header goes back to the display order.
+    header()->setSortIndicatorClearable(true);
     setSortingEnabled(true);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
@@ -61,6 +68,40 @@ void ServiceGridView::applyColumnLayout() {
             setColumnWidth(c, w);
         }
     }
+}
+
+QModelIndexList ServiceGridView::selectedServiceRows() const {
+    QModelIndexList rows = selectionModel() != nullptr ? selectionModel()->selectedRows() : QModelIndexList();
+    if (rows.isEmpty() && currentIndex().isValid()) {
+        rows.push_back(currentIndex().siblingAtColumn(0));
+    }
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const QModelIndex& i) { return isGroupRow(i); }),
+               rows.end());
+    // Shown order: a group's rows follow their group row.
+    const auto key = [](const QModelIndex& i) {
+        return i.parent().isValid() ? std::pair{i.parent().row(), i.row()} : std::pair{i.row(), -1};
+    };
+    std::sort(rows.begin(), rows.end(), [&](const QModelIndex& a, const QModelIndex& b) { return key(a) < key(b); });
+    return rows;
+}
+
+void ServiceGridView::startDrag(Qt::DropActions supportedActions) {
+    const QModelIndexList rows = selectedServiceRows();
+    if (rows.isEmpty()) {
+        return;
+    }
+    QMimeData* mime = model()->mimeData(rows);
+    if (mime == nullptr) {
+        return;
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(supportedActions, Qt::CopyAction);
+}
+
+void ServiceGridView::clearHeaderSort() {
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_sort->sort(-1);
 }
 
 void ServiceGridView::reload() {

@@ -48,9 +48,19 @@ public:
     // among them), as the grouping handler expects.
     int shownColumnAt(const QPoint& headerPos) const;
 
+    // The selected service rows (group rows left out) in the order they are shown; the current row when
+    // nothing is selected.
+    QModelIndexList selectedServiceRows() const;
+    // Back to the display order: no header sort.
+    void clearHeaderSort();
+
 signals:
     // A right click on the header, with the shown column under the mouse.
     void headerRightClicked(int shownColumn);
+
+protected:
+    // Dragged rows land in the order shown.
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void applyColumnLayout();

@@ -129,11 +129,13 @@ QStringList ServiceTableModel::mimeTypes() const {
 }
 
 QMimeData* ServiceTableModel::mimeData(const QModelIndexList& indexes) const {
-    // Whole rows: every selected cell names its row once, in grid order.
-    std::set<int> rows;
+    // Whole rows: every selected cell names its row once, in the order given (the order the user sees, which a
+    // sorted or grouped grid tells through its proxies).
+    std::vector<int> rows;
+    std::set<int> seen;
     for (const QModelIndex& i : indexes) {
-        if (i.isValid() && i.model() == this && slotAt(i.row()) >= 0) {
-            rows.insert(i.row());
+        if (i.isValid() && i.model() == this && slotAt(i.row()) >= 0 && seen.insert(i.row()).second) {
+            rows.push_back(i.row());
         }
     }
     if (rows.empty()) {
