@@ -180,9 +180,10 @@ private:
     bool writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target);
     // NAME.bak beside `target`, a copy of the file about to be replaced; false when it could not be written.
     bool keepBackupOf(const std::filesystem::path& target);
-    void status(const std::string& text) { m_ui.showStatus(text); }
+    // The program's fixed texts go out in the language of the message table.
+    void status(const std::string& text) { m_ui.showStatus(m_messages.localized(text)); }
     void message(const std::string& text, const std::string& title, MessageKind kind = MessageKind::Error) {
-        m_ui.showMessage(text, title, kind);
+        m_ui.showMessage(m_messages.localized(text), m_messages.localized(title), kind);
     }
     void notify(const SessionChange& change);
     void notifyAll(const std::vector<SessionChange>& changes);

@@ -12,10 +12,67 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The fixed texts the program shows in French by default: key, French default, English.
+struct FixedText {
+    const char* key;
+    const char* french;
+    const char* english;
+};
+
+const FixedText kFixedTexts[] = {
+    {"txt_err0", "Erreur[0] : Mauvais format de fichier. ", "Error[0]: Wrong file format. "},
+    {"txt_err0u", "Erreur[0] : Mauvais format de fichier M.A.J", "Error[0]: Wrong format of the update file"},
+    {"txt_err1", "Erreur[1] : Ne peut ouvrir le fichier ZCN.\n", "Error[1]: Cannot open the ZCN file.\n"},
+    {"txt_err1u", "Erreur[1] : Ne peut ouvrir le fichier. (déjà ouvert  ??).\n",
+     "Error[1]: Cannot open the file (already open?).\n"},
+    {"txt_err2", "Erreur[2] : Mauvais format de fichier...!", "Error[2]: Wrong file format...!"},
+    {"txt_err3", "Erreur[3] : Mauvais format de fichier... !", "Error[3]: Wrong file format... !"},
+    {"txt_err4", "Erreur[4] : Mauvais CRC. Fichier corrompu!", "Error[4]: Wrong CRC. The file is corrupt!"},
+    {"txt_err5", "Erreur: Fichier corrompu ou incompatible.", "Error: The file is corrupt or incompatible."},
+    {"txt_err6", "Erreur[6] : Mauvaises données transponder.Fichier corrompu!",
+     "Error[6]: Bad transponder data. The file is corrupt!"},
+    {"txt_err7", "Erreur[7] : Mauvaises données service. Fichier corrompu!",
+     "Error[7]: Bad service data. The file is corrupt!"},
+    {"txt_err8", "Erreur[8] : Ne peut décompresser les data...!", "Error[8]: Cannot decompress the data...!"},
+    {"txt_read", "Problème lecture de fichier.", "Problem reading the file."},
+    {"txt_err2u", "Erreur[2] : Mauvais format de fichier, Ceci n'est pas un fichier VORN!",
+     "Error[2]: Wrong file format, this is not a VORN file!"},
+    {"txt_err3u", "Erreur[3] : Mauvais format de fichier...!", "Error[3]: Wrong file format...!"},
+    {"txt_err4u", "Erreur[4] : Mauvais CRC, Fichier M.A.J corrompu!",
+     "Error[4]: Wrong CRC, the update file is corrupt!"},
+    {"txt_err5u", "Erreur[5] : Mauvaises données Config, Fichier M.A.J corrompu!",
+     "Error[5]: Bad config data, the update file is corrupt!"},
+    {"txt_err6u", "Erreur[6] : Mauvaises données transpondeur, Le fichier M.A.J est corrompu!",
+     "Error[6]: Bad transponder data, the update file is corrupt!"},
+    {"txt_err7u", "Erreur[7] : Mauvaises données service, Fichier M.A.J corrompu!",
+     "Error[7]: Bad service data, the update file is corrupt!"},
+    {"txt_err8u", "Error[8] : Ne peut décompresser les data!", "Error[8]: Cannot decompress the data!"},
+    {"txt_readu", "Probléme lecture du fichier M.A.J.", "Problem reading the update file."},
+    {"txt_save8", "Niveau[8] : Ne peut créer le nouveau fichier ZCN.", "Level[8]: Cannot create the new ZCN file."},
+    {"txt_save9", "Niveau[9] : Ne peut créer le nouveau fichier ZCN.", "Level[9]: Cannot create the new ZCN file."},
+    {"txt_save10", "Level[10] : Erreur[8] : Ne peut compresser le fichier...!",
+     "Level[10]: Error[8]: Cannot compress the file...!"},
+    {"txt_t_file", "Erreur Fichier", "File Error"},
+    {"txt_t_file2", "Erreur fichier", "File error"},
+    {"txt_t_fileu", "Erreur Fichier M.A.J", "Update File Error"},
+    {"txt_t_crc", "Erreur CRC", "CRC Error"},
+    {"txt_t_config", "Erreur Config", "Config Error"},
+    {"txt_t_tp", "Erreur Tp", "Transponder Error"},
+    {"txt_t_list", "Erreur List", "Service List Error"},
+    {"txt_t_inflate", "Erreur Decompression Error", "Decompression Error"},
+    {"txt_t_inflateu", "Erreur décompression", "Decompression error"},
+    {"txt_t_error", "Erreur", "Error"},
+    {"txt_t_compress", "Erreur Compression", "Compression Error"},
+    {"txt_s_saving", "Sauvegarde....", "Saving...."},
+    {"txt_s_create", "Erreur de création de fichier.", "Error creating the file."},
+    {"txt_s_created", "Le nouveau fichier a été créé avec succès.", "The new file was created successfully."},
+    {"txt_s_compress", "Erreur de compression des données!", "Error compressing the data!"},
+};
+
 } // namespace
 
 std::map<std::string, std::string> MessageTable::englishTexts() {
-    return {
+    std::map<std::string, std::string> texts = {
         {"v_001", "WARNING! A file is already loaded into memory. Continue anyway? "},
         {"v_002", "Detected Model: "},
         {"v_003", "Would you really exiting application ?"},
@@ -59,6 +116,10 @@ std::map<std::string, std::string> MessageTable::englishTexts() {
         {"fav_group_row", "A group row is not a channel: choose a channel row."},
         {"fav_same_list", "The channel is in this list already."},
     };
+    for (const FixedText& f : kFixedTexts) {
+        texts[f.key] = f.english;
+    }
+    return texts;
 }
 
 std::map<std::string, std::string> MessageTable::englishLabelCaptions() {
@@ -79,6 +140,10 @@ std::map<std::string, std::string> MessageTable::englishLabelCaptions() {
 MessageTable::MessageTable() {
     // The window's own texts before any language file is applied: French where the program has them.
     m_texts = englishTexts();
+    for (const FixedText& f : kFixedTexts) {
+        m_texts[f.key] = f.french;
+        m_fixedKeys[f.french] = f.key;
+    }
     m_texts["v_001"] = "ATTENTION ! Un fichier est déjà chargé en mémoire. Continuer quand même ?";
     m_texts["v_002"] = "Modèle detecté: ";
     m_texts["v_004"] = "Pas de fichier chaîne en mémoire...";
@@ -116,6 +181,11 @@ void MessageTable::setText(const std::string& key, const std::string& value) {
 
 bool MessageTable::hasKey(const std::string& key) const {
     return m_texts.count(lower(key)) != 0;
+}
+
+std::string MessageTable::localized(const std::string& text) const {
+    const auto key = m_fixedKeys.find(text);
+    return key == m_fixedKeys.end() ? text : this->text(key->second);
 }
 
 std::string MessageTable::labelCaption(const std::string& label) const {

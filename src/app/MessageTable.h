@@ -17,6 +17,11 @@ public:
     void setText(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;
 
+    // The program's fixed texts (message boxes, their titles, status texts) are French by default; each has a key
+    // ("txt_...") that a language file may translate. Returns the text in the current language, or `text` itself
+    // when it is not one of them.
+    std::string localized(const std::string& text) const;
+
     std::string labelCaption(const std::string& label) const;
     void setLabelCaption(const std::string& label, const std::string& caption);
 
@@ -27,6 +32,7 @@ public:
 private:
     std::map<std::string, std::string> m_texts;
     std::map<std::string, std::string> m_labels;
+    std::map<std::string, std::string> m_fixedKeys; // French default text -> key
 };
 
 } // namespace orbedit::app

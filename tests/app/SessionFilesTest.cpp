@@ -296,3 +296,14 @@ TEST_F(SessionFiles, AFifoOrAnOversizedFileIsRefusedAtOnce) {
     EXPECT_EQ(user.messages.back().text, core::ChannelFileReader::readFailure(core::DatabaseRole::Main).text);
     EXPECT_FALSE(session.isLoaded());
 }
+
+TEST_F(SessionFiles, FixedTextsFollowTheLanguage) {
+    // A language file translates the French messages, titles and status texts through their keys.
+    session.messages().setText("txt_err1", "Error[1]: Cannot open the ZCN file.\n");
+    session.messages().setText("txt_t_file2", "File error");
+    EXPECT_FALSE(open((m_dir / "missing.zcn").string()));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "Error[1]: Cannot open the ZCN file.\n");
+    EXPECT_EQ(user.messages[0].title, "File error");
+    EXPECT_EQ(session.messages().localized("not one of them"), "not one of them");
+}
