@@ -163,7 +163,7 @@ TEST(ShellLanguageFile, DefaultEnglishFileNamesTheListedElements) {
     for (const gui::LanguageControl& c : window->controls) {
         names.insert(c.name);
     }
-    EXPECT_EQ(names.size(), 131);
+    EXPECT_EQ(names.size(), 137);
     for (const char* n : {"age1", "mnuLoad1", "Opd5_2", "RgTri", "rgTri", "UnGroupBtn", "STab4", "favList6"}) {
         EXPECT_TRUE(names.contains(QString::fromLatin1(n))) << n;
     }
