@@ -181,11 +181,23 @@ void setText(const QJsonObject& fields, const char* key, std::string& control) {
 // Runs the actions on a loaded session, as a user would in the window.
 class ActionRunner {
 public:
-    ActionRunner(app::EditorSession& session, CliUser& user) : m_session(session), m_user(user), m_edits(session) {}
+    ActionRunner(app::EditorSession& session, CliUser& user) : m_session(session), m_user(user), m_edits(session) {
+        m_user.onPanel = [this](int tag) { onPanel(tag); };
+    }
+    ~ActionRunner() { m_user.onPanel = nullptr; }
+    ActionRunner(const ActionRunner&) = delete;
+    ActionRunner& operator=(const ActionRunner&) = delete;
 
     // True when the action went through; otherwise `why` may say what the user was not told by a message.
     bool run(const EditCommand::Action& a, std::string& why) {
-        const QJsonObject& f = a.fields;
+        m_fields = &a.fields;
+        const bool done = runAction(a, why);
+        m_fields = nullptr;
+        return done;
+    }
+
+private:
+    bool runAction(const EditCommand::Action& a, std::string& why) {
         switch (a.kind) {
         case Kind::AddSatellite:
             return panel(m_edits.satellites().SatSettingClick(1), why);
@@ -241,24 +253,26 @@ public:
         return false;
     }
 
-    // The panel hook: the action being run fills the panel it opened.
-    void onPanel(int tag, const QJsonObject& fields) {
+    // The panel hook: the action being run fills the panel it opened and presses Apply.
+    void onPanel(int tag) {
+        if (m_fields == nullptr) {
+            return;
+        }
         switch (tag) {
         case app::SatelliteCommands::kPanelTag:
-            fillSatellite(fields);
+            fillSatellite(*m_fields);
             break;
         case app::TransponderCommands::kPanelTag:
-            fillTransponder(fields);
+            fillTransponder(*m_fields);
             break;
         case app::ChannelCommands::kPanelTag:
-            fillChannel(fields);
+            fillChannel(*m_fields);
             break;
         default:
             break;
         }
     }
 
-private:
     static bool select(bool found, const char* what, int slot, std::string& why) {
         if (!found) {
             why = std::string("No ") + what + " in slot " + std::to_string(slot) + " to select.";
@@ -330,6 +344,7 @@ private:
     app::EditorSession& m_session;
     CliUser& m_user;
     app::EditCommands m_edits;
+    const QJsonObject* m_fields = nullptr;
     int m_applied = -1; // -1 no panel shown, 0 refused, 1 written
 };
 
@@ -416,7 +431,9 @@ int EditCommand::run(const QCommandLineParser& p, const QStringList& args) {
             std::cerr << ": " << why;
         }
         std::cerr << '\n';
-        for (const std::string& m : user.messages) {
+        for (std::string m : user.messages) {
+            // Texts made for the desktop's message boxes break their lines with CR LF.
+            std::erase(m, '\r');
             std::cerr << m << '\n';
         }
         if (user.messages.empty() && why.empty() && !user.lastStatus.empty()) {
@@ -430,20 +447,12 @@ int EditCommand::run(const QCommandLineParser& p, const QStringList& args) {
 
     ActionRunner runner(session, user);
     user.confirm = true;
-    const QJsonObject* current = nullptr;
-    user.onPanel = [&runner, &current](int tag) {
-        if (current != nullptr) {
-            runner.onPanel(tag, *current);
-        }
-    };
     for (std::size_t i = 0; i < actions->size(); ++i) {
         const Action& a = (*actions)[i];
         user.messages.clear();
         user.lastStatus.clear();
-        current = &a.fields;
         std::string why;
         const bool done = runner.run(a, why);
-        current = nullptr;
         if (!done) {
             return refused("action " + std::to_string(i + 1) + " (" + actionName(a.kind) + ") refused", why);
         }

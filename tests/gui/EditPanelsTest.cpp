@@ -63,7 +63,9 @@ TEST_F(EditPanelsTest, AChannelAddedThroughThePanelIsOneStepAndSelected) {
                                     EXPECT_EQ(host().windowTitle(), QStringLiteral("Add Channel"));
                                     ASSERT_NE(host().focusWidget(), nullptr);
                                     EXPECT_EQ(host().focusWidget()->objectName(), QStringLiteral("chName"));
-                                    QTest::keyClicks(find<QLineEdit>("chName"), QStringLiteral("Télé Neuf"));
+                                    QTest::keyClicks(find<QLineEdit>("chName"), QStringLiteral("T"));
+                                    find<QLineEdit>("chName")->insert(
+                                        QStringLiteral("élé Neuf")); // the test keyboard types ASCII only
                                     auto* serviceId = find<QLineEdit>("serID");
                                     serviceId->selectAll();
                                     QTest::keyClicks(serviceId, QStringLiteral("12a34"));

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -186,6 +187,13 @@ void ChannelPanelWidget::store() {
         p.cFav[static_cast<std::size_t>(k)] = m_favourites[k]->isChecked();
     }
     p.cbLock = m_lock->isChecked();
+}
+
+void ChannelPanelWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        load();
+    }
+    QWidget::changeEvent(event);
 }
 
 void ChannelPanelWidget::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "gui/edit/PanelFields.h"
 #include "gui/edit/RadioGroup.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -150,6 +151,13 @@ void SatellitePanelWidget::store() {
     p.eSatPos = m_position->text().toStdString();
     p.MaskEdit2 = m_low->text().toStdString();
     p.MaskEdit3 = m_high->text().toStdString();
+}
+
+void SatellitePanelWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        load();
+    }
+    QWidget::changeEvent(event);
 }
 
 void SatellitePanelWidget::showEvent(QShowEvent* event) {

@@ -25,6 +25,8 @@ public:
     void load();
 
 protected:
+    // The host window takes its title from the panel when it lends it: the panel shows its state from then on.
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

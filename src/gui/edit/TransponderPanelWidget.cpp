@@ -4,6 +4,7 @@
 #include "gui/edit/PanelFields.h"
 #include "gui/edit/RadioGroup.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,6 +83,13 @@ void TransponderPanelWidget::store() {
     }
     m_commands.panel().EditFreq = m_frequency->text().toStdString();
     m_commands.panel().EditRate = m_rate->text().toStdString();
+}
+
+void TransponderPanelWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        load();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TransponderPanelWidget::showEvent(QShowEvent* event) {
