@@ -48,6 +48,10 @@ bool SatelliteCommands::SatListKeyDown(int key) {
 }
 
 bool SatelliteCommands::add() {
+    // The panel holds the selected satellite, as a selection leaves it: the frequency fields keep its pair.
+    if (const int slot = selectedSlot(); slot >= 0) {
+        edit::SatelliteEditor::SatListItemClick(m_session.mainDb(), slot, m_panel);
+    }
     if (auto refused = edit::SatelliteEditor::openAdd(m_session.mainDb(), m_panel)) {
         showRefusal(m_session.ui(), m_session.messages(), *refused);
         return false;

@@ -126,6 +126,28 @@ TEST_F(EditPanelsTest, TheSatellitePanelFollowsItsRadioGroupsAndMasks) {
     EXPECT_EQ(session->history().undoText(), "Change satellite");
 }
 
+// A renamed entry is a replaced row of its list; the list's current row must not wander off to the next entry,
+// which would select another satellite (and let the next command act on it).
+TEST_F(EditPanelsTest, RenamingKeepsTheEntrySelected) {
+    ASSERT_TRUE(panels->commands().selectChannel(1)); // satellite 1, transponder 1
+    const auto rename = [&](const char* button, const char* field, const QString& text) {
+        return whileShown([&] { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); },
+                          [&] {
+                              find<QLineEdit>(field)->setText(text);
+                              QTest::keyClick(find<QLineEdit>(field), Qt::Key_Return);
+                          });
+    };
+    ASSERT_TRUE(rename("BtnChangeSat", "eSatName", QStringLiteral("Sat 1 renamed")));
+    EXPECT_EQ(session->mainDb().satellite(1).name(), "Sat 1 renamed");
+    EXPECT_EQ(session->views().selectedSatellite(), 1);
+    EXPECT_EQ(listView("SatList")->currentIndex().data().toString(), QStringLiteral("Sat 1 renamed"));
+    ASSERT_TRUE(panels->commands().selectChannel(1));
+    ASSERT_TRUE(rename("BtnChangeChan", "chName", QStringLiteral("AAA first")));
+    EXPECT_EQ(session->views().state().channel, 1);
+    EXPECT_EQ(session->views().selectedSatellite(), 1);
+    EXPECT_TRUE(listView("ChanList")->currentIndex().data().toString().startsWith(QStringLiteral("AAA first")));
+}
+
 TEST_F(EditPanelsTest, AnEntryThePanelCannotStoreIsSaidAndThePanelStaysOpen) {
     ASSERT_TRUE(panels->commands().selectSatellite(0));
     const bool ran = whileShown([&] { QTest::keyClick(listView("SatList"), Qt::Key_Insert); },

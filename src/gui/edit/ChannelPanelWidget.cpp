@@ -33,6 +33,7 @@ ChannelPanelWidget::ChannelPanelWidget(app::ChannelCommands& commands, QWidget* 
 
     // The satellite and transponder lines: where the service sits, shown, never edited.
     auto* place = new QFrame(this);
+    m_place = place;
     place->setObjectName(QStringLiteral("panChanPlace"));
     place->setFrameShape(QFrame::StyledPanel);
     auto* placeLayout = new QVBoxLayout(place);
@@ -62,21 +63,21 @@ ChannelPanelWidget::ChannelPanelWidget(app::ChannelCommands& commands, QWidget* 
     texts->setHorizontalSpacing(8);
     texts->setVerticalSpacing(4);
     texts->addWidget(pf::label(this, QStringLiteral("lbFavTitle"), QStringLiteral("Titre favori : "), m_title), 0, 0);
-    texts->addWidget(m_title, 0, 1, 1, 3);
+    texts->addWidget(m_title, 0, 1, 1, 4);
     texts->addWidget(pf::label(this, QStringLiteral("Label6"), QStringLiteral("Nom chaîne : "), m_name), 1, 0);
-    texts->addWidget(m_name, 1, 1, 1, 3);
+    texts->addWidget(m_name, 1, 1, 1, 4);
     texts->addWidget(pf::label(this, QStringLiteral("Label14"), QStringLiteral("Nom Provider : "), m_provider), 2, 0);
-    texts->addWidget(m_provider, 2, 1, 1, 3);
+    texts->addWidget(m_provider, 2, 1, 1, 4);
     texts->addWidget(pf::label(this, QStringLiteral("Label7"), QStringLiteral("Service ID : "), m_serviceId), 3, 0);
-    texts->addWidget(m_serviceId, 3, 1);
+    texts->addWidget(m_serviceId, 3, 1, Qt::AlignLeft);
     texts->addWidget(pf::label(this, QStringLiteral("Label8"), QStringLiteral("PCR Pid : "), m_pcr), 3, 2);
-    texts->addWidget(m_pcr, 3, 3);
+    texts->addWidget(m_pcr, 3, 3, Qt::AlignLeft);
     texts->addWidget(pf::label(this, QStringLiteral("Label9"), QStringLiteral("Video Pid : "), m_video), 4, 0);
-    texts->addWidget(m_video, 4, 1);
+    texts->addWidget(m_video, 4, 1, Qt::AlignLeft);
     texts->addWidget(pf::label(this, QStringLiteral("Label10"), QStringLiteral("Audio Pid : "), m_audio), 4, 2);
-    texts->addWidget(m_audio, 4, 3);
-    texts->setColumnStretch(1, 1);
-    texts->setColumnStretch(3, 1);
+    texts->addWidget(m_audio, 4, 3, Qt::AlignLeft);
+    texts->setColumnMinimumWidth(2, 12);
+    texts->setColumnStretch(4, 1);
 
     auto* favourites = new QGroupBox(QStringLiteral(" Favoris "), this);
     favourites->setObjectName(QStringLiteral("gbFav"));
@@ -144,6 +145,8 @@ void ChannelPanelWidget::load() {
     setWindowTitle(fromUtf8(p.title));
     m_satellite->setText(fromUtf8(p.StaticText3));
     m_transponder->setText(fromUtf8(p.StaticText4));
+    // A new service has no place yet: the lines are empty and their frame would be an empty box.
+    m_place->setVisible(!p.StaticText3.empty() || !p.StaticText4.empty());
     panelfields::showText(m_title, fromUtf8(p.eFav));
     panelfields::showText(m_name, fromUtf8(p.chName));
     panelfields::showText(m_provider, fromUtf8(p.proName));
@@ -192,6 +195,10 @@ void ChannelPanelWidget::store() {
 void ChannelPanelWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ParentChange) {
         load();
+        // Whatever the user types first replaces what a field shows ("00000", the old name).
+        for (QLineEdit* field : findChildren<QLineEdit*>()) {
+            field->selectAll();
+        }
     }
     QWidget::changeEvent(event);
 }

@@ -35,6 +35,7 @@ private:
     void store();
 
     app::ChannelCommands& m_commands;
+    QWidget* m_place = nullptr;
     QLabel* m_satellite = nullptr;
     QLabel* m_transponder = nullptr;
     QLineEdit* m_title = nullptr;

@@ -20,10 +20,9 @@ QLineEdit* digitsField(QWidget* parent, const QString& objectName, int maxDigits
     QLineEdit* f = textField(parent, objectName, maxDigits);
     f->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxDigits)), f));
     f->setAlignment(Qt::AlignRight);
-    // Wide enough for its digits and a little air, no wider: the panels line their numbers up in columns.
-    const int width = f->fontMetrics().horizontalAdvance(QString(maxDigits + 2, QLatin1Char('0'))) + 12;
-    f->setMinimumWidth(width);
-    f->setMaximumWidth(width + 24);
+    // One width for every number field, whatever its digits, so that the panels line their numbers up in columns.
+    const int width = f->fontMetrics().horizontalAdvance(QString(7, QLatin1Char('0'))) + 12;
+    f->setFixedWidth(width);
     return f;
 }
 

@@ -10,6 +10,8 @@ RadioGroup::RadioGroup(const QString& objectName, const QString& title, const st
                        int columns, QWidget* parent)
     : QGroupBox(title, parent), m_items(items) {
     setObjectName(objectName);
+    // A group is as tall as its items; room the panel has to spare goes elsewhere.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(8, 4, 8, 6);
     layout->setHorizontalSpacing(12);

@@ -76,6 +76,7 @@ SatellitePanelWidget::SatellitePanelWidget(app::SatelliteCommands& commands, QWi
                               itemsOf(SatellitePanel::kDiseqcTypes), 2, this);
     m_port = new RadioGroup(QStringLiteral("rgPort"), QStringLiteral(" Port DiSEqC "), itemsOf(SatellitePanel::kPorts),
                             2, this);
+    m_port->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // as tall as the DiSEqC group beside
 
     m_apply = pf::button(this, QStringLiteral("BtnApplySat"), QStringLiteral(" Sauver"));
     m_cancel = pf::button(this, QStringLiteral("BtnCancelSat"), QStringLiteral("Abandon"));
@@ -94,9 +95,10 @@ SatellitePanelWidget::SatellitePanelWidget(app::SatelliteCommands& commands, QWi
     grid->addWidget(m_direction, 1, 0, 1, 2);
     grid->addWidget(m_lnb, 2, 0, 1, 2);
     grid->addWidget(frequencies, 3, 0, 1, 2);
-    grid->addWidget(m_diseqc, 4, 0);
+    grid->addWidget(m_diseqc, 4, 0, Qt::AlignTop);
     grid->addWidget(m_port, 4, 1);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->setRowStretch(5, 1);
+    grid->addLayout(buttons, 6, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     setWindowTitle(QStringLiteral("Ajout Satellite"));
@@ -156,6 +158,10 @@ void SatellitePanelWidget::store() {
 void SatellitePanelWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ParentChange) {
         load();
+        // Whatever the user types first replaces what a field shows ("00000", the old name).
+        for (QLineEdit* field : findChildren<QLineEdit*>()) {
+            field->selectAll();
+        }
     }
     QWidget::changeEvent(event);
 }

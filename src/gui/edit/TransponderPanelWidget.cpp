@@ -49,9 +49,11 @@ TransponderPanelWidget::TransponderPanelWidget(app::TransponderCommands& command
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setVerticalSpacing(8);
     grid->addLayout(fields, 0, 0, 1, 2);
+    m_polarization->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // as tall as the FEC group
     grid->addWidget(m_polarization, 1, 0);
-    grid->addWidget(m_fec, 1, 1);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addWidget(m_fec, 1, 1, Qt::AlignTop);
+    grid->setRowStretch(2, 1);
+    grid->addLayout(buttons, 3, 0, 1, 2);
     setWindowTitle(QStringLiteral("Add Transponder"));
 
     for (QLineEdit* field : {m_frequency, m_rate}) {
@@ -88,6 +90,10 @@ void TransponderPanelWidget::store() {
 void TransponderPanelWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ParentChange) {
         load();
+        // Whatever the user types first replaces what a field shows ("00000", the old name).
+        for (QLineEdit* field : findChildren<QLineEdit*>()) {
+            field->selectAll();
+        }
     }
     QWidget::changeEvent(event);
 }
