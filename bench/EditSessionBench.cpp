@@ -23,12 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The full file with satellite 0 carrying 200 transponders and 2,000 services, open in a session with the editors.
+// A full model-1 file (with room for the channels added) whose satellite 0 carries 200 transponders and 2,000
+// services, open in a session with the editors.
 struct EditingSession {
     EditingSession() {
         dir = fs::temp_directory_path() / ("orbedit-editbench-" + std::to_string(::getpid()));
         fs::create_directories(dir / "Datas");
-        core::ChannelDatabase db = testsupport::makeFullModel1Database();
+        core::ChannelDatabase db = testsupport::makeDatabase(core::ReceiverModel::Model1, 80, 3500, 7900, 500);
         for (int t = 0; t < 3500; ++t) {
             db.transponder(t).setSatellite(static_cast<std::uint8_t>(t % 17 == 0 && t / 17 < 200 ? 0 : 1 + t % 79));
         }
