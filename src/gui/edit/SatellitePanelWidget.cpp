@@ -1,6 +1,7 @@
 #include "gui/edit/SatellitePanelWidget.h"
 
 #include "app/SatelliteCommands.h"
+#include "core/Records.h"
 #include "gui/edit/PanelFields.h"
 #include "gui/edit/RadioGroup.h"
 
@@ -37,7 +38,8 @@ SatellitePanelWidget::SatellitePanelWidget(app::SatelliteCommands& commands, QWi
 
     auto* nameBox = new QGroupBox(QStringLiteral("Nom Satellite "), this);
     nameBox->setObjectName(QStringLiteral("gbSatName"));
-    m_name = pf::textField(nameBox, QStringLiteral("eSatName"));
+    // The record keeps 20 bytes of 8-bit text: the field takes no more than will be stored.
+    m_name = pf::textField(nameBox, QStringLiteral("eSatName"), static_cast<int>(core::SatelliteRecord::kNameSize));
     m_name->setMinimumWidth(m_name->fontMetrics().horizontalAdvance(QString(22, QLatin1Char('M'))) / 2);
     (new QHBoxLayout(nameBox))->addWidget(m_name);
 
