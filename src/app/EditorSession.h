@@ -168,6 +168,9 @@ private:
     friend class FavouriteCommands;
     friend class ViewCommands;
     friend class TransferCommands;
+    friend class SatelliteCommands;
+    friend class TransponderCommands;
+    friend class ChannelCommands;
     // Tests set up a session's data directly (tests/support/SessionTestAccess.h).
     friend struct SessionTestAccess;
 

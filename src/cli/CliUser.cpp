@@ -23,7 +23,13 @@ bool CliUser::askYesNo(const std::string& text, const std::string& title, app::M
     (void)text;
     (void)title;
     (void)kind;
-    return false;
+    return confirm;
+}
+
+void CliUser::showPanel(int tag) {
+    if (onPanel) {
+        onPanel(tag);
+    }
 }
 
 int CliUser::chooseModel() {

@@ -2,6 +2,7 @@
 
 #include "app/UserInterface.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ public:
     std::optional<std::string> saveFile;
     std::optional<int> model;
     bool verbose = false;
+    // Confirmations are answered Yes (the edit command); otherwise No.
+    bool confirm = false;
+    // What the script does while an editing panel is shown: fill the controls and press Apply.
+    std::function<void(int tag)> onPanel;
 
     std::string lastStatus;
     std::vector<std::string> messages;
@@ -30,6 +35,7 @@ public:
     app::SaveChoice askSaveDiscardCancel(const std::string&, const std::string&) override {
         return app::SaveChoice::Cancel;
     }
+    void showPanel(int tag) override;
 
 private:
     bool m_modelAnswered = false;

@@ -5,6 +5,7 @@
 #include "cli/CliInputs.h"
 #include "cli/CliUser.h"
 #include "cli/DatabaseJson.h"
+#include "cli/EditCommand.h"
 #include "cli/TransferCommands.h"
 #include "core/AtomicFile.h"
 #include "core/EmptyModelFiles.h"
@@ -37,6 +38,25 @@ Commands:
                                   the transponders, the services and the five favourite lists.
   save FILE -o OUT [--model N]    Load FILE, then write OUT with the editor's writer, exactly as
                                   "Sauvegarder dans fichier" would after changing nothing.
+  edit FILE --actions ACTIONS.json -o OUT [--model N]
+                                  Load FILE, run the JSON array of editing actions in order as a user
+                                  would (select the entry, run the command, set the given controls,
+                                  press Apply; confirmations are answered Yes), then write OUT as save
+                                  does. Actions ("do"): add-satellite, change-satellite, delete-satellite
+                                  ("slot"), add-transponder ("satellite"), change-transponder,
+                                  delete-transponder ("slot"), add-channel ("transponder"),
+                                  change-channel, delete-channel ("slot"), undo, redo. Control values
+                                  are strings as typed or picked: satellite name, position ("19,2"),
+                                  direction (West/East), lnb (Universal/Normal/User), low, high, diseqc
+                                  (None/ToneBurst/Switch 1.0/Switch 1.1/Motor/Goto X), port (Port A..D);
+                                  transponder frequency (MHz), symbolRate, polarization
+                                  (Horizontal/Vertical), fec (None, 1/2 .. 7/8, Auto); channel name,
+                                  provider, serviceId, pcrPid, videoPid, audioPid, type (TV/Radio/Data),
+                                  ca (Free To Air/Scrambled), locked (true/false), favourites ([1..5],
+                                  the ticked boxes), favouriteTitle (change-channel). An absent key
+                                  leaves the control as the command left it. A refused action stops
+                                  the run (exit 1, OUT not written); bad JSON or an unknown action or
+                                  key exits 2.
   receive --port DEV --type T [-o OUT]
                                   Receive a file from the receiver on the serial port DEV (switch the
                                   receiver on after starting). T is channels, data, netconfig or logo.
@@ -171,7 +191,7 @@ int runSave(const QCommandLineParser& p, const QStringList& args) {
 
 int run(int argc, char** argv) {
     QCommandLineParser p;
-    p.addPositionalArgument("command", "empty, info, save, receive or send");
+    p.addPositionalArgument("command", "empty, info, save, edit, receive or send");
     p.addOption({{"o", "output"}, "Output file.", "OUT"});
     p.addOption({"model", "Receiver model 1, 2 or 3.", "N"});
     p.addOption({"json", "Print JSON."});
@@ -179,6 +199,7 @@ int run(int argc, char** argv) {
     p.addOption({"port", "Serial port of the receiver.", "DEV"});
     p.addOption({"type", "File type to receive.", "T"});
     p.addOption({"database", "Channel file to load and send.", "FILE"});
+    p.addOption({"actions", "JSON file of editing actions.", "ACTIONS"});
     p.addOption({{"h", "help"}, "Show help."});
     if (!p.parse(cli::CliArguments::fromArgv(argc, argv))) {
         return usage(p.errorText());
@@ -200,6 +221,9 @@ int run(int argc, char** argv) {
     }
     if (command == "save") {
         return runSave(p, args);
+    }
+    if (command == "edit") {
+        return cli::EditCommand::run(p, args);
     }
     if (command == "receive") {
         return cli::runReceive(p, args);

@@ -72,6 +72,8 @@ void TForm3::ShowInCommon(QWidget* panel, int tag) {
     const QSize size = panel->sizeHint().isValid() ? panel->sizeHint().expandedTo(panel->minimumSize()) : panel->size();
     lend(panel, m_layout);
     setWindowTitle(panel->windowTitle());
+    // The minimum size the layout set for the panel shown before would keep a smaller panel from fitting.
+    m_layout->activate();
     resize(size);
     show();
     raise();

@@ -9,6 +9,7 @@
 #include "gui/ShellSettings.h"
 #include "gui/SkinManager.h"
 // Subsystem installers: one include each.
+#include "gui/edit/EditPanels.h"
 #include "gui/favourites/FavouritesTab.h"
 #include "gui/transfer/TransferInstall.h"
 #include "gui/views/BrowsePages.h"
@@ -88,6 +89,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     installTransferCommands(*this);
     installBrowsePages(*this);
     installFavouritesTab(*this);
+    installEditPanels(*this);
 
     m_session.addObserver(this);
     syncShell();

@@ -211,6 +211,9 @@ ViewState ViewModel::state() const {
     } else if (const ListEntry* e = const_cast<ViewModel*>(this)->catalogueList(m_page).selected()) {
         s.catalogueEntry = e->caption;
     }
+    if (const ListEntry* c = m_chanList.selected()) {
+        s.channel = c->tag;
+    }
     return s;
 }
 
@@ -243,6 +246,13 @@ void ViewModel::restore(const ViewState& s) {
         m_filter = s.filter;
         refresh();
     }
+    if (s.channel >= 0) {
+        m_chanList.setSelectedIndex(m_chanList.indexOfTag(s.channel));
+    }
+}
+
+void ViewModel::selectChannel(int entry) {
+    m_chanList.setSelectedIndex(entry);
 }
 
 ListEntry ViewModel::channelEntry(int slot, const std::string& captionSuffix, std::uint8_t favouriteBits) const {

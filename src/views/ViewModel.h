@@ -45,6 +45,7 @@ struct ViewState {
     int satellite = -1;         // slot of the selected satellite
     int transponder = -1;       // table slot of the selected transponder (transponder page)
     std::string catalogueEntry; // caption of the selected provider, CA or language entry
+    int channel = -1;           // `index` of the service selected in the channel list
     ViewFilter filter;
     friend bool operator==(const ViewState&, const ViewState&) = default;
 };
@@ -102,6 +103,8 @@ public:
     void LgListItemClick(int entry);
     void pcByChange(int page);
     void rgTriClick(int scope);
+    // The channel list's selection, which the channel commands act on; -1 or an index outside the list clears it.
+    void selectChannel(int entry);
 
     // Options panel.
     const OptionLists& options() const { return m_options; }

@@ -163,7 +163,7 @@ TEST(ShellLanguageFile, DefaultEnglishFileNamesTheListedElements) {
     for (const gui::LanguageControl& c : window->controls) {
         names.insert(c.name);
     }
-    // The elements the window has always had, and those of the editor's own entries (recent files, undo).
+    // The elements the window has always had, and those of the editor's own (panels, recent files, undo).
     EXPECT_GE(names.size(), 131);
     for (const char* n : {"age1", "mnuLoad1", "Opd5_2", "RgTri", "rgTri", "UnGroupBtn", "STab4", "favList6"}) {
         EXPECT_TRUE(names.contains(QString::fromLatin1(n))) << n;

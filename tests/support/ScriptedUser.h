@@ -3,6 +3,7 @@
 #include "app/UserInterface.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     std::deque<std::optional<std::string>> openFiles;
     std::deque<std::optional<std::string>> saveFiles;
     std::deque<app::SaveChoice> saveChoices; // empty: Cancel
+    // What the user does while an editing panel is shown (fill the fields, press Apply); the panel closes when
+    // this returns. Unset: the panel is closed at once, as with Esc.
+    std::function<void(int tag)> onPanel;
 
     // Record.
     std::vector<std::string> statuses;
@@ -32,6 +36,7 @@ public:
     std::vector<app::FileDialogRequest> openRequests;
     std::vector<app::FileDialogRequest> saveRequests;
     std::vector<int> panels;
+    int panelCloses = 0;
     std::vector<Message> saveQuestions;
     int modelDialogs = 0;
 
@@ -59,7 +64,13 @@ public:
         saveQuestions.push_back({text, title, app::MessageKind::Warning});
         return pop(saveChoices, app::SaveChoice::Cancel);
     }
-    void showPanel(int tag) override { panels.push_back(tag); }
+    void showPanel(int tag) override {
+        panels.push_back(tag);
+        if (onPanel) {
+            onPanel(tag);
+        }
+    }
+    void closePanel() override { ++panelCloses; }
 
     std::string lastStatus() const { return statuses.empty() ? std::string() : statuses.back(); }
     void clear() {
@@ -69,6 +80,7 @@ public:
         openRequests.clear();
         saveRequests.clear();
         panels.clear();
+        panelCloses = 0;
         saveQuestions.clear();
         modelDialogs = 0;
     }

@@ -604,17 +604,19 @@ void FavouritesTab::attachGeneralGrids(QWidget* root) {
     if (root == nullptr) {
         return;
     }
-    auto attach = [this, root](QPointer<QAbstractItemView>& slot, const char* name) {
+    auto attach = [this, root](QPointer<QAbstractItemView>& slot, const char* name, int id) {
         if (slot != nullptr) {
             return;
         }
         slot = root->findChild<QAbstractItemView*>(QLatin1String(name));
         if (slot != nullptr) {
             slot->installEventFilter(this);
+            connect(slot, &QAbstractItemView::doubleClicked, this,
+                    [this, id] { commands().openChannelPanel(cursor(id)); });
         }
     };
-    attach(m_tvList, "TVList");
-    attach(m_radioList, "RadioList");
+    attach(m_tvList, "TVList", grid::kTVList);
+    attach(m_radioList, "RadioList", grid::kRadioList);
     if (m_pgList == nullptr) {
         m_pgList = root->findChild<QWidget*>(QStringLiteral("pgList"));
     }

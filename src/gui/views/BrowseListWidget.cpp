@@ -187,7 +187,10 @@ void BrowseListWidget::reload() {
     updateHeader();
     m_footer->setText(QString::fromStdString(m_list.footer()));
     m_footer->setVisible(!m_list.footer().empty());
+    // Rows replaced under the current entry (a renamed satellite) move the view's current row; that is no click.
+    m_syncing = true;
     m_model->reload();
+    m_syncing = false;
     selectFromModel();
 }
 
