@@ -11,6 +11,7 @@
 // Subsystem installers: one include each.
 #include "gui/favourites/FavouritesTab.h"
 #include "gui/transfer/TransferInstall.h"
+#include "gui/update/UpdateTab.h"
 #include "gui/views/BrowsePages.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     installTransferCommands(*this);
     installBrowsePages(*this);
     installFavouritesTab(*this);
+    installUpdateTab(*this);
 
     m_session.addObserver(this);
     syncShell();
