@@ -159,8 +159,11 @@ void UpdateListWidget::setFooterLinks(const QString& html) {
 
 void UpdateListWidget::reload() {
     m_header->setText(QString::fromStdString(m_list.header()));
-    // Entries that turn hidden or shown are filtered again as their data changes (dynamic filtering).
+    // Rows that go while the model reloads move the view's current entry: that is no click of the user, and a
+    // handler run from inside the reload would change the list under it.
+    m_syncing = true;
     m_model->reload();
+    m_syncing = false;
     selectFromList();
 }
 
