@@ -91,6 +91,11 @@ void UpdateCommands::refresh() {
     if (!m_session.updateFile().open) {
         return;
     }
+    if (m_comparisonCurrent) {
+        m_comparisonCurrent = false;
+        changed();
+        return;
+    }
     prepare();
     // Every step rebuilds the comparison: without its wait notice, so that an edit does not flash one.
     m_comparison.setDisplayInfo({});
@@ -126,9 +131,11 @@ update::MergeOutcome UpdateCommands::BtnStartUpClick() {
     const bool ran = m_session.runStep(options, [this](Workspace& w) -> std::optional<core::TableChange> {
         update::UpdateMerge merge(w.main, m_comparison, m_options);
         m_lastMerge = merge.BtnStartUpClick();
+        m_comparisonCurrent = m_lastMerge.mainChanged();
         // A merge only appends: no slot moves. Nothing merged is an empty step, which is not recorded.
         return m_lastMerge.change;
     });
+    m_comparisonCurrent = false;
     if (!ran) {
         // The main database went back to what it was; so must the lists that describe it.
         m_lastMerge.outcome = update::MergeOutcome::NothingMerged;

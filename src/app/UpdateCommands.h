@@ -70,6 +70,9 @@ private:
     update::UpdateComparison m_comparison;
     update::MergeOptions m_options;
     update::MergeResult m_lastMerge;
+    // The merge rebuilds the comparison itself once it changed the main database; the rebuild of the views that
+    // ends its step then need not do it again.
+    bool m_comparisonCurrent = false;
     std::uint64_t m_revision = 1;
 };
 
