@@ -101,6 +101,9 @@ TEST_F(UpdateTabTest, TheMenuLoadsAnUpdateFileAndTheTabShowsTheComparison) {
     EXPECT_EQ(tab->satList()->view()->currentIndex().row(), 0);
     EXPECT_TRUE(tab->startButton()->isVisibleTo(tab));
     EXPECT_EQ(tab->startButton()->text(), QStringLiteral("Start Update for New Sat")) << "the first by name";
+    const QModelIndex newSatellite = tab->satList()->model()->index(cmp().satList().indexOfTag(3), 0);
+    EXPECT_EQ(newSatellite.data(Qt::ForegroundRole).value<QBrush>().color(), toolkitColour(update::kNewColour));
+    EXPECT_FALSE(newSatellite.data(Qt::CheckStateRole).isValid()) << "satellites have no check box";
 
     // Colours and check boxes: new and aqua entries are ticked, plain ones have no box.
     selectSatellite(0);
@@ -203,19 +206,56 @@ TEST_F(UpdateTabTest, TheMergeButtonIsAStepTheEditMenuUndoes) {
 
 TEST_F(UpdateTabTest, ComparisonColoursReadInEverySkin) {
     loadUpdate();
+    selectSatellite(0);
+    ASSERT_GE(entryIn(EntryState::Empty), 0);
     for (int skin = 0; skin < SkinManager::kFileSkin; ++skin) {
         SCOPED_TRACE(SkinManager::builtInNames().at(skin).toStdString());
         ASSERT_TRUE(window->skins().apply(skin));
-        const QPalette p = tab->tpList()->view()->palette();
-        const QColor base = p.color(QPalette::Active, QPalette::Base);
-        const QColor text = p.color(QPalette::Active, QPalette::Text);
-        for (const std::uint32_t state : {update::kNewColour, update::kEmptyColour, update::kPlainColour}) {
-            const QColor drawn = readableColour(toolkitColour(state), base, text);
-            EXPECT_GE(contrastRatio(drawn, base), kReadableContrast) << std::hex << state;
-            if (base.lightness() < 80) {
-                EXPECT_EQ(drawn, toolkitColour(state)) << "a dark list shows the colours as they are";
+        // What the lists draw: every entry's text against the list's background, new, aqua and plain alike.
+        for (UpdateListWidget* list : {tab->satList(), tab->tpList()}) {
+            const QPalette p = list->view()->palette();
+            const QColor base = p.color(QPalette::Active, QPalette::Base);
+            const bool dark = base.lightness() < 80;
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex i = list->model()->index(row, 0);
+                const QColor drawn = UpdateListWidget::entryTextColour(i, p, false);
+                EXPECT_GE(contrastRatio(drawn, base), kReadableContrast) << row;
+                const QVariant state = i.data(Qt::ForegroundRole);
+                if (dark && state.isValid()) {
+                    EXPECT_EQ(drawn, state.value<QBrush>().color()) << "a dark list shows the colours as they are";
+                }
             }
         }
+        // And what is painted: the strongest pixel of an unselected entry's text reads on the background.
+        window->show();
+        QListView* view = tab->tpList()->view();
+        view->doItemsLayout();
+        const QColor base = view->palette().color(QPalette::Active, QPalette::Base);
+        for (const EntryState state : {EntryState::New, EntryState::Empty, EntryState::Plain}) {
+            int entry = -1;
+            for (int i = 0; i < cmp().tpList().count() && entry < 0; ++i) {
+                const bool unselected = i != cmp().tpList().selectedIndex();
+                entry = unselected && update::entryState(cmp().tpList().entry(i)) == state ? i : -1;
+            }
+            ASSERT_GE(entry, 0) << update::stateName(state);
+            const QRect r = view->visualRect(view->model()->index(tab->tpList()->rowOf(entry), 0));
+            ASSERT_TRUE(r.isValid());
+            const QImage image = view->viewport()->grab(r.adjusted(10, 0, 0, 0)).toImage();
+            double strongest = 1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    strongest = std::max(strongest, contrastRatio(image.pixelColor(x, y), base));
+                }
+            }
+            EXPECT_GE(strongest, kReadableContrast) << update::stateName(state);
+        }
+        // The footer's links take the skin's link colour, as far as it reads on the window.
+        const QPalette w = tab->tpList()->palette();
+        const QColor link =
+            readableColour(w.color(QPalette::Active, QPalette::Link), w.color(QPalette::Active, QPalette::Window),
+                           w.color(QPalette::Active, QPalette::WindowText));
+        EXPECT_TRUE(tab->tpList()->footer()->text().contains(link.name()));
+        EXPECT_GE(contrastRatio(link, w.color(QPalette::Active, QPalette::Window)), kReadableContrast);
         // The grids keep their own black background.
         const QPalette g = tab->tvList()->palette();
         EXPECT_GE(contrastRatio(g.color(QPalette::Text), g.color(QPalette::Base)), 7.0);
@@ -231,7 +271,7 @@ TEST(UpdateListReload, RemovingTheCurrentEntryRunsNoHandler) {
         list.add(e);
     }
     list.setSelectedIndex(1);
-    UpdateListWidget widget(QStringLiteral("M_TpList"), list);
+    UpdateListWidget widget(QStringLiteral("M_TpList"), list, true);
     QAbstractItemModelTester tester(widget.view()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     int clicks = 0;
     QObject::connect(&widget, &UpdateListWidget::entryClicked, [&clicks](int) { ++clicks; });

@@ -7,7 +7,7 @@ namespace orbedit::gui {
 UpdateListModel::UpdateListModel(const views::ListModel& list, QObject* parent) : ListEntryModel(list, parent) {}
 
 bool UpdateListModel::tickable(const QModelIndex& index) const {
-    return index.isValid() && index.row() < rowCount() && update::isTickable(shownEntry(index.row()));
+    return m_checkBoxes && index.isValid() && index.row() < rowCount() && update::isTickable(shownEntry(index.row()));
 }
 
 QVariant UpdateListModel::data(const QModelIndex& index, int role) const {

@@ -16,6 +16,8 @@ public:
 
     explicit UpdateListModel(const views::ListModel& list, QObject* parent = nullptr);
     void setTickHandler(TickHandler handler) { m_tick = std::move(handler); }
+    // Without check boxes (the satellite list) no entry shows one, whatever its colour.
+    void setCheckBoxes(bool on) { m_checkBoxes = on; }
 
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -25,6 +27,7 @@ private:
     bool tickable(const QModelIndex& index) const;
 
     TickHandler m_tick;
+    bool m_checkBoxes = true;
 };
 
 } // namespace orbedit::gui

@@ -2,6 +2,7 @@
 
 #include "gui/update/StateColours.h"
 #include "gui/update/UpdateListModel.h"
+#include "update/UpdateComparison.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -29,7 +30,7 @@ protected:
 };
 
 // Check box, caption and info on the first line, notes below; the text in the entry's state colour as far as it
-// reads on the list's background, and a stripe of the exact colour at the left edge of coloured entries.
+// reads on the list's background, and a stripe of the exact colour at the left edge of new and aqua entries.
 class StateDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -52,17 +53,14 @@ public:
         QStyle* style = w != nullptr ? w->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
 
+        // The option's palette now carries the entry's colour as its text colour: the list's own colours come
+        // from the palette the view gave.
         const bool selected = (opt.state & QStyle::State_Selected) != 0;
-        const QColor base = opt.palette.color(QPalette::Active, QPalette::Base);
-        const QColor plainText = opt.palette.color(QPalette::Active, QPalette::Text);
-        QColor text = opt.palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor text = UpdateListWidget::entryTextColour(index, option.palette, selected);
         const QVariant fg = index.data(Qt::ForegroundRole);
-        const QColor state = fg.isValid() ? fg.value<QBrush>().color() : QColor();
-        if (state.isValid()) {
-            p->fillRect(QRect(option.rect.left(), option.rect.top() + 1, kStripe, option.rect.height() - 2), state);
-            if (!selected) {
-                text = readableColour(state, base, plainText);
-            }
+        if (fg.isValid() && fg.value<QBrush>().color() != toolkitColour(update::kPlainColour)) {
+            p->fillRect(QRect(option.rect.left(), option.rect.top() + 1, kStripe, option.rect.height() - 2),
+                        fg.value<QBrush>().color());
         }
 
         const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(2, 3, -4, -3);
@@ -92,7 +90,8 @@ public:
 
 } // namespace
 
-UpdateListWidget::UpdateListWidget(const QString& objectName, const views::ListModel& list, QWidget* parent)
+UpdateListWidget::UpdateListWidget(const QString& objectName, const views::ListModel& list, bool checkBoxes,
+                                   QWidget* parent)
     : QWidget(parent), m_list(list) {
     setObjectName(objectName);
     auto* layout = new QVBoxLayout(this);
@@ -108,6 +107,7 @@ UpdateListWidget::UpdateListWidget(const QString& objectName, const views::ListM
     layout->addWidget(m_header);
 
     m_model = new UpdateListModel(list, this);
+    m_model->setCheckBoxes(checkBoxes);
     m_model->setTickHandler([this](int entry, bool on) { emit tickRequested(entry, on); });
     m_proxy = new ShownEntries(this);
     m_proxy->setSourceModel(m_model);
@@ -126,6 +126,7 @@ UpdateListWidget::UpdateListWidget(const QString& objectName, const views::ListM
     m_footer->setTextFormat(Qt::RichText);
     m_footer->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_footer->setAlignment(Qt::AlignCenter);
+    m_footer->setWordWrap(true);
     m_footer->hide();
     connect(m_footer, &QLabel::linkActivated, this, &UpdateListWidget::anchorClicked);
     layout->addWidget(m_footer);
@@ -152,9 +153,46 @@ UpdateListWidget::UpdateListWidget(const QString& objectName, const views::ListM
     reload();
 }
 
-void UpdateListWidget::setFooterLinks(const QString& html) {
-    m_footer->setText(html);
-    m_footer->setVisible(!html.isEmpty());
+QColor UpdateListWidget::entryTextColour(const QModelIndex& index, const QPalette& palette, bool selected) {
+    if (selected) {
+        return palette.color(QPalette::Active, QPalette::HighlightedText);
+    }
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const QVariant fg = index.data(Qt::ForegroundRole);
+    if (!fg.isValid()) {
+        return text;
+    }
+    return readableColour(fg.value<QBrush>().color(), palette.color(QPalette::Active, QPalette::Base), text);
+}
+
+void UpdateListWidget::setFooterLinks(const QList<QPair<QString, QString>>& links) {
+    m_links = links;
+    showLinks();
+}
+
+void UpdateListWidget::showLinks() {
+    // Rich text keeps a link colour of its own, which a dark skin would hide; the skin's link colour is taken as
+    // far as it reads on the window.
+    const QPalette& p = palette();
+    const QString colour =
+        readableColour(p.color(QPalette::Active, QPalette::Link), p.color(QPalette::Active, QPalette::Window),
+                       p.color(QPalette::Active, QPalette::WindowText))
+            .name();
+    QStringList html;
+    for (const auto& [anchor, caption] : m_links) {
+        QString text = caption.toHtmlEscaped();
+        text.replace(QStringLiteral("  "), QStringLiteral(" &nbsp;")); // "Unselect  All" keeps its two blanks
+        html << QStringLiteral("<a href=\"%1\" style=\"color:%2\">%3</a>").arg(anchor.toHtmlEscaped(), colour, text);
+    }
+    m_footer->setText(html.join(QStringLiteral(" &nbsp;&nbsp; ")));
+    m_footer->setVisible(!m_links.isEmpty());
+}
+
+void UpdateListWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        showLinks();
+    }
 }
 
 void UpdateListWidget::reload() {

@@ -2,6 +2,8 @@
 
 #include "views/ListModel.h"
 
+#include <QList>
+#include <QPair>
 #include <QWidget>
 
 class QLabel;
@@ -19,12 +21,19 @@ class UpdateListModel;
 class UpdateListWidget : public QWidget {
     Q_OBJECT
 public:
-    UpdateListWidget(const QString& objectName, const views::ListModel& list, QWidget* parent = nullptr);
+    // `checkBoxes`: new and aqua entries show a check box (the transponder list; the satellite list has none).
+    UpdateListWidget(const QString& objectName, const views::ListModel& list, bool checkBoxes,
+                     QWidget* parent = nullptr);
+
+    // The colour an entry's text is drawn in on a list of `palette`: its state colour as far as it reads on the
+    // list's background, the palette's own colours for a selected entry or one without a colour.
+    static QColor entryTextColour(const QModelIndex& index, const QPalette& palette, bool selected);
 
     // Reloads entries, header and selection from the list when it changed.
     void reload();
-    // The links under the list: an HTML text of anchors (empty hides the footer).
-    void setFooterLinks(const QString& html);
+    // The links under the list, as (anchor, caption) pairs; none hides the footer. They are drawn in the
+    // palette's link colour, also after a change of skin.
+    void setFooterLinks(const QList<QPair<QString, QString>>& links);
 
     QListView* view() const { return m_view; }
     UpdateListModel* model() const { return m_model; }
@@ -47,9 +56,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void selectFromList();
+    void showLinks();
 
     const views::ListModel& m_list;
     UpdateListModel* m_model = nullptr;
@@ -57,6 +68,7 @@ private:
     QLabel* m_header = nullptr;
     QLabel* m_footer = nullptr;
     QListView* m_view = nullptr;
+    QList<QPair<QString, QString>> m_links;
     bool m_syncing = false;
     bool m_justChanged = false; // the press that made an entry current is not a second click
 };

@@ -22,16 +22,10 @@ QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// The footer's links; blanks kept as they are written ("Unselect  All" has two).
-QString linkHtml() {
-    const auto link = [](const char* anchor, const char* caption) {
-        QString text = fromUtf8(caption).toHtmlEscaped();
-        text.replace(QStringLiteral("  "), QStringLiteral(" &nbsp;"));
-        return QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(anchor), text);
-    };
-    return link(update::kAnchorSelectAll, update::kSelectAllCaption) + QStringLiteral(" &nbsp;&nbsp; ") +
-           link(update::kAnchorUnselectAll, update::kUnselectAllCaption) + QStringLiteral(" &nbsp;&nbsp; ") +
-           link(update::kAnchorOnlyNew, update::kOnlyNewCaption);
+QList<QPair<QString, QString>> links() {
+    return {{QString::fromLatin1(update::kAnchorSelectAll), fromUtf8(update::kSelectAllCaption)},
+            {QString::fromLatin1(update::kAnchorUnselectAll), fromUtf8(update::kUnselectAllCaption)},
+            {QString::fromLatin1(update::kAnchorOnlyNew), fromUtf8(update::kOnlyNewCaption)}};
 }
 
 } // namespace
@@ -56,15 +50,17 @@ UpdateTab::UpdateTab(app::EditorSession& session, QWidget* parent) : QWidget(par
     splitter->setChildrenCollapsible(false);
     layout->addWidget(splitter, 1);
 
-    m_satList = new UpdateListWidget(QStringLiteral("M_SatList"), cmp.satList(), splitter);
+    m_satList = new UpdateListWidget(QStringLiteral("M_SatList"), cmp.satList(), false, splitter);
+    m_satList->setMinimumWidth(210);
     m_satList->setToolTip(fromUtf8(update::kSatListHint));
     m_satList->setStatusTip(fromUtf8(update::kSatListHint));
     splitter->addWidget(m_satList);
 
-    m_tpList = new UpdateListWidget(QStringLiteral("M_TpList"), cmp.tpList(), splitter);
+    m_tpList = new UpdateListWidget(QStringLiteral("M_TpList"), cmp.tpList(), true, splitter);
+    m_tpList->setMinimumWidth(290);
     m_tpList->setToolTip(fromUtf8(update::kTpListHint));
     m_tpList->setStatusTip(fromUtf8(update::kTpListHint));
-    m_tpList->setFooterLinks(linkHtml());
+    m_tpList->setFooterLinks(links());
     splitter->addWidget(m_tpList);
 
     auto* right = new QWidget(splitter);
