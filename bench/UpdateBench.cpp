@@ -1,14 +1,8 @@
 // Comparing a full model-1 update file with a main database, and merging its largest satellite, against the load
-// of that update file: a user loads the file, then compares and merges.
-//
-// The main database is a large model-1 database with room for the merge (79 satellites, 3300 transponders, 7500
-// services: a full one could take nothing); the update file is that database plus a new satellite with 200
-// transponders and 400 channels and 100 new channels elsewhere, which fills it to 80, 3500 and 8000.
+// of that update file: a user loads the file, then compares and merges (databases in UpdateBenchData.h).
 #include "Ratios.h"
+#include "UpdateBenchData.h"
 #include "core/ChannelFileReader.h"
-#include "core/ChannelFileWriter.h"
-#include "support/SampleDatabase.h"
-#include "support/UpdateDatabase.h"
 #include "update/UpdateBatch.h"
 #include "update/UpdateMerge.h"
 
@@ -24,25 +18,11 @@ struct Silent : core::LoadListener {
 };
 
 const core::ChannelDatabase& mainDatabase() {
-    static const core::ChannelDatabase db = [] {
-        core::ChannelDatabase d = testsupport::makeDatabase(core::ReceiverModel::Model1, 79, 3300, 7500, 500);
-        d.normalise();
-        return d;
-    }();
-    return db;
+    return bench::updateBenchMain();
 }
 
 const std::vector<std::uint8_t>& updateFile() {
-    static const std::vector<std::uint8_t> file = [] {
-        testsupport::UpdateChanges changes;
-        changes.newSatelliteTransponders = 200;
-        changes.channelsPerTransponder = 2;
-        changes.newTransponders = 0;
-        changes.newChannels = 100;
-        changes.channelsOnEmptyTransponders = false;
-        return core::ChannelFileWriter::build(testsupport::makeUpdateDatabase(mainDatabase(), changes)).bytes;
-    }();
-    return file;
+    return bench::updateBenchFile();
 }
 
 const core::ChannelDatabase& updateDatabase() {
@@ -82,15 +62,8 @@ void BM_CompareUpdate(benchmark::State& state) {
 void BM_MergeLargestSatellite(benchmark::State& state) {
     core::ChannelDatabase main = mainDatabase();
     const core::ChannelDatabase& update = updateDatabase();
-    int largest = 0;
-    std::size_t most = 0;
-    for (int s = 0; s < core::kSatelliteSlots; ++s) {
-        const std::size_t n = update.listSatelliteTransponders(s).size();
-        if (n > most) {
-            most = n;
-            largest = s;
-        }
-    }
+    const int largest = bench::largestSatellite(update);
+    const std::size_t most = update.listSatelliteTransponders(largest).size();
     update::UpdateComparison comparison(main, update);
     int added = 0;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "app/DocumentDelta.h"
 #include "app/FavouriteCommands.h"
 #include "app/RecordedChange.h"
+#include "app/UpdateCommands.h"
 #include "app/ViewCommands.h"
 
 #include "core/AtomicFile.h"
@@ -79,7 +80,8 @@ Access fileAccess(const std::filesystem::path& path) {
 EditorSession::EditorSession(UserInterface& ui, AppFolders folders)
     : m_ui(ui), m_folders(std::move(folders)), m_updateFolder(m_folders.data),
       m_viewCommands(std::make_unique<ViewCommands>(*this)),
-      m_favouriteCommands(std::make_unique<FavouriteCommands>(*this)) {
+      m_favouriteCommands(std::make_unique<FavouriteCommands>(*this)),
+      m_updateCommands(std::make_unique<UpdateCommands>(*this)) {
     m_updateFavourites.setUpdateRole(true);
     m_views.setFavouriteMarks([this] { return m_favourites.marksBySlot(m_main.serviceCapacity()); });
     m_views.setDisplayInfo([this](const std::string& text, bool show) { m_ui.displayInfo(text, show); });
@@ -154,6 +156,8 @@ void EditorSession::rebuildViews() {
         for (int k = 0; k < favourites::FavouriteWorkingLists::kListCount; ++k) {
             notify(SessionChange::favouriteList(SessionChange::Database::Update, k));
         }
+        // So do the colours of the update tab.
+        m_updateCommands->refresh();
     }
 }
 
@@ -260,6 +264,8 @@ bool EditorSession::loadMain(const LoadRequest& request) {
         m_updateFavourites.fillUpdate(m_update, m_main);
     }
     m_shell.editingShown = true;
+    // The update tab compares with the database just loaded.
+    m_updateCommands->refresh();
     m_shell.activeTab = 2;
     m_transfer.skipModelWarning = request.sender != Sender::MenuEntry;
     m_history.clear();
@@ -324,7 +330,8 @@ bool EditorSession::loadUpdate(const LoadRequest& request) {
     m_shell.mergeLabelShown = true;
     m_update.normalise();
     m_updateFavourites.fillUpdate(m_update, m_main);
-    if (m_update.satelliteCount() > 0) {
+    m_updateCommands->M_Fill_All();
+    if (m_updateCommands->comparison().satList().count() > 0) {
         m_shell.activeTab = 3;
     }
     notify(SessionChange::of(SessionChange::Kind::Reload, SessionChange::Database::Update));

@@ -23,6 +23,7 @@ namespace orbedit::app {
 
 class DocumentDelta;
 class FavouriteCommands;
+class UpdateCommands;
 class ViewCommands;
 
 // Which kind of control started a command; loads started elsewhere than from a menu skip the model warning.
@@ -109,6 +110,9 @@ public:
     // Command groups that act on the views and the favourites.
     ViewCommands& viewCommands() { return *m_viewCommands; }
     FavouriteCommands& favouriteCommands() { return *m_favouriteCommands; }
+    // The update tab: the comparison of the update database with the main one, and the merge.
+    UpdateCommands& updateCommands() { return *m_updateCommands; }
+    const UpdateCommands& updateCommands() const { return *m_updateCommands; }
 
     void addObserver(SessionObserver* observer);
     void removeObserver(SessionObserver* observer);
@@ -171,6 +175,7 @@ private:
     friend class SatelliteCommands;
     friend class TransponderCommands;
     friend class ChannelCommands;
+    friend class UpdateCommands;
     // Tests set up a session's data directly (tests/support/SessionTestAccess.h).
     friend struct SessionTestAccess;
 
@@ -221,6 +226,7 @@ private:
     std::vector<SessionObserver*> m_observers;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<FavouriteCommands> m_favouriteCommands;
+    std::unique_ptr<UpdateCommands> m_updateCommands;
 };
 
 } // namespace orbedit::app

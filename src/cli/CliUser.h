@@ -25,6 +25,13 @@ public:
     std::string lastStatus;
     std::vector<std::string> messages;
 
+    // The next model dialog is answered with `m` (once), whatever was answered before: each file a command loads
+    // has its own model option.
+    void answerModelWith(std::optional<int> m) {
+        model = m;
+        m_modelAnswered = false;
+    }
+
     void showStatus(const std::string& text) override;
     void showMessage(const std::string& text, const std::string& title, app::MessageKind kind) override;
     bool askYesNo(const std::string& text, const std::string& title, app::MessageKind kind) override;

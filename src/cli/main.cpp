@@ -4,8 +4,10 @@
 #include "cli/CliArguments.h"
 #include "cli/CliInputs.h"
 #include "cli/CliUser.h"
+#include "cli/CompareCommand.h"
 #include "cli/DatabaseJson.h"
 #include "cli/EditCommand.h"
+#include "cli/MergeCommand.h"
 #include "cli/TransferCommands.h"
 #include "core/AtomicFile.h"
 #include "core/EmptyModelFiles.h"
@@ -68,6 +70,20 @@ Commands:
                                   and send it, as "Sauvegarder dans le démodulateur" does.
                                   Transfers print their log on stderr and write it to pexa_upload.log
                                   (receive) or pexa_download.log (send) in the current folder.
+  compare MAIN UPDATE [--json] [--model N] [--update-model N]
+                                  Load MAIN as the open command does and UPDATE as "Open a ZCN File to
+                                  update" does, and print every update satellite as the update tab shows
+                                  it: its main twin, its transponders (new, empty = exists without
+                                  channels, plain) and the TV and radio channels the main file lacks.
+                                  --update-model N answers the model dialog for UPDATE.
+  merge MAIN UPDATE -o OUT --satellite U [--satellite U ...] [--no-tv] [--no-radio]
+        [--model N] [--update-model N]
+                                  Merge the update satellites in slots U, in the order given, each with
+                                  every new and every empty transponder ticked, as "Start Update for"
+                                  does; write OUT as "Sauvegarder dans fichier" does. --no-tv and
+                                  --no-radio leave those channels out. When the main file already has
+                                  80 satellites, a new one is refused: the warning is printed, exit 1,
+                                  nothing is written.
 
 Options:
   -v, --verbose                   Print every status-bar text on stderr.
@@ -191,7 +207,7 @@ int runSave(const QCommandLineParser& p, const QStringList& args) {
 
 int run(int argc, char** argv) {
     QCommandLineParser p;
-    p.addPositionalArgument("command", "empty, info, save, edit, receive or send");
+    p.addPositionalArgument("command", "empty, info, save, edit, receive, send, compare or merge");
     p.addOption({{"o", "output"}, "Output file.", "OUT"});
     p.addOption({"model", "Receiver model 1, 2 or 3.", "N"});
     p.addOption({"json", "Print JSON."});
@@ -200,6 +216,10 @@ int run(int argc, char** argv) {
     p.addOption({"type", "File type to receive.", "T"});
     p.addOption({"database", "Channel file to load and send.", "FILE"});
     p.addOption({"actions", "JSON file of editing actions.", "ACTIONS"});
+    p.addOption({"update-model", "Receiver model of the update file.", "N"});
+    p.addOption({"satellite", "Update satellite slot to merge.", "U"});
+    p.addOption({"no-tv", "Merge no TV channels."});
+    p.addOption({"no-radio", "Merge no radio channels."});
     p.addOption({{"h", "help"}, "Show help."});
     if (!p.parse(cli::CliArguments::fromArgv(argc, argv))) {
         return usage(p.errorText());
@@ -230,6 +250,12 @@ int run(int argc, char** argv) {
     }
     if (command == "send") {
         return cli::runSend(p, args);
+    }
+    if (command == "compare") {
+        return cli::CompareCommand::run(p, args);
+    }
+    if (command == "merge") {
+        return cli::MergeCommand::run(p, args);
     }
     return usage("unknown command " + command);
 }

@@ -1,6 +1,11 @@
 #include "favourites/FavouriteWorkingLists.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 
 namespace orbedit::favourites {
 
@@ -14,33 +19,57 @@ std::vector<int> sortedUnique(std::vector<int> v) {
     return v;
 }
 
-// Orbital position of the satellite of a service, or -1 when its transponder or satellite is missing.
-int satellitePosition(const core::ChannelDatabase& db, const core::ServiceRecord& s) {
-    const int tp = s.transponderIndex();
-    if (tp >= db.transponderCount()) {
-        return -1;
+// What makes a main service the twin of an update service: the same video, audio and PCR PIDs, service ID and
+// type, on a satellite at the same orbital position.
+struct TwinKey {
+    std::uint64_t pids = 0;
+    std::uint32_t typeAndPosition = 0;
+    friend bool operator==(const TwinKey&, const TwinKey&) = default;
+};
+
+struct TwinKeyHash {
+    std::size_t operator()(const TwinKey& k) const {
+        return std::hash<std::uint64_t>()(k.pids ^
+                                          (static_cast<std::uint64_t>(k.typeAndPosition) * 0x9E3779B97F4A7C15ULL));
     }
-    const int sat = db.transponder(tp).satellite();
-    if (sat >= core::kSatelliteSlots) {
-        return -1;
+};
+
+// The key of a service whose satellite is at `position`; nullopt when the service has no satellite.
+std::optional<TwinKey> twinKey(const core::ServiceRecord& s, int position) {
+    if (position < 0) {
+        return std::nullopt;
     }
-    return db.satellite(sat).position();
+    return TwinKey{static_cast<std::uint64_t>(s.videoPid()) << 48 | static_cast<std::uint64_t>(s.audioPid()) << 32 |
+                       static_cast<std::uint64_t>(s.pcrPid()) << 16 | s.serviceId(),
+                   static_cast<std::uint32_t>(s.serviceType()) << 16 | static_cast<std::uint32_t>(position)};
 }
 
-int findTwin(const core::ChannelDatabase& main, const core::ServiceRecord& u, int position) {
-    if (position < 0) {
-        return -1;
-    }
-    for (int s = 0; s < main.serviceCount(); ++s) {
-        const core::ServiceRecord& m = main.service(s);
-        if (m.videoPid() == u.videoPid() && m.audioPid() == u.audioPid() && m.pcrPid() == u.pcrPid() &&
-            m.serviceId() == u.serviceId() && m.serviceType() == u.serviceType() &&
-            satellitePosition(main, m) == position) {
-            return s;
+// The orbital position of the satellite of each service of one database (-1 when its transponder or satellite is
+// missing), each satellite record read once.
+class Positions {
+public:
+    explicit Positions(const core::ChannelDatabase& db) : m_db(db) { m_positions.fill(kUnread); }
+    int of(const core::ServiceRecord& s) {
+        const int tp = s.transponderIndex();
+        if (tp >= m_db.transponderCount()) {
+            return -1;
         }
+        const int sat = m_db.transponder(tp).satellite();
+        if (sat >= core::kSatelliteSlots) {
+            return -1;
+        }
+        int& p = m_positions[static_cast<std::size_t>(sat)];
+        if (p == kUnread) {
+            p = m_db.satellite(sat).position();
+        }
+        return p;
     }
-    return -1;
-}
+
+private:
+    static constexpr int kUnread = -2;
+    const core::ChannelDatabase& m_db;
+    std::array<int, core::kSatelliteSlots> m_positions;
+};
 
 } // namespace
 
@@ -215,13 +244,40 @@ void FavouriteWorkingLists::fillRows(core::ChannelDatabase& db) {
 void FavouriteWorkingLists::fillUpdate(core::ChannelDatabase& update, const core::ChannelDatabase& main) {
     fillRows(update);
     m_update = true;
+    // Each entry shows the first main service, in slot order, that is its twin. The session fills these lists
+    // again after every change of the main database, so the twins are found in one pass over the main services
+    // rather than one pass per entry.
+    Positions updatePositions(update);
+    Positions mainPositions(main);
+    std::unordered_map<TwinKey, int, TwinKeyHash> twins;
+    for (int k = 0; k < kListCount; ++k) {
+        for (const FavouriteRow& row : m_grids[k].rows()) {
+            if (row.slot >= 0) {
+                const core::ServiceRecord& u = update.service(row.slot);
+                if (const auto key = twinKey(u, updatePositions.of(u))) {
+                    twins.emplace(*key, -1);
+                }
+            }
+        }
+    }
+    for (int s = 0; s < main.serviceCount() && !twins.empty(); ++s) {
+        const core::ServiceRecord& m = main.service(s);
+        if (const auto key = twinKey(m, mainPositions.of(m))) {
+            const auto it = twins.find(*key);
+            if (it != twins.end() && it->second < 0) {
+                it->second = s;
+            }
+        }
+    }
     for (int k = 0; k < kListCount; ++k) {
         for (FavouriteRow& row : m_grids[k].rows()) {
             if (row.slot < 0) {
                 continue;
             }
             const core::ServiceRecord& u = update.service(row.slot);
-            const int twin = findTwin(main, u, satellitePosition(update, u));
+            const auto key = twinKey(u, updatePositions.of(u));
+            const auto it = key ? twins.find(*key) : twins.end();
+            const int twin = it != twins.end() ? it->second : -1;
             if (twin >= 0) {
                 row = FavouriteRow::forService(main, twin);
             } else {

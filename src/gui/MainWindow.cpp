@@ -12,6 +12,7 @@
 #include "gui/edit/EditPanels.h"
 #include "gui/favourites/FavouritesTab.h"
 #include "gui/transfer/TransferInstall.h"
+#include "gui/update/UpdateTab.h"
 #include "gui/views/BrowsePages.h"
 
 #include <QAction>
@@ -90,6 +91,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     installBrowsePages(*this);
     installFavouritesTab(*this);
     installEditPanels(*this);
+    installUpdateTab(*this);
 
     m_session.addObserver(this);
     syncShell();

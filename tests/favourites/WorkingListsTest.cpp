@@ -233,6 +233,14 @@ TEST(UpdateWorkingLists, EntriesShowTheirMainTwinOrTheMarkedUpdateService) {
     EXPECT_EQ(rows[2].name, "(*)Channel 7 HD");
     EXPECT_EQ(lists.caption(0), "Fav1(U) - Upd");
 
+    // Of two twins, the first in slot order: main service 2 sits on the satellite of service 5 and takes its
+    // PIDs and service ID.
+    core::ServiceRecord twin = main.service(5);
+    twin.setTransponderIndex(main.service(2).transponderIndex());
+    main.putService(2, twin);
+    lists.fillUpdate(update, main);
+    EXPECT_EQ(lists.grid(0).rows()[0], FavouriteRow::forService(main, 2));
+
     // Filled without the main database, no update entry may pass for the main service in the same slot.
     lists.fill(update);
     ASSERT_EQ(lists.grid(0).dataRowCount(), 3);

@@ -114,3 +114,25 @@ TEST_F(ViewsBrowse, OptionsPanelDrivesTheFilter) {
     EXPECT_EQ(panel.cbSortSat()->currentIndex(), 2);
     EXPECT_EQ(refills, 3);
 }
+
+// A reload that takes away the current entry moves the view's current row: that is no click, and a handler run
+// from inside the reload used to rewrite the entries under it.
+TEST(BrowseListReload, RemovingTheCurrentEntryRunsNoHandler) {
+    views::ListModel list;
+    for (const char* caption : {"A", "B", "C"}) {
+        views::ListEntry e;
+        e.caption = caption;
+        list.add(e);
+    }
+    list.setSelectedIndex(1);
+    BrowseListWidget widget(QStringLiteral("SatList"), list, false);
+    QAbstractItemModelTester tester(widget.view()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int clicks = 0;
+    QObject::connect(&widget, &BrowseListWidget::entryClicked, [&clicks](int) { ++clicks; });
+    list.remove(1);
+    list.setSelectedIndex(-1);
+    widget.reload();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(widget.view()->currentIndex().isValid());
+    EXPECT_EQ(widget.shownCount(), 2);
+}

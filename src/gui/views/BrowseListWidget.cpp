@@ -187,7 +187,8 @@ void BrowseListWidget::reload() {
     updateHeader();
     m_footer->setText(QString::fromStdString(m_list.footer()));
     m_footer->setVisible(!m_list.footer().empty());
-    // Rows replaced under the current entry (a renamed satellite) move the view's current row; that is no click.
+    // Rows that go while the model reloads move the view's current entry: that is no click of the user, and a
+    // handler run from inside the reload would change the list under it.
     m_syncing = true;
     m_model->reload();
     m_syncing = false;

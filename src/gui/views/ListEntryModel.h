@@ -31,6 +31,10 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
+protected:
+    // The entry shown at `row`, as last announced to the views.
+    const views::ListEntry& shownEntry(int row) const { return m_entries[static_cast<std::size_t>(row)]; }
+
 private:
     const views::ListModel& m_list;
     std::uint64_t m_revision = 0;

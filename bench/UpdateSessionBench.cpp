@@ -1,0 +1,103 @@
+// The update tab through the session, against the load of the update file (BM_LoadUpdateFile): what the user
+// waits for after an update load (the satellite list and the largest satellite compared), the merge of the
+// largest satellite as a step of the history (copy of the tables, merge, delta, views and comparison rebuilt),
+// and the undo of that merge.
+#include "Ratios.h"
+#include "UpdateBenchData.h"
+#include "app/EditorSession.h"
+#include "app/UpdateCommands.h"
+#include "core/AtomicFile.h"
+#include "support/ScriptedUser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+using namespace orbedit;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A session with the main database and the update file open, made once.
+struct UpdateSession {
+    UpdateSession() {
+        dir = fs::temp_directory_path() / ("orbedit-bench-update-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "Datas");
+        core::AtomicFile::write(dir / "main.zcn", core::ChannelFileWriter::build(bench::updateBenchMain()).bytes);
+        core::AtomicFile::write(dir / "update.zcn", bench::updateBenchFile());
+        session = std::make_unique<app::EditorSession>(user, app::AppFolders::under(dir));
+        session->openFile(dir / "main.zcn", app::Sender::Other);
+        session->loadUpdate({dir / "update.zcn", app::Sender::Other});
+        largest = bench::largestSatellite(session->updateDb());
+    }
+    ~UpdateSession() {
+        session.reset();
+        fs::remove_all(dir);
+    }
+    void selectLargest() {
+        app::UpdateCommands& c = session->updateCommands();
+        c.M_SatListItemClick(c.comparison().satList().indexOfTag(largest));
+    }
+    fs::path dir;
+    testsupport::ScriptedUser user;
+    std::unique_ptr<app::EditorSession> session;
+    int largest = 0;
+};
+
+UpdateSession& updateSession() {
+    static UpdateSession s;
+    return s;
+}
+
+double seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SessionCompareUpdate(benchmark::State& state) {
+    UpdateSession& s = updateSession();
+    for (auto _ : state) {
+        s.session->updateCommands().M_Fill_All();
+        s.selectLargest();
+    }
+}
+
+void BM_SessionMergeLargestSatellite(benchmark::State& state) {
+    UpdateSession& s = updateSession();
+    int added = 0;
+    for (auto _ : state) {
+        s.selectLargest();
+        const auto start = std::chrono::steady_clock::now();
+        s.session->updateCommands().BtnStartUpClick();
+        state.SetIterationTime(seconds(start));
+        added = s.session->updateCommands().lastMerge().addedServiceCount;
+        s.session->undo();
+    }
+    state.counters["channels"] = added;
+}
+
+void BM_SessionUndoMerge(benchmark::State& state) {
+    UpdateSession& s = updateSession();
+    s.selectLargest();
+    s.session->updateCommands().BtnStartUpClick();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        s.session->undo();
+        state.SetIterationTime(seconds(start));
+        s.session->redo();
+    }
+    s.session->undo();
+}
+
+BENCHMARK(BM_SessionCompareUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionMergeLargestSatellite)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionUndoMerge)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bench::RatioLine kSessionCompare{"BM_SessionCompareUpdate", "BM_LoadUpdateFile", 1.0};
+const bench::RatioLine kSessionMerge{"BM_SessionMergeLargestSatellite/manual_time", "BM_LoadUpdateFile", 1.0};
+const bench::RatioLine kSessionUndoMerge{"BM_SessionUndoMerge/manual_time", "BM_LoadUpdateFile", 1.0};
+
+} // namespace
