@@ -23,7 +23,7 @@ const FixedText kFixedTexts[] = {
     {"txt_err0", "Erreur[0] : Mauvais format de fichier. ", "Error[0]: Wrong file format. "},
     {"txt_err0u", "Erreur[0] : Mauvais format de fichier M.A.J", "Error[0]: Wrong format of the update file"},
     {"txt_err1", "Erreur[1] : Ne peut ouvrir le fichier ZCN.\n", "Error[1]: Cannot open the ZCN file.\n"},
-    {"txt_err1u", "Erreur[1] : Ne peut ouvrir le fichier. (déjà ouvert  ??).\n",
+    {"txt_err1u", "Erreur[1] : Ne peut ouvrir le fichier. (déjà ouvert  ?\?).\n",
      "Error[1]: Cannot open the file (already open?).\n"},
     {"txt_err2", "Erreur[2] : Mauvais format de fichier...!", "Error[2]: Wrong file format...!"},
     {"txt_err3", "Erreur[3] : Mauvais format de fichier... !", "Error[3]: Wrong file format... !"},
