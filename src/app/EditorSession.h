@@ -21,8 +21,11 @@
 
 namespace orbedit::app {
 
+class CleanCommands;
+class ConvertCommands;
 class DocumentDelta;
 class FavouriteCommands;
+class U2cCommands;
 class ViewCommands;
 
 // Which kind of control started a command; loads started elsewhere than from a menu skip the model warning.
@@ -58,6 +61,8 @@ struct ShellState {
 struct LoadRequest {
     std::filesystem::path path;
     Sender sender = Sender::MenuEntry;
+    // Whether a loaded main file is asked about before it is replaced; a command that asked already says no.
+    bool confirm = true;
 };
 
 // The writable side of the session, handed to an operation while it runs as a step of the history.
@@ -105,10 +110,18 @@ public:
     const LoadedFile& updateFile() const { return m_updateLoaded; }
     const std::filesystem::path& saveFileName() const { return m_saveFileName; }
     bool isLoaded() const { return m_shell.editingShown; }
+    // Set while a model conversion waits for its source and its target: the update loader then takes its file
+    // without a loaded main file and leaves the update views alone.
+    bool conversionMode() const { return m_conversionMode; }
+    const std::filesystem::path& conversionFilePath() const { return m_conversionFilePath; }
 
     // Command groups that act on the views and the favourites.
     ViewCommands& viewCommands() { return *m_viewCommands; }
     FavouriteCommands& favouriteCommands() { return *m_favouriteCommands; }
+    // The clean-up, the model conversion and the U2C packages.
+    CleanCommands& cleanCommands() { return *m_cleanCommands; }
+    ConvertCommands& convertCommands() { return *m_convertCommands; }
+    U2cCommands& u2cCommands() { return *m_u2cCommands; }
 
     void addObserver(SessionObserver* observer);
     void removeObserver(SessionObserver* observer);
@@ -164,6 +177,9 @@ private:
     friend class FavouriteCommands;
     friend class ViewCommands;
     friend class TransferCommands;
+    friend class CleanCommands;
+    friend class ConvertCommands;
+    friend class U2cCommands;
     // Tests set up a session's data directly (tests/support/SessionTestAccess.h).
     friend struct SessionTestAccess;
 
@@ -173,6 +189,9 @@ private:
     bool runStep(const StepOptions& options, const std::function<std::optional<core::TableChange>(Workspace&)>& op);
 
     bool loadInto(const std::filesystem::path& path, core::DatabaseRole role, core::ChannelDatabase& target);
+    // Before the loaded main file is replaced: Save / Discard / Cancel when it has unsaved changes, else "v_001".
+    // True when the caller may go on (nothing is loaded, or the user agreed).
+    bool confirmReplaceMain();
     bool writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target);
     void status(const std::string& text) { m_ui.showStatus(text); }
     void message(const std::string& text, const std::string& title, MessageKind kind = MessageKind::Error) {
@@ -209,6 +228,11 @@ private:
     std::vector<SessionObserver*> m_observers;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<FavouriteCommands> m_favouriteCommands;
+    bool m_conversionMode = false;
+    std::filesystem::path m_conversionFilePath;
+    std::unique_ptr<CleanCommands> m_cleanCommands;
+    std::unique_ptr<ConvertCommands> m_convertCommands;
+    std::unique_ptr<U2cCommands> m_u2cCommands;
 };
 
 } // namespace orbedit::app

@@ -38,6 +38,8 @@ public:
     virtual SaveChoice askSaveDiscardCancel(const std::string& text, const std::string& title) = 0;
     // Shows an editing panel in the modal host window (tags 101, 102, 103; 0 for other panels).
     virtual void showPanel(int tag) { (void)tag; }
+    // Closes the modal host window, as a panel's Apply or Cancel does.
+    virtual void closePanel() {}
     // The centred wait notice of long operations; an empty text with show false hides it.
     virtual void displayInfo(const std::string& text, bool show) {
         (void)text;

@@ -254,6 +254,12 @@ void GuiUser::showPanel(int tag) {
     }
 }
 
+void GuiUser::closePanel() {
+    if (m_window) {
+        m_window->CloseInCommon();
+    }
+}
+
 app::SaveChoice GuiUser::askSaveDiscardCancel(const std::string& text, const std::string& title) {
     if (m_hooks.saveChoice) {
         return m_hooks.saveChoice(fromUtf8(text), fromUtf8(title));

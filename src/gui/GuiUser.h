@@ -50,6 +50,7 @@ public:
     std::optional<std::string> chooseSaveFile(const app::FileDialogRequest& request) override;
     app::SaveChoice askSaveDiscardCancel(const std::string& text, const std::string& title) override;
     void showPanel(int tag) override;
+    void closePanel() override;
     void displayInfo(const std::string& text, bool show) override;
 
     // Runs a modal dialog of the window (or hands it to the dialog hook); returns its result.

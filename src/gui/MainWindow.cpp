@@ -9,6 +9,7 @@
 #include "gui/ShellSettings.h"
 #include "gui/SkinManager.h"
 // Subsystem installers: one include each.
+#include "gui/convert/ConvertInstall.h"
 #include "gui/favourites/FavouritesTab.h"
 #include "gui/transfer/TransferInstall.h"
 #include "gui/views/BrowsePages.h"
@@ -83,6 +84,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     installTransferCommands(*this);
     installBrowsePages(*this);
     installFavouritesTab(*this);
+    installCleanUpAndConversions(*this);
 
     m_session.addObserver(this);
     syncShell();

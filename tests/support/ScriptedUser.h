@@ -3,6 +3,7 @@
 #include "app/UserInterface.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     std::deque<std::optional<std::string>> openFiles;
     std::deque<std::optional<std::string>> saveFiles;
     std::deque<app::SaveChoice> saveChoices; // empty: Cancel
+    // Plays the user in front of a shown panel (fills its fields, presses Apply or Cancel); the panel's
+    // showPanel returns when this does, as the modal host window returns when it is closed.
+    std::function<void(int tag)> onPanel;
 
     // Record.
     std::vector<std::string> statuses;
@@ -32,6 +36,9 @@ public:
     std::vector<app::FileDialogRequest> openRequests;
     std::vector<app::FileDialogRequest> saveRequests;
     std::vector<int> panels;
+    int panelsClosed = 0;
+    // What the wait notice showed (empty texts of hidden notices are not kept).
+    std::vector<std::string> infos;
     std::vector<Message> saveQuestions;
     int modelDialogs = 0;
 
@@ -59,7 +66,18 @@ public:
         saveQuestions.push_back({text, title, app::MessageKind::Warning});
         return pop(saveChoices, app::SaveChoice::Cancel);
     }
-    void showPanel(int tag) override { panels.push_back(tag); }
+    void showPanel(int tag) override {
+        panels.push_back(tag);
+        if (onPanel) {
+            onPanel(tag);
+        }
+    }
+    void closePanel() override { ++panelsClosed; }
+    void displayInfo(const std::string& text, bool show) override {
+        if (show) {
+            infos.push_back(text);
+        }
+    }
 
     std::string lastStatus() const { return statuses.empty() ? std::string() : statuses.back(); }
     void clear() {
@@ -69,6 +87,8 @@ public:
         openRequests.clear();
         saveRequests.clear();
         panels.clear();
+        panelsClosed = 0;
+        infos.clear();
         saveQuestions.clear();
         modelDialogs = 0;
     }
