@@ -132,9 +132,8 @@ void U2cConvertPanel::showEvent(QShowEvent* e) {
 void U2cConvertPanel::BtnApplyConvertUClick() {
     m_painted.invalidate();
     m_commands.BtnApplyConvertUClick();
-    if (isVisible()) {
-        reload();
-    }
+    // Where the conversion ended, whether the panel is still shown or not.
+    reloadProgress();
 }
 
 } // namespace orbedit::gui
