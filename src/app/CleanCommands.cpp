@@ -121,7 +121,9 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
     StepOptions step;
     step.text = "Clean-up";
     const bool ok = m_session.runStep(step, [&](Workspace& w) -> std::optional<core::TableChange> {
-        result = edit::CleanUp::run(w.main, options, [this](int s, int n) { reportProgress(s, n); });
+        // The step keeps the state before the run and puts it back when the run fails.
+        result = edit::CleanUp::run(
+            w.main, options, [this](int s, int n) { reportProgress(s, n); }, edit::CleanUp::Restore::ByCaller);
         if (!result.ok) {
             return std::nullopt;
         }
