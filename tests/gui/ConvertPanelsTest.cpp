@@ -183,6 +183,26 @@ TEST_F(ConvertPanelsTest, U2cPanelConvertsWhileItsBarsFollow) {
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Datas/pkg.zcn"))));
 }
 
+TEST_F(ConvertPanelsTest, TheHostWindowFitsASmallPanelShownAfterALargeOne) {
+    window->show();
+    QWidget* results = child<QWidget>("PanClean");
+    QWidget* convert = child<QWidget>("PanConvert");
+    QSize large;
+    QSize small;
+    QTimer::singleShot(0, &host(), [&] {
+        large = host().size();
+        window->CloseInCommon();
+    });
+    window->ShowInCommon(results, 0);
+    QTimer::singleShot(0, &host(), [&] {
+        small = host().size();
+        window->CloseInCommon();
+    });
+    window->ShowInCommon(convert, 0);
+    EXPECT_LT(small.height(), large.height());
+    EXPECT_LT(small.width(), large.width());
+}
+
 TEST_F(ConvertPanelsTest, ADamagedPackageShowsItsMessageAndNoPanel) {
     files = {writeFile(QStringLiteral("bad.u2c"), std::vector<std::uint8_t>(100, 1))};
     window->trigger(QStringLiteral("mnuLoadU"));

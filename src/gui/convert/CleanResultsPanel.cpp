@@ -21,7 +21,7 @@ CleanResultsPanel::CleanResultsPanel(app::CleanCommands& commands, QWidget* pare
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_memo->setMinimumSize(720, 420);
+    m_memo->setMinimumSize(900, 440);
     layout->addWidget(m_memo, 1);
 
     auto* buttons = new QHBoxLayout;
