@@ -148,6 +148,23 @@ TEST_F(ConvertPanelsTest, ConversionPanelOffersTheOtherModelsOnly) {
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Datas/convert_abc.zcn.zcn"))));
 }
 
+TEST_F(ConvertPanelsTest, EscOnTheConversionPanelCancelsTheConversion) {
+    files = {writeFile(QStringLiteral("abc.zcn"),
+                       core::ChannelFileWriter::build(makeDatabase(core::ReceiverModel::Model2, 2, 5, 9, 1)).bytes)};
+    window->show();
+    bool inside = false;
+    QTimer::singleShot(0, &host(), [&] {
+        inside = true;
+        EXPECT_TRUE(session->conversionMode());
+        QTest::keyClick(&host(), Qt::Key_Escape);
+    });
+    window->trigger(QStringLiteral("mnuConvert"));
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(host().isVisible());
+    EXPECT_FALSE(session->conversionMode()) << "an update file opened later must not be taken for a source";
+    EXPECT_FALSE(session->isLoaded());
+}
+
 TEST_F(ConvertPanelsTest, U2cPanelConvertsWhileItsBarsFollow) {
     files = {writeFile(QStringLiteral("pkg.u2c"), u2cPackageFrom(u2cTablesFrom(cleanable())))};
     window->show();

@@ -41,7 +41,10 @@ ConvertPanel::ConvertPanel(app::ConvertCommands& commands, QWidget* parent) : QW
     setMinimumWidth(300);
 
     connect(apply, &QPushButton::clicked, this, &ConvertPanel::BtnApplyConvertClick);
-    connect(cancel, &QPushButton::clicked, this, [this] { m_commands.BtnCancelConvertClick(); });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        m_answered = true;
+        m_commands.BtnCancelConvertClick();
+    });
 }
 
 void ConvertPanel::reload() {
@@ -57,11 +60,21 @@ void ConvertPanel::reload() {
 }
 
 void ConvertPanel::showEvent(QShowEvent* e) {
+    m_answered = false;
     reload();
     QWidget::showEvent(e);
 }
 
+void ConvertPanel::hideEvent(QHideEvent* e) {
+    if (!m_answered) {
+        m_answered = true;
+        m_commands.BtnCancelConvertClick();
+    }
+    QWidget::hideEvent(e);
+}
+
 void ConvertPanel::BtnApplyConvertClick() {
+    m_answered = true;
     core::ConversionPanel& p = m_commands.panel();
     p.chosen.reset();
     const int id = m_group->checkedId();

@@ -24,6 +24,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Closed without a button (Esc): the conversion is cancelled, as " Cancel " does.
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void BtnApplyConvertClick();
@@ -31,6 +33,7 @@ private:
     app::ConvertCommands& m_commands;
     QButtonGroup* m_group = nullptr;
     QRadioButton* m_options[3] = {};
+    bool m_answered = false; // a button ended this showing
 };
 
 } // namespace orbedit::gui

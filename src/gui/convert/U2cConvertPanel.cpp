@@ -77,7 +77,10 @@ U2cConvertPanel::U2cConvertPanel(app::U2cCommands& commands, QWidget* parent) : 
     setMinimumWidth(380);
 
     connect(m_apply, &QPushButton::clicked, this, &U2cConvertPanel::BtnApplyConvertUClick);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_commands.BtnCancelConvertUClick(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_answered = true;
+        m_commands.BtnCancelConvertUClick();
+    });
     connect(m_cbTpConv, &QCheckBox::toggled, this,
             [this](bool on) { m_commands.panel().convertEmptyTransponders = on; });
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
@@ -125,11 +128,21 @@ void U2cConvertPanel::progressChanged() {
 }
 
 void U2cConvertPanel::showEvent(QShowEvent* e) {
+    m_answered = false;
     reload();
     QWidget::showEvent(e);
 }
 
+void U2cConvertPanel::hideEvent(QHideEvent* e) {
+    if (!m_answered) {
+        m_answered = true;
+        m_commands.BtnCancelConvertUClick();
+    }
+    QWidget::hideEvent(e);
+}
+
 void U2cConvertPanel::BtnApplyConvertUClick() {
+    m_answered = true;
     m_painted.invalidate();
     m_commands.BtnApplyConvertUClick();
     // Where the conversion ended, whether the panel is still shown or not.

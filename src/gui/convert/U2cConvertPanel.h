@@ -35,6 +35,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Closed without a button (Esc): as " Cancel ".
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void BtnApplyConvertUClick();
@@ -51,6 +53,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QElapsedTimer m_painted;
     QString m_stage;
+    bool m_answered = false; // a button ended this showing
 };
 
 } // namespace orbedit::gui
