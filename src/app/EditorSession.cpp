@@ -1,9 +1,12 @@
 #include "app/EditorSession.h"
 
+#include "app/CleanCommands.h"
+#include "app/ConvertCommands.h"
 #include "app/DocumentDelta.h"
 #include "app/FavouriteCommands.h"
 #include "app/RecordedChange.h"
 #include "app/UpdateCommands.h"
+#include "app/U2cCommands.h"
 #include "app/ViewCommands.h"
 
 #include "core/AtomicFile.h"
@@ -81,7 +84,9 @@ EditorSession::EditorSession(UserInterface& ui, AppFolders folders)
     : m_ui(ui), m_folders(std::move(folders)), m_updateFolder(m_folders.data),
       m_viewCommands(std::make_unique<ViewCommands>(*this)),
       m_favouriteCommands(std::make_unique<FavouriteCommands>(*this)),
-      m_updateCommands(std::make_unique<UpdateCommands>(*this)) {
+      m_updateCommands(std::make_unique<UpdateCommands>(*this)),
+      m_cleanCommands(std::make_unique<CleanCommands>(*this)),
+      m_convertCommands(std::make_unique<ConvertCommands>(*this)), m_u2cCommands(std::make_unique<U2cCommands>(*this)) {
     m_updateFavourites.setUpdateRole(true);
     m_views.setFavouriteMarks([this] { return m_favourites.marksBySlot(m_main.serviceCapacity()); });
     m_views.setDisplayInfo([this](const std::string& text, bool show) { m_ui.displayInfo(text, show); });
@@ -216,16 +221,20 @@ bool EditorSession::OpenClick(Sender sender) {
     return loadMain({*chosen, sender});
 }
 
+bool EditorSession::confirmReplaceMain() {
+    if (!isLoaded()) {
+        return true;
+    }
+    // Unsaved changes get Save / Discard / Cancel; a file without changes the usual question.
+    if (isModified()) {
+        return maybeSave(m_messages.text("unsaved_open"));
+    }
+    return m_ui.askYesNo(m_messages.text("v_001"), "Warning", MessageKind::Warning);
+}
+
 bool EditorSession::loadMain(const LoadRequest& request) {
-    if (isLoaded()) {
-        // Unsaved changes get Save / Discard / Cancel; a file without changes the usual question.
-        if (isModified()) {
-            if (!maybeSave(m_messages.text("unsaved_open"))) {
-                return false;
-            }
-        } else if (!m_ui.askYesNo(m_messages.text("v_001"), "Warning", MessageKind::Warning)) {
-            return false;
-        }
+    if (request.confirm && !confirmReplaceMain()) {
+        return false;
     }
     // Whatever fails from here on, the database on screen stays as it is.
     const std::filesystem::path& path = request.path;
@@ -278,7 +287,7 @@ bool EditorSession::loadMain(const LoadRequest& request) {
 }
 
 bool EditorSession::M_OpenClick(Sender sender) {
-    if (!isLoaded()) {
+    if (!isLoaded() && !m_conversionMode) {
         message(m_messages.text("v_004"), "Warning", MessageKind::Warning);
         return false;
     }
@@ -295,7 +304,7 @@ bool EditorSession::M_OpenClick(Sender sender) {
 }
 
 bool EditorSession::loadUpdate(const LoadRequest& request) {
-    if (!isLoaded()) {
+    if (!isLoaded() && !m_conversionMode) {
         message(m_messages.text("v_004"), "Warning", MessageKind::Warning);
         return false;
     }
@@ -322,6 +331,17 @@ bool EditorSession::loadUpdate(const LoadRequest& request) {
     }
     if (!loadInto(path, core::DatabaseRole::Update, m_update)) {
         return false;
+    }
+    if (m_conversionMode) {
+        // The source of a model conversion: no label, no normalisation, no update views; the update file shown
+        // before is gone.
+        m_conversionFilePath = path;
+        m_updateLoaded = LoadedFile{};
+        m_updateFavourites.reset();
+        m_shell.mergeLabelShown = false;
+        notify(SessionChange::of(SessionChange::Kind::Reload, SessionChange::Database::Update));
+        notify(SessionChange::of(SessionChange::Kind::Shell));
+        return true;
     }
     m_updateLoaded = LoadedFile{true, path, folderWithSeparator(path), path.extension().string()};
     static const char* const kLabels[] = {"Update File (Model LUMEN/LUMEN E): ", "Update File (Model TQ3S/TQ2S/VX9): ",

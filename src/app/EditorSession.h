@@ -21,9 +21,12 @@
 
 namespace orbedit::app {
 
+class CleanCommands;
+class ConvertCommands;
 class DocumentDelta;
 class FavouriteCommands;
 class UpdateCommands;
+class U2cCommands;
 class ViewCommands;
 
 // Which kind of control started a command; loads started elsewhere than from a menu skip the model warning.
@@ -59,6 +62,8 @@ struct ShellState {
 struct LoadRequest {
     std::filesystem::path path;
     Sender sender = Sender::MenuEntry;
+    // Whether a loaded main file is asked about before it is replaced; a command that asked already says no.
+    bool confirm = true;
 };
 
 // The writable side of the session, handed to an operation while it runs as a step of the history.
@@ -106,6 +111,10 @@ public:
     const LoadedFile& updateFile() const { return m_updateLoaded; }
     const std::filesystem::path& saveFileName() const { return m_saveFileName; }
     bool isLoaded() const { return m_shell.editingShown; }
+    // Set while a model conversion waits for its source and its target: the update loader then takes its file
+    // without a loaded main file and leaves the update views alone.
+    bool conversionMode() const { return m_conversionMode; }
+    const std::filesystem::path& conversionFilePath() const { return m_conversionFilePath; }
 
     // Command groups that act on the views and the favourites.
     ViewCommands& viewCommands() { return *m_viewCommands; }
@@ -113,6 +122,10 @@ public:
     // The update tab: the comparison of the update database with the main one, and the merge.
     UpdateCommands& updateCommands() { return *m_updateCommands; }
     const UpdateCommands& updateCommands() const { return *m_updateCommands; }
+    // The clean-up, the model conversion and the U2C packages.
+    CleanCommands& cleanCommands() { return *m_cleanCommands; }
+    ConvertCommands& convertCommands() { return *m_convertCommands; }
+    U2cCommands& u2cCommands() { return *m_u2cCommands; }
 
     void addObserver(SessionObserver* observer);
     void removeObserver(SessionObserver* observer);
@@ -176,6 +189,9 @@ private:
     friend class TransponderCommands;
     friend class ChannelCommands;
     friend class UpdateCommands;
+    friend class CleanCommands;
+    friend class ConvertCommands;
+    friend class U2cCommands;
     // Tests set up a session's data directly (tests/support/SessionTestAccess.h).
     friend struct SessionTestAccess;
 
@@ -185,6 +201,9 @@ private:
     bool runStep(const StepOptions& options, const std::function<std::optional<core::TableChange>(Workspace&)>& op);
 
     bool loadInto(const std::filesystem::path& path, core::DatabaseRole role, core::ChannelDatabase& target);
+    // Before the loaded main file is replaced: Save / Discard / Cancel when it has unsaved changes, else "v_001".
+    // True when the caller may go on (nothing is loaded, or the user agreed).
+    bool confirmReplaceMain();
     bool writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target);
     // NAME.bak beside `target`, a copy of the file about to be replaced; false when it could not be written.
     bool keepBackupOf(const std::filesystem::path& target);
@@ -227,6 +246,11 @@ private:
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<FavouriteCommands> m_favouriteCommands;
     std::unique_ptr<UpdateCommands> m_updateCommands;
+    bool m_conversionMode = false;
+    std::filesystem::path m_conversionFilePath;
+    std::unique_ptr<CleanCommands> m_cleanCommands;
+    std::unique_ptr<ConvertCommands> m_convertCommands;
+    std::unique_ptr<U2cCommands> m_u2cCommands;
 };
 
 } // namespace orbedit::app

@@ -1,14 +1,17 @@
 // orbedit-cli: the scriptable companion of the editor. Every command loads and writes channel files exactly as
 // the editor's own commands do.
 #include "app/EditorSession.h"
+#include "cli/CleanCommand.h"
 #include "cli/CliArguments.h"
 #include "cli/CliInputs.h"
 #include "cli/CliUser.h"
 #include "cli/CompareCommand.h"
+#include "cli/ConvertCommand.h"
 #include "cli/DatabaseJson.h"
 #include "cli/EditCommand.h"
 #include "cli/MergeCommand.h"
 #include "cli/TransferCommands.h"
+#include "cli/U2cCommand.h"
 #include "core/AtomicFile.h"
 #include "core/EmptyModelFiles.h"
 
@@ -59,6 +62,26 @@ Commands:
                                   leaves the control as the command left it. A refused action stops
                                   the run (exit 1, OUT not written); bad JSON or an unknown action or
                                   key exits 2.
+  clean FILE -o OUT [--empty-transponders] [--keep-empty-tv] [--keep-empty-radio] [--data]
+        [--locked] [--log LOG] [--model N]
+                                  Load FILE, run the clean-up of " Rafraîchir et Nettoyer" and write OUT
+                                  like save. The options set the panel's boxes: --empty-transponders
+                                  ticks "Supprimer les transpondeurs vides", --keep-empty-tv and
+                                  --keep-empty-radio untick the TV and radio boxes (ticked by default),
+                                  --data and --locked tick those boxes. LOG gets the log as "Save log
+                                  file" writes it; stdout gets "N channels and M transponders deleted".
+  convert FILE --to-model N -o OUT [--model N]
+                                  Convert FILE to receiver model N as "Charger un fichier ZCN à
+                                  convertir" does and write the converted database OUT like save.
+                                  FILE of model N already is a usage error.
+  u2c PACKAGE --model N -o OUT [--no-empty-transponders] [--clean [--log LOG]]
+                                  Convert a U2C package to a channel file of model N as "Ouvrir un
+                                  fichier U2C" does: OUT is what it writes into its new file.
+                                  --no-empty-transponders unticks "Convert empty transponders ?".
+                                  --clean applies that path's clean-up (empty transponders and data
+                                  channels too) and writes the result like save; LOG gets its log. A
+                                  missing or damaged package exits 1 with "File PATH not found or
+                                  corrupt".
   receive --port DEV --type T [-o OUT]
                                   Receive a file from the receiver on the serial port DEV (switch the
                                   receiver on after starting). T is channels, data, netconfig or logo.
@@ -207,7 +230,7 @@ int runSave(const QCommandLineParser& p, const QStringList& args) {
 
 int run(int argc, char** argv) {
     QCommandLineParser p;
-    p.addPositionalArgument("command", "empty, info, save, edit, receive, send, compare or merge");
+    p.addPositionalArgument("command", "empty, info, save, edit, clean, convert, u2c, receive, send, compare or merge");
     p.addOption({{"o", "output"}, "Output file.", "OUT"});
     p.addOption({"model", "Receiver model 1, 2 or 3.", "N"});
     p.addOption({"json", "Print JSON."});
@@ -220,6 +243,15 @@ int run(int argc, char** argv) {
     p.addOption({"satellite", "Update satellite slot to merge.", "U"});
     p.addOption({"no-tv", "Merge no TV channels."});
     p.addOption({"no-radio", "Merge no radio channels."});
+    p.addOption({"to-model", "Receiver model to convert to.", "N"});
+    p.addOption({"log", "Clean-up log file.", "LOG"});
+    p.addOption({"empty-transponders", "Delete empty transponders."});
+    p.addOption({"keep-empty-tv", "Keep empty TV channels."});
+    p.addOption({"keep-empty-radio", "Keep empty radio channels."});
+    p.addOption({"data", "Delete empty data channels."});
+    p.addOption({"locked", "Delete locked channels."});
+    p.addOption({"no-empty-transponders", "Leave the package's empty transponders out."});
+    p.addOption({"clean", "Clean the converted package up."});
     p.addOption({{"h", "help"}, "Show help."});
     if (!p.parse(cli::CliArguments::fromArgv(argc, argv))) {
         return usage(p.errorText());
@@ -244,6 +276,15 @@ int run(int argc, char** argv) {
     }
     if (command == "edit") {
         return cli::EditCommand::run(p, args);
+    }
+    if (command == "clean") {
+        return cli::runClean(p, args);
+    }
+    if (command == "convert") {
+        return cli::runConvert(p, args);
+    }
+    if (command == "u2c") {
+        return cli::runU2c(p, args);
     }
     if (command == "receive") {
         return cli::runReceive(p, args);

@@ -24,6 +24,11 @@ public:
     void endLine();
 
     void clear();
+    // Room for about this many bytes and lines, so that a long log is not copied as it grows.
+    void reserve(std::size_t bytes, std::size_t lines) {
+        m_text.reserve(bytes);
+        m_ends.reserve(lines);
+    }
 
 private:
     std::string m_text;

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <exception>
+#include <optional>
 
 namespace orbedit::edit {
 
@@ -126,6 +127,58 @@ std::string channelCaption(const core::ServiceRecord& s) {
     return caption;
 }
 
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A channel's caption as its three pieces: the trimmed name, the provider, and whether both are ASCII, in which
+// case the caption needs no conversion and is compared where it stands.
+struct CaptionParts {
+    std::string_view name;
+    std::string_view provider;
+    bool ascii;
+
+    CaptionParts(std::string_view rawName, std::string_view rawProvider) : name(rawName), provider(rawProvider) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        while (!name.empty() && blank(name.front())) {
+            name.remove_prefix(1);
+        }
+        while (!name.empty() && blank(name.back())) {
+            name.remove_suffix(1);
+        }
+        ascii = isAscii(name) && isAscii(provider);
+    }
+
+    std::size_t size() const { return name.size() + provider.size() + 3; }
+    // The character at `i` of name + " (" + provider + ")".
+    char at(std::size_t i) const {
+        if (i < name.size()) {
+            return name[i];
+        }
+        i -= name.size();
+        if (i < 2) {
+            return " ("[i];
+        }
+        i -= 2;
+        return i < provider.size() ? provider[i] : ')';
+    }
+};
+
+// compareNoCase of two ASCII captions without putting them together.
+int compareCaptionParts(const CaptionParts& a, const CaptionParts& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto ca = static_cast<unsigned char>(a.at(i));
+        auto cb = static_cast<unsigned char>(b.at(i));
+        ca = (ca >= 'a' && ca <= 'z') ? static_cast<unsigned char>(ca - 32) : ca;
+        cb = (cb >= 'a' && cb <= 'z') ? static_cast<unsigned char>(cb - 32) : cb;
+        if (ca != cb) {
+            return ca < cb ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 void logSatellite(CleanLog& log, const core::SatelliteRecord& sat) {
     std::string& line = log.beginLine();
     line += "*** Scanning satellite : ";
@@ -146,29 +199,41 @@ void logTransponder(CleanLog& log, std::string_view what, const TransponderCapti
     log.endLine();
 }
 
-// `satellite` is the name of the service's satellite, ready for the log.
-void logDeletion(CleanLog& log, const core::ChannelDatabase& db, const core::ServiceRecord& s, int deleted,
-                 std::string_view satellite) {
-    const core::TransponderRecord& tp = db.transponder(s.transponderIndex());
+// The middle of a deletion line, "] - Tp 11778 V 27500 3/4 (Astra - Prov: ", which every deleted channel of one
+// transponder shares; `satellite` is the name of the transponder's satellite, ready for the log.
+void transponderSegment(std::string& out, const core::TransponderRecord& tp, std::string_view satellite) {
+    out.clear();
+    out += "] - Tp ";
+    appendNumber(out, tp.frequency() / 1000);
+    out += tp.polarization() == 1 ? " V " : " H ";
+    appendNumber(out, tp.symbolRate());
+    out += ' ';
+    out += fecName(tp.fec());
+    out += " (";
+    out += satellite;
+    out += " - Prov: ";
+}
+
+// "    " + D + " - Deleting channel [" + name + segment + provider + ") - sID: " + index + " - tID: " + transponder,
+// put together in few appends: a full run writes thousands of these.
+void logDeletion(CleanLog& log, const core::ServiceRecord& s, int deleted, std::string_view segment) {
     std::string& line = log.beginLine();
-    line += "    ";
-    appendNumber(line, static_cast<unsigned>(deleted));
-    line += " - Deleting channel [";
+    char head[48] = "    ";
+    char* p = std::to_chars(head + 4, head + 16, static_cast<unsigned>(deleted)).ptr;
+    constexpr std::string_view kDeleting = " - Deleting channel [";
+    p = std::copy(kDeleting.begin(), kDeleting.end(), p);
+    line.append(head, static_cast<std::size_t>(p - head));
     appendText(line, nameOf(s));
-    line += "] - Tp ";
-    appendNumber(line, tp.frequency() / 1000);
-    line += tp.polarization() == 1 ? " V " : " H ";
-    appendNumber(line, tp.symbolRate());
-    line += ' ';
-    line += fecName(tp.fec());
-    line += " (";
-    line += satellite;
-    line += " - Prov: ";
+    line += segment;
     appendText(line, providerOf(s));
-    line += ") - sID: ";
-    appendNumber(line, s.index());
-    line += " - tID: ";
-    appendNumber(line, s.transponderIndex());
+    char tail[48];
+    constexpr std::string_view kSid = ") - sID: ";
+    constexpr std::string_view kTid = " - tID: ";
+    p = std::copy(kSid.begin(), kSid.end(), tail);
+    p = std::to_chars(p, p + 6, static_cast<unsigned>(s.index())).ptr;
+    p = std::copy(kTid.begin(), kTid.end(), p);
+    p = std::to_chars(p, p + 6, static_cast<unsigned>(s.transponderIndex())).ptr;
+    line.append(tail, static_cast<std::size_t>(p - tail));
     log.endLine();
 }
 
@@ -191,18 +256,25 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     std::vector<int> first(static_cast<std::size_t>(transponders) + 1, 0);
     std::vector<char> deletable(static_cast<std::size_t>(services), 0);
     std::vector<std::uint16_t> transponderOf(static_cast<std::size_t>(services));
+    std::size_t deletableCount = 0;
     for (int i = 0; i < services; ++i) {
         const core::ServiceRecord& record = db.service(i);
         const int tp = record.transponderIndex();
         transponderOf[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(tp);
         if (tp < transponders) {
             ++first[static_cast<std::size_t>(tp) + 1];
-            deletable[static_cast<std::size_t>(i)] = CleanUp::shouldDelete(record, options) ? 1 : 0;
+            const bool doomed = CleanUp::shouldDelete(record, options);
+            deletable[static_cast<std::size_t>(i)] = doomed ? 1 : 0;
+            deletableCount += doomed ? 1 : 0;
         }
     }
     for (int t = 0; t < transponders; ++t) {
         first[static_cast<std::size_t>(t) + 1] += first[static_cast<std::size_t>(t)];
     }
+    // A deleted channel writes the longest lines; a transponder and a satellite one or two shorter ones.
+    result.log.reserve(deletableCount * 128 + static_cast<std::size_t>(transponders) * 56 +
+                           static_cast<std::size_t>(result.satelliteCount) * 96,
+                       deletableCount + static_cast<std::size_t>(transponders) + 2 * result.satelliteCount);
     std::vector<int> byTransponder(static_cast<std::size_t>(first.back()));
     {
         std::vector<int> fill(first.begin(), first.end() - 1);
@@ -218,6 +290,7 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     // beyond the 200 its transponder list shows.
     std::vector<std::vector<int>> ofSatellite(core::kSatelliteSlots);
     std::vector<int> byNumber;
+    byNumber.reserve(static_cast<std::size_t>(transponders));
     std::vector<std::uint32_t> keys(static_cast<std::size_t>(transponders));
     for (int t = 0; t < transponders; ++t) {
         const core::TransponderRecord& r = db.transponder(t);
@@ -240,13 +313,16 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     groupStart.push_back(static_cast<int>(byNumber.size()));
 
     Decisions d;
+    d.channels.reserve(deletableCount);
     std::vector<char> gone(static_cast<std::size_t>(services), 0);
     std::vector<char> holed(static_cast<std::size_t>(transponders), 0);
     std::vector<TransponderCaption> captions;
     std::vector<int> order;
     std::vector<int> doomed;
-    std::vector<std::pair<std::string, int>> sorted;
+    std::vector<std::pair<CaptionParts, int>> parts;
     CleanLog& log = result.log;
+    std::string segment;
+    int segmentOf = -1; // the transponder `segment` was made for
     for (int s = 0; s < satellites; ++s) {
         if (progress) {
             progress(s, satellites);
@@ -255,6 +331,7 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
         logSatellite(log, satellite);
         std::string satelliteName;
         appendText(satelliteName, satelliteNameOf(satellite));
+        segmentOf = -1;
         // The transponder list shows the first 200 of them, in table order (listSatelliteTransponders).
         const std::vector<int>& all = ofSatellite[static_cast<std::size_t>(s)];
         const std::size_t listed = std::min<std::size_t>(all.size(), core::kMaxTranspondersPerSatellite);
@@ -307,23 +384,30 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
             // Only the deleted channels write to the log, so only their order matters: the list's order, by
             // caption, slot order among equal captions.
             if (doomed.size() > 1) {
-                sorted.clear();
+                parts.clear();
                 for (const int i : doomed) {
-                    sorted.emplace_back(channelCaption(db.service(i)), i);
+                    parts.emplace_back(CaptionParts(nameOf(db.service(i)), providerOf(db.service(i))), i);
                 }
-                std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-                    const int c = compareNoCase(a.first, b.first);
+                std::sort(parts.begin(), parts.end(), [&](const auto& a, const auto& b) {
+                    const int c = a.first.ascii && b.first.ascii ? compareCaptionParts(a.first, b.first)
+                                                                 : compareNoCase(channelCaption(db.service(a.second)),
+                                                                                 channelCaption(db.service(b.second)));
                     return c != 0 ? c < 0 : a.second < b.second;
                 });
-                for (std::size_t j = 0; j < sorted.size(); ++j) {
-                    doomed[j] = sorted[j].second;
+                for (std::size_t j = 0; j < parts.size(); ++j) {
+                    doomed[j] = parts[j].second;
                 }
             }
             for (const int i : doomed) {
                 gone[static_cast<std::size_t>(i)] = 1;
                 d.channels.push_back(i);
                 ++result.deletedChannels;
-                logDeletion(log, db, db.service(i), result.deletedChannels, satelliteName);
+                const core::ServiceRecord& service = db.service(i);
+                if (service.transponderIndex() != segmentOf) {
+                    segmentOf = service.transponderIndex();
+                    transponderSegment(segment, db.transponder(segmentOf), satelliteName);
+                }
+                logDeletion(log, service, result.deletedChannels, segment);
             }
         }
     }
@@ -351,9 +435,13 @@ bool CleanUp::shouldDelete(const core::ServiceRecord& s, const CleanOptions& opt
            (type == 2 && empty && options.cbCleanRad) || (type == 3 && empty && options.cbCleanData);
 }
 
-CleanResult CleanUp::run(core::ChannelDatabase& db, const CleanOptions& options, const Progress& progress) {
-    // The before-image (about 1.2 MB for model 1) makes the run all or nothing.
-    core::ChannelDatabase before = db;
+CleanResult CleanUp::run(core::ChannelDatabase& db, const CleanOptions& options, const Progress& progress,
+                         Restore restore) {
+    // The before-image makes the run all or nothing.
+    std::optional<core::ChannelDatabase> before;
+    if (restore == Restore::ByRun) {
+        before.emplace(db);
+    }
     CleanResult result;
     try {
         std::vector<int> holes;
@@ -368,7 +456,6 @@ CleanResult CleanUp::run(core::ChannelDatabase& db, const CleanOptions& options,
         if (!holes.empty()) {
             result.change.transponders = core::SlotMap::removing(holes, transponders);
         }
-
         result.satelliteCount = db.countSatellites();
         result.serviceCount = db.serviceCount();
         const Decisions d = scan(db, options, progress, result);
@@ -380,7 +467,9 @@ CleanResult CleanUp::run(core::ChannelDatabase& db, const CleanOptions& options,
         db.remapFavourites();
         result.ok = true;
     } catch (const std::exception& e) {
-        db = std::move(before);
+        if (before) {
+            db = std::move(*before);
+        }
         result = CleanResult{};
         result.failure = std::string("Le nettoyage a échoué : ") + e.what() +
                          ". La base n'a pas été modifiée.\r\nThe clean-up failed: " + e.what() +

@@ -45,9 +45,15 @@ public:
     // Called before each satellite is scanned; may throw to abandon the run (the database is then restored).
     using Progress = std::function<void(int satellite, int satellites)>;
 
+    // Who puts the database back when a run fails: the run itself, from a copy it takes first (about 1.2 MB for
+    // model 1), or the caller, which keeps a state of its own from before the run (the session's history does)
+    // and restores it whenever the result is not ok.
+    enum class Restore { ByRun, ByCaller };
+
     // The whole run, all or nothing. The session applies `change.services` to the favourites working lists
     // (rows after deletions) and takes options.afterRun() for the panel.
-    static CleanResult run(core::ChannelDatabase& db, const CleanOptions& options, const Progress& progress = {});
+    static CleanResult run(core::ChannelDatabase& db, const CleanOptions& options, const Progress& progress = {},
+                           Restore restore = Restore::ByRun);
 
     // The decision rules, first rule that applies: an empty name (after trimming) or service ID 0 always; an empty
     // TV channel (video and audio PID 0) with cbCleanTV; a locked channel with cbCleanLock; an empty radio channel

@@ -72,7 +72,8 @@ void TForm3::ShowInCommon(QWidget* panel, int tag) {
     const QSize size = panel->sizeHint().isValid() ? panel->sizeHint().expandedTo(panel->minimumSize()) : panel->size();
     lend(panel, m_layout);
     setWindowTitle(panel->windowTitle());
-    // The minimum size the layout set for the panel shown before would keep a smaller panel from fitting.
+    // The layout still holds the size limits of the panel shown before until it is activated again: a smaller
+    // panel would otherwise open in a host window as large as the last one.
     m_layout->activate();
     resize(size);
     show();

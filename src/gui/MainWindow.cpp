@@ -10,6 +10,7 @@
 #include "gui/SkinManager.h"
 // Subsystem installers: one include each.
 #include "gui/edit/EditPanels.h"
+#include "gui/convert/ConvertInstall.h"
 #include "gui/favourites/FavouritesTab.h"
 #include "gui/transfer/TransferInstall.h"
 #include "gui/update/UpdateTab.h"
@@ -92,6 +93,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     installFavouritesTab(*this);
     installEditPanels(*this);
     installUpdateTab(*this);
+    installCleanUpAndConversions(*this);
 
     m_session.addObserver(this);
     syncShell();

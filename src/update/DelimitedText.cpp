@@ -1,5 +1,6 @@
 #include "update/DelimitedText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orbedit::update {
@@ -204,16 +205,28 @@ std::optional<U2cTable> DelimitedText::parse(std::string text) {
     table.m_text = std::move(text);
     const char* data = table.m_text.data();
     const std::size_t size = table.m_text.size();
+    // Rows and cells guessed from the first line, so that a long table is not copied while its vectors grow.
+    if (!head[0].empty()) {
+        const std::size_t rows = size / (head[0].size() + 2) + 16;
+        std::size_t fields = 1;
+        for (const char c : head[0]) {
+            fields += static_cast<unsigned char>(c) == separator ? 1 : 0;
+        }
+        table.m_rows.reserve(std::min<std::size_t>(rows, size + 1));
+        table.m_cells.reserve(std::min<std::size_t>(rows * fields, size + 1));
+    }
     std::string built;
     std::vector<std::size_t> builtCells;
+    // Fields of the row being read; the row takes the count when it ends.
+    std::uint32_t rowFields = 0;
     const auto plain = [&](std::size_t offset, std::size_t length) {
         table.m_cells.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
-        ++table.m_rows.back().count;
+        ++rowFields;
     };
     const auto rewritten = [&](std::string_view f) {
         builtCells.push_back(table.m_cells.size());
         table.m_cells.push_back({static_cast<std::uint32_t>(built.size()), static_cast<std::uint32_t>(f.size())});
-        ++table.m_rows.back().count;
+        ++rowFields;
         built.append(f);
     };
 
@@ -229,6 +242,7 @@ std::optional<U2cTable> DelimitedText::parse(std::string text) {
     std::size_t i = 0;
     while (i < size) {
         table.addRow();
+        rowFields = 0;
         std::size_t field = i;
         std::size_t pos = i;
         for (;;) {
@@ -237,7 +251,8 @@ std::optional<U2cTable> DelimitedText::parse(std::string text) {
                 ++pos;
             }
             if (pos < size && k == kSeparator) {
-                plain(field, pos - field);
+                table.m_cells.push_back({static_cast<std::uint32_t>(field), static_cast<std::uint32_t>(pos - field)});
+                ++rowFields;
                 field = ++pos;
                 continue;
             }
@@ -251,6 +266,7 @@ std::optional<U2cTable> DelimitedText::parse(std::string text) {
             }
             break;
         }
+        table.m_rows.back().count = rowFields;
         i = pos;
         if (i < size) {
             i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;

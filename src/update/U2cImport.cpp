@@ -21,7 +21,7 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-std::optional<std::int32_t> number(std::string_view s) {
+std::optional<std::int32_t> parseNumber(std::string_view s) {
     s = trimmed(s);
     bool negative = false;
     if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
@@ -149,6 +149,24 @@ U2cRenumbering U2cImport::PrepareAllList(U2cTables& tables, U2cProgress* progres
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> newNumberOf;
+    // Numbers are nearly always small and written plainly ("7", not "07" or " 7"): those are looked up by value,
+    // any other text by text. The two agree, a plain decimal text naming exactly one value.
+    constexpr int kDirect = 4096;
+    const auto plainValue = [](std::string_view t) {
+        if (t.empty() || t.size() > 4 || (t.size() > 1 && t[0] == '0')) {
+            return -1;
+        }
+        int v = 0;
+        for (const char c : t) {
+            if (c < '0' || c > '9') {
+                return -1;
+            }
+            v = v * 10 + (c - '0');
+        }
+        return v < kDirect ? v : -1;
+    };
+    std::vector<int> newNumberOfValue(kDirect, -1);
+    std::vector<std::string> numbers;
     int k = -1;
     for (int i = 1; i < satRows; ++i) {
         if (progress) {
@@ -163,9 +181,17 @@ U2cRenumbering U2cImport::PrepareAllList(U2cTables& tables, U2cProgress* progres
         }
         sat.setCell(i, kSatName, name);
         ++k;
-        std::string number = std::to_string(k);
-        newNumberOf.emplace(std::string(sat.cell(i, kSatTag)), number);
-        sat.setCell(i, kSatTag, number);
+        numbers.push_back(std::to_string(k));
+        const std::string_view tag = sat.cell(i, kSatTag);
+        const int value = plainValue(tag);
+        if (value >= 0) {
+            if (newNumberOfValue[static_cast<std::size_t>(value)] < 0) {
+                newNumberOfValue[static_cast<std::size_t>(value)] = k;
+            }
+        } else {
+            newNumberOf.emplace(std::string(tag), numbers.back());
+        }
+        sat.setCell(i, kSatTag, numbers.back());
     }
     result.markedSatellites = k + 1;
 
@@ -176,7 +202,17 @@ U2cRenumbering U2cImport::PrepareAllList(U2cTables& tables, U2cProgress* progres
             if (progress) {
                 progress->step(bar, j, rows, j);
             }
-            const auto it = newNumberOf.find(table.cell(j, column));
+            const std::string_view old = table.cell(j, column);
+            const int value = plainValue(old);
+            if (value >= 0) {
+                const int n = newNumberOfValue[static_cast<std::size_t>(value)];
+                if (n >= 0) {
+                    table.setCell(j, column, numbers[static_cast<std::size_t>(n)]);
+                    touched[j] = true;
+                }
+                continue;
+            }
+            const auto it = newNumberOf.find(old);
             if (it != newNumberOf.end()) {
                 table.setCell(j, column, it->second);
                 touched[j] = true;

@@ -82,7 +82,21 @@ inline bool blank(std::string_view s) {
     return trimmed(s).empty();
 }
 // Decimal text (after trimming, an optional sign) that fits a 32-bit signed integer.
-std::optional<std::int32_t> number(std::string_view s);
+std::optional<std::int32_t> parseNumber(std::string_view s);
+inline std::optional<std::int32_t> number(std::string_view s) {
+    // Nearly every cell a conversion reads is a few plain digits: those are read here, the rest by parseNumber.
+    if (!s.empty() && s.size() <= 9) {
+        std::int32_t v = 0;
+        for (const char c : s) {
+            if (c < '0' || c > '9') {
+                return parseNumber(s);
+            }
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    }
+    return parseNumber(s);
+}
 
 } // namespace u2ctext
 

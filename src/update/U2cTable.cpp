@@ -33,7 +33,15 @@ void U2cTable::setCell(std::size_t row, std::size_t column, std::string_view tex
         r.first = first;
         r.count = static_cast<std::uint32_t>(column + 1);
     }
-    m_cells[r.first + column] = store(text);
+    // No two cells share their text: a new text no longer than the old one takes its place, so renumbering a
+    // table does not grow (and copy) its buffer.
+    Cell& cell = m_cells[r.first + column];
+    if (text.size() <= cell.length && cell.offset + cell.length <= m_text.size()) {
+        std::copy(text.begin(), text.end(), m_text.begin() + cell.offset);
+        cell.length = static_cast<std::uint32_t>(text.size());
+        return;
+    }
+    cell = store(text);
 }
 
 void U2cTable::addRow() {

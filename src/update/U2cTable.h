@@ -24,7 +24,8 @@ public:
             return {};
         }
         const Cell& c = m_cells[m_rows[row].first + column];
-        return std::string_view(m_text).substr(c.offset, c.length);
+        // Every cell lies inside the text (the table made it so): no bounds to check again.
+        return std::string_view(m_text.data() + c.offset, c.length);
     }
     // Writes a cell; a row shorter than `column` grows with empty fields. Rows past the end are not created.
     void setCell(std::size_t row, std::size_t column, std::string_view text);

@@ -218,6 +218,9 @@ ViewState ViewModel::state() const {
 }
 
 void ViewModel::restore(const ViewState& s) {
+    // The order and the grids follow the filter they were last built with; the clicks below may change the filter
+    // without rebuilding them (a transponder click narrows it to its satellite).
+    const ViewFilter built = m_filter;
     pcByChange(s.page);
     m_scope = s.scope;
     const int satEntry = m_satList.indexOfTag(s.satellite);
@@ -242,9 +245,11 @@ void ViewModel::restore(const ViewState& s) {
             }
         }
     }
-    if (!(m_filter == s.filter)) {
+    if (!(built == s.filter)) {
         m_filter = s.filter;
         refresh();
+    } else {
+        m_filter = s.filter;
     }
     if (s.channel >= 0) {
         m_chanList.setSelectedIndex(m_chanList.indexOfTag(s.channel));

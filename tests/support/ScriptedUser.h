@@ -37,6 +37,8 @@ public:
     std::vector<app::FileDialogRequest> saveRequests;
     std::vector<int> panels;
     int panelCloses = 0;
+    // What the wait notice showed (empty texts of hidden notices are not kept).
+    std::vector<std::string> infos;
     std::vector<Message> saveQuestions;
     int modelDialogs = 0;
 
@@ -71,6 +73,11 @@ public:
         }
     }
     void closePanel() override { ++panelCloses; }
+    void displayInfo(const std::string& text, bool show) override {
+        if (show) {
+            infos.push_back(text);
+        }
+    }
 
     std::string lastStatus() const { return statuses.empty() ? std::string() : statuses.back(); }
     void clear() {
@@ -81,6 +88,7 @@ public:
         saveRequests.clear();
         panels.clear();
         panelCloses = 0;
+        infos.clear();
         saveQuestions.clear();
         modelDialogs = 0;
     }
