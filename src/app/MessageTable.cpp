@@ -67,6 +67,9 @@ const FixedText kFixedTexts[] = {
     {"txt_s_create", "Erreur de création de fichier.", "Error creating the file."},
     {"txt_s_created", "Le nouveau fichier a été créé avec succès.", "The new file was created successfully."},
     {"txt_s_compress", "Erreur de compression des données!", "Error compressing the data!"},
+    {"txt_freq", "Fréq", "Freq"},
+    {"txt_freq_u", "Fréq.", "Freq."},
+    {"txt_of_which", "dont", "of which"},
 };
 
 } // namespace

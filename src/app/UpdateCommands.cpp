@@ -17,6 +17,8 @@ update::UpdateMessages updateMessages(const MessageTable& table) {
     take("v_018", m.radioChannels);
     take("v_024", m.startUpdateFor);
     take("v_025", m.updateCompleted);
+    m.frequencies = table.localized(m.frequencies);
+    m.ofWhich = table.localized(m.ofWhich);
     return m;
 }
 

@@ -15,6 +15,7 @@ views::ViewMessages viewMessages(const MessageTable& table) {
     take("v_011", m.grouping);
     take("v_017", m.tvChannels);
     take("v_018", m.radioChannels);
+    m.frequencies = table.localized(m.frequencies);
     return m;
 }
 

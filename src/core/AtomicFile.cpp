@@ -191,6 +191,11 @@ AtomicFile::Status AtomicFile::write(const fs::path& target, std::span<const std
     if (exists && !S_ISREG(old.st_mode)) {
         return Status::NotRegularFile;
     }
+    // A file we may not write (its mode, read-only media) is not replaced behind its owner's back even where the
+    // folder would let a rename through: it goes under another name.
+    if (exists && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+        return Status::NotWritable;
+    }
     if (exists && old.st_nlink > 1) {
         switch (rewriteInPlace(file, bytes, w)) {
         case InPlace::Done:
@@ -373,6 +378,8 @@ std::string_view AtomicFile::reason(Status status) {
         return "could not be written completely (the previous file is unchanged)";
     case Status::NotRegularFile:
         return "not a regular file";
+    case Status::NotWritable:
+        return "read-only (it was not replaced)";
     }
     return "could not be written";
 }

@@ -15,7 +15,7 @@ namespace orbedit::core {
 // Whole-file reads that never block or run away with memory, and crash-safe replacement of files.
 class AtomicFile {
 public:
-    enum class Status { Ok, CannotCreate, WriteFailed, NotRegularFile };
+    enum class Status { Ok, CannotCreate, WriteFailed, NotRegularFile, NotWritable };
     enum class ReadStatus { Ok, CannotOpen, NotRegularFile, TooLarge, ReadFailed };
 
     struct ReadResult {

@@ -420,7 +420,11 @@ void TfmMain::rememberRecentFile(const QString& path) {
 }
 
 void TfmMain::rebuildRecentMenu() {
-    m_recentMenu->clear();
+    // The entry that opened a file may be the one being rebuilt away: it goes once its signal has returned.
+    for (QAction* a : m_recentMenu->actions()) {
+        m_recentMenu->removeAction(a);
+        a->deleteLater();
+    }
     const QStringList files = m_settings != nullptr ? m_settings->recentFiles() : QStringList();
     m_recentMenu->setEnabled(!files.isEmpty());
     for (int i = 0; i < files.size(); ++i) {

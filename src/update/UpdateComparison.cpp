@@ -191,7 +191,7 @@ void UpdateComparison::FillUpdateTpList(int slot) {
     m_satelliteTransponders = std::move(d.transponders);
     const int n = static_cast<int>(m_satelliteTransponders.size());
     if (n == 0) {
-        m_tpList.setHeader("0 Fréq. (dont 0 new)");
+        m_tpList.setHeader("0 " + m_messages.frequencies + " (" + m_messages.ofWhich + " 0 new)");
         return;
     }
 
@@ -226,7 +226,8 @@ void UpdateComparison::FillUpdateTpList(int slot) {
         newCount += state == EntryState::New ? 1 : 0;
         m_tpList.add(std::move(e));
     }
-    m_tpList.setHeader(std::to_string(n) + " Fréq. (dont " + std::to_string(newCount) + " new)");
+    m_tpList.setHeader(std::to_string(n) + " " + m_messages.frequencies + " (" + m_messages.ofWhich + " " +
+                       std::to_string(newCount) + " new)");
     for (const UpdateGridRow& r : d.tv) {
         m_tvGrid.append(r);
     }

@@ -24,6 +24,9 @@ struct UpdateMessages {
     std::string radioChannels = "Radio Channels";                                                 // v_018
     std::string startUpdateFor = "Start Update for";                                              // v_024
     std::string updateCompleted = "Update completed successfully. Press OK to refresh the data."; // v_025
+    // The transponder list's header: "n Fréq. (dont k new)".
+    std::string frequencies = "Fréq.";
+    std::string ofWhich = "dont";
 };
 
 // The tab's fixed texts.

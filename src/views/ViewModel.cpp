@@ -113,7 +113,7 @@ void ViewModel::SatListItemClick(int entry) {
 void ViewModel::fillTpList() {
     const ListEntry* sat = m_satList.selected();
     const std::string satCaption = sat != nullptr ? sat->caption : std::string();
-    m_tpList.setHeader(satCaption + " Fréq (0)");
+    m_tpList.setHeader(satCaption + " " + m_messages.frequencies + " (0)");
     m_chanList.setHeader("0 " + trimBlanks(m_messages.tvChannels) + "/" + trimBlanks(m_messages.radioChannels));
     m_satelliteTransponders = m_db.listSatelliteTransponders(m_selectedSatellite);
     const int n = static_cast<int>(m_satelliteTransponders.size());
@@ -126,7 +126,7 @@ void ViewModel::fillTpList() {
         e.tag = p;
         m_tpList.add(std::move(e));
     }
-    m_tpList.setHeader(satCaption + " Fréq (" + std::to_string(n) + ")");
+    m_tpList.setHeader(satCaption + " " + m_messages.frequencies + " (" + std::to_string(n) + ")");
     m_tpList.sortByCaption();
     m_tpList.setSelectedIndex(n > 0 ? 0 : -1);
 }

@@ -19,6 +19,7 @@ struct ViewMessages {
     std::string grouping = "Wait - Grouping data ...";        // v_011
     std::string tvChannels = "TV channels";                   // v_017
     std::string radioChannels = "Radio Channels";             // v_018
+    std::string frequencies = "Fréq";                         // the transponder list's header
 };
 
 // Pages of `pcBy`, in tab order.

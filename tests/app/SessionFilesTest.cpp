@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -295,6 +296,68 @@ TEST_F(SessionFiles, AFifoOrAnOversizedFileIsRefusedAtOnce) {
     EXPECT_FALSE(open(write("huge.zcn", huge)));
     EXPECT_EQ(user.messages.back().text, core::ChannelFileReader::readFailure(core::DatabaseRole::Main).text);
     EXPECT_FALSE(session.isLoaded());
+}
+
+// A file the user may read but not write opens, says so, and is saved elsewhere; saving over it is refused. Root
+// may write anything, so as root the user is played by another account.
+TEST_F(SessionFiles, AReadOnlyFileOpensAndIsSavedUnderAnotherName) {
+    const auto path = sample("readonly.zcn");
+    const auto before = core::AtomicFile::read(path);
+    ::chmod(path.c_str(), 0444);
+    ::chmod(m_dir.c_str(), 0777);
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (root) {
+        ASSERT_EQ(::setegid(kNobody), 0);
+        ASSERT_EQ(::seteuid(kNobody), 0);
+    }
+    const bool opened = open(path);
+    const std::string openStatus = user.lastStatus();
+    user.saveFiles.push_back(path);
+    const bool savedOver = session.SaveClick();
+    const std::string refusal = user.messages.empty() ? std::string() : user.messages.back().text;
+    const std::string elsewhere = (m_dir / "copy.zcn").string();
+    user.saveFiles.push_back(elsewhere);
+    const bool savedElsewhere = session.SaveClick();
+    if (root) {
+        const int backToRoot = ::seteuid(0) + ::setegid(0);
+        ASSERT_EQ(backToRoot, 0);
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(openStatus, "Read-only file: save it under another name");
+    EXPECT_FALSE(savedOver);
+    EXPECT_EQ(refusal, "Niveau[9] : Ne peut créer le nouveau fichier ZCN.");
+    EXPECT_EQ(core::AtomicFile::read(path), before);
+    EXPECT_TRUE(savedElsewhere);
+    EXPECT_TRUE(core::AtomicFile::read(elsewhere).has_value());
+}
+
+TEST_F(SessionFiles, SavingOverAFileKeepsOneGenerationAsBakUnlessTurnedOff) {
+    ASSERT_TRUE(open(sample("good.zcn")));
+    const std::string target = write("target.zcn", {1, 2, 3});
+    const fs::path bak = target + ".bak";
+    const auto saveOver = [&] {
+        user.saveFiles.push_back(target);
+        return session.SaveClick();
+    };
+    ASSERT_TRUE(saveOver());
+    EXPECT_EQ(core::AtomicFile::read(bak), (std::vector<std::uint8_t>{1, 2, 3}));
+    const auto saved = core::AtomicFile::read(target);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(user.lastStatus(), "Idle");
+
+    // The next save replaces the copy by the file it replaces.
+    write("target.zcn", {9, 9});
+    ASSERT_TRUE(saveOver());
+    EXPECT_EQ(core::AtomicFile::read(bak), (std::vector<std::uint8_t>{9, 9}));
+    EXPECT_EQ(core::AtomicFile::read(target), saved);
+
+    session.setKeepBackup(false);
+    fs::remove(bak);
+    write("target.zcn", {7});
+    ASSERT_TRUE(saveOver());
+    EXPECT_FALSE(fs::exists(bak));
+    EXPECT_EQ(core::AtomicFile::read(target), saved);
 }
 
 TEST_F(SessionFiles, FixedTextsFollowTheLanguage) {

@@ -225,6 +225,30 @@ TEST_F(AtomicFileTest, AnotherUsersFileKeepsItsOwner) {
     EXPECT_EQ(entries(), 1u);
 }
 
+// A read-only file in a folder the user may write: a rename would go through, but the file is not replaced.
+// Root may write anything, so as root the write is made as another user.
+TEST_F(AtomicFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
+    const fs::path target = dir / "readonly.zcn";
+    ASSERT_EQ(AtomicFile::write(target, Bytes{1}), AtomicFile::Status::Ok);
+    ::chmod(target.c_str(), 0444);
+    ::chmod(dir.c_str(), 0777);
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (root) {
+        ASSERT_EQ(::setegid(kNobody), 0);
+        ASSERT_EQ(::seteuid(kNobody), 0);
+    }
+    const AtomicFile::Status status = AtomicFile::write(target, Bytes{2, 2});
+    if (root) {
+        const int backToRoot = ::seteuid(0) + ::setegid(0);
+        ASSERT_EQ(backToRoot, 0);
+    }
+    EXPECT_EQ(status, AtomicFile::Status::NotWritable);
+    EXPECT_EQ(AtomicFile::read(target), (Bytes{1}));
+    EXPECT_EQ(statOf(target).st_mode & 07777, 0444u);
+    EXPECT_EQ(entries(), 1u);
+}
+
 TEST_F(AtomicFileTest, ReadsRefuseAtOnceWhatIsNotASmallEnoughRegularFile) {
     using RS = AtomicFile::ReadStatus;
     ASSERT_EQ(::mkfifo((dir / "pipe.zcn").c_str(), 0644), 0);

@@ -1,10 +1,12 @@
 #include "ShellFixture.h"
 
 #include "gui/SkinManager.h"
+#include "gui/views/BrowseListWidget.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -131,6 +133,14 @@ TEST_F(ShellSkinMenuTest, OtherSkinFromAFile) {
     window->action(QStringLiteral("mnuSkin3"))->trigger();
     EXPECT_EQ(window->skins().index(), 5);
     EXPECT_EQ(window->skins().listColours().fill, QColor(0x22, 0x44, 0x66));
+    // Every browsing list of the window, the update tab's included, is drawn in the skin's colours.
+    const auto lists = window->findChildren<gui::BrowseListWidget*>();
+    ASSERT_GE(lists.size(), 5);
+    for (const gui::BrowseListWidget* list : lists) {
+        const QListView* view = list->findChild<QListView*>();
+        ASSERT_NE(view, nullptr) << list->objectName().toStdString();
+        EXPECT_TRUE(view->styleSheet().contains(QStringLiteral("#224466"))) << list->objectName().toStdString();
+    }
     EXPECT_TRUE(window->action(QStringLiteral("mnuSkin3"))->isChecked());
     EXPECT_EQ(checkedCount(), 1);
     EXPECT_EQ(stored().skin(), 5);
@@ -140,6 +150,36 @@ TEST_F(ShellSkinMenuTest, OtherSkinFromAFile) {
     gui::TfmMain next(*session, user, settings.get());
     next.startUp();
     EXPECT_EQ(next.skins().index(), 5);
+    window->skins().apply(0);
+}
+
+TEST_F(ShellSkinMenuTest, AFileThatIsNotASkinIsRefusedAndNotRemembered) {
+    window->startUp();
+    window->action(QStringLiteral("VornZux1"))->trigger();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{"picture.skn", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+                          Case{"notes.skn", QByteArray("Remember to buy milk.\n")},
+                          Case{"broken.skn", QByteArray("QMenuBar { background: red;\n")}}) {
+        SCOPED_TRACE(c.name);
+        QFile f(path(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        files.push_back(f.fileName());
+        messages.clear();
+        window->action(QStringLiteral("mnuSkin3"))->trigger();
+        EXPECT_EQ(window->skins().index(), 4);
+        EXPECT_TRUE(window->action(QStringLiteral("VornZux1"))->isChecked());
+        EXPECT_EQ(checkedCount(), 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.startsWith(QString::fromLatin1(c.name) + QStringLiteral(": "))) << messages[0].text.toStdString();
+        EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Skin file not applied: ")));
+        EXPECT_EQ(stored().skin(), 4);
+        EXPECT_TRUE(stored().skinFile().isEmpty());
+    }
     window->skins().apply(0);
 }
 

@@ -4,21 +4,27 @@
 #include "app/FavouriteCommands.h"
 #include "gui/HostWindow.h"
 #include "gui/SkinManager.h"
+#include "gui/views/PrintPanel.h"
 #include "support/RecordingObserver.h"
 #include "support/ScriptedUser.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -461,6 +467,81 @@ TEST_F(ShellWindowTest, UndoRedoFromTheEditMenuAndItsKeysWithTheModifiedMark) {
               session->messages().text("unsaved_close") + "\n\n" + session->messages().text("unsaved_question"));
     saveChoices = {app::SaveChoice::Discard};
     EXPECT_TRUE(window->close());
+}
+
+TEST_F(ShellWindowTest, RecentFilesNewestFirstAtMostEightAndGoneOnesDropped) {
+    window->startUp();
+    QStringList opened;
+    for (int i = 0; i < 9; ++i) {
+        opened.prepend(writeFile(QStringLiteral("f%1.zcn").arg(i), goodFile()));
+        if (i > 0) {
+            answers.push_back(true); // "a file is already loaded"
+        }
+        openThroughMenu(opened.front());
+    }
+    opened.removeLast();
+    gui::ShellSettings stored(path(QStringLiteral("Pexa.ini")));
+    stored.read();
+    EXPECT_EQ(stored.recentFiles(), opened);
+    const QMenu* recent = menuOf(QStringLiteral("mnuRecent"));
+    ASSERT_EQ(recent->actions().size(), 8);
+    EXPECT_EQ(recent->actions()[0]->text(), QStringLiteral("&1 f8.zcn"));
+    EXPECT_EQ(recent->actions()[7]->text(), QStringLiteral("&8 f1.zcn"));
+
+    // Reopening one brings it to the top; one that went away is said and dropped.
+    answers.push_back(true);
+    recent->actions()[2]->trigger();
+    EXPECT_EQ(session->loadedFile().path.filename(), "f6.zcn");
+    EXPECT_EQ(recent->actions()[0]->text(), QStringLiteral("&1 f6.zcn"));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("f5.zcn"))));
+    messages.clear();
+    ASSERT_EQ(recent->actions()[3]->text(), QStringLiteral("&4 f5.zcn"));
+    recent->actions()[3]->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("f5.zcn")));
+    EXPECT_EQ(session->loadedFile().path.filename(), "f6.zcn");
+    EXPECT_EQ(recent->actions().size(), 7);
+    stored.read();
+    EXPECT_FALSE(stored.recentFiles().contains(path(QStringLiteral("f5.zcn"))));
+}
+
+TEST_F(ShellWindowTest, AChannelFileDroppedOnTheWindowOpensAndOtherDropsAreRefused) {
+    window->startUp();
+    window->show();
+    const auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        if (enter.isAccepted()) {
+            QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window.get(), &dropped);
+            QApplication::processEvents();
+        }
+        return enter.isAccepted();
+    };
+    const QString good = writeFile(QStringLiteral("dropped.zcn"), goodFile());
+    const QString other = writeFile(QStringLiteral("notes.txt"), goodFile());
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(other)}));
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(good), QUrl::fromLocalFile(good)}));
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.com/dropped.zcn"))}));
+    EXPECT_FALSE(session->isLoaded());
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(good)}));
+    EXPECT_TRUE(session->isLoaded());
+    EXPECT_EQ(session->loadedFile().path.filename(), "dropped.zcn");
+    EXPECT_EQ(openDialogs, 0);
+}
+
+TEST_F(ShellWindowTest, PrintedFavouritesPagesAreHeadedWithTheListsTitle) {
+    core::ChannelDatabase db = makeDatabase(core::ReceiverModel::Model1, 3, 12, 40, 5);
+    db.favourites(0).setTitle("Cin\xe9ma"); // Windows-1252 in the file
+    db.favourites(1).setTitle("");
+    ASSERT_TRUE(window->openAtStart(writeFile(QStringLiteral("titled.zcn"), core::ChannelFileWriter::build(db).bytes)));
+    const gui::PrintPanel* print = window->findChild<gui::PrintPanel*>();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->pageTitle(2), QStringLiteral("Cin\u00e9ma"));
+    EXPECT_EQ(print->pageTitle(3), QStringLiteral("Favori 2")); // a list without a title keeps the entry's name
+    EXPECT_EQ(print->pageTitle(0), QStringLiteral("Liste TV"));
 }
 
 } // namespace

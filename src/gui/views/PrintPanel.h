@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
@@ -7,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class QAbstractItemView;
 class QButtonGroup;
 class QPagedPaintDevice;
 class QPrinter;
