@@ -31,6 +31,7 @@ public:
     // temporary behind:
     // - a symbolic link is followed, and the file it names is replaced (the link stays a link);
     // - an existing target that is not a regular file (folder, FIFO, device) is refused with NotRegularFile;
+    // - an existing target the user may not write (its mode, read-only media) is refused with NotWritable;
     // - normally the bytes go to a short-named temporary in the file's folder, are flushed and renamed over the
     //   file, which then gets the old file's mode and owner;
     // - a file with several hard links, or whose owner the temporary cannot take, is rewritten in place instead,

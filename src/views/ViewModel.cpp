@@ -31,6 +31,7 @@ void ViewModel::DisplayInfo(const std::string& text, bool show) const {
 
 void ViewModel::RebuildDisplayOrder() {
     views::RebuildDisplayOrder(m_db, m_filter, m_order, m_catalog);
+    m_builtFilter = m_filter;
 }
 
 void ViewModel::Fill_All() {
@@ -202,6 +203,7 @@ ViewState ViewModel::state() const {
     s.scope = m_scope;
     s.satellite = m_selectedSatellite;
     s.filter = m_filter;
+    s.builtFilter = m_builtFilter;
     if (m_page == PageTransponder) {
         if (const ListEntry* tp = m_tpList.selected()) {
             if (tp->tag >= 0 && tp->tag < static_cast<int>(m_satelliteTransponders.size())) {
@@ -218,9 +220,6 @@ ViewState ViewModel::state() const {
 }
 
 void ViewModel::restore(const ViewState& s) {
-    // The order and the grids follow the filter they were last built with; the clicks below may change the filter
-    // without rebuilding them (a transponder click narrows it to its satellite).
-    const ViewFilter built = m_filter;
     pcByChange(s.page);
     m_scope = s.scope;
     const int satEntry = m_satList.indexOfTag(s.satellite);
@@ -245,12 +244,13 @@ void ViewModel::restore(const ViewState& s) {
             }
         }
     }
-    if (!(built == s.filter)) {
-        m_filter = s.filter;
+    // The order and the grids are rebuilt only when the state's were built with another filter than they are
+    // now; the filter the clicks left is the state's either way.
+    if (!(m_builtFilter == s.builtFilter)) {
+        m_filter = s.builtFilter;
         refresh();
-    } else {
-        m_filter = s.filter;
     }
+    m_filter = s.filter;
     if (s.channel >= 0) {
         m_chanList.setSelectedIndex(m_chanList.indexOfTag(s.channel));
     }

@@ -48,6 +48,9 @@ struct ViewState {
     std::string catalogueEntry; // caption of the selected provider, CA or language entry
     int channel = -1;           // `index` of the service selected in the channel list
     ViewFilter filter;
+    // The filter the display order and the grids were last built with: a transponder click narrows `filter`
+    // without rebuilding them.
+    ViewFilter builtFilter;
     friend bool operator==(const ViewState&, const ViewState&) = default;
 };
 
@@ -152,6 +155,7 @@ private:
     std::function<void(const std::string&, bool)> m_displayInfo;
 
     ViewFilter m_filter;
+    ViewFilter m_builtFilter;
     DisplayOrder m_order;
     ViewCatalog m_catalog;
 

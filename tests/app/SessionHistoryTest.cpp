@@ -3,6 +3,7 @@
 // saves, and unsaved changes are asked about before they could be lost.
 #include "app/EditorSession.h"
 #include "app/FavouriteCommands.h"
+#include "app/ViewCommands.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileWriter.h"
 #include "support/RecordingObserver.h"
@@ -212,6 +213,24 @@ TEST_F(SessionHistory, ViderAsksOnlyWhenChangesWouldBeLost) {
     session.Vider1Click();
     ASSERT_EQ(user.saveQuestions.size(), 1u);
     EXPECT_EQ(session.mainDb().serviceCount(), 40);
+}
+
+// A transponder click narrows the filter without rebuilding the grids: undo shows the grids as they were built,
+// not rebuilt under the narrowed filter.
+TEST_F(SessionHistory, UndoShowsTheGridsAsTheyWereBuilt) {
+    app::ViewCommands& views = session.viewCommands();
+    views.SatListItemClick(1);
+    views.TpListItemClick(0);
+    const std::vector<int> tv = session.views().tvGrid().serviceSlots();
+    const std::vector<int> radio = session.views().radioGrid().serviceSlots();
+    const int satellite = session.views().satList().selected()->tag;
+    ASSERT_NE(session.views().filter().satellite, views::ViewFilter::kAllSatellites);
+    session.Vider1Click();
+    session.undo();
+    EXPECT_EQ(session.views().tvGrid().serviceSlots(), tv);
+    EXPECT_EQ(session.views().radioGrid().serviceSlots(), radio);
+    ASSERT_NE(session.views().satList().selected(), nullptr);
+    EXPECT_EQ(session.views().satList().selected()->tag, satellite);
 }
 
 TEST_F(SessionHistory, StepsReportWhatChanged) {

@@ -7,10 +7,12 @@
 
 namespace orbedit::testsupport {
 
-// A folder under the system temporary folder named after the running test, so parallel tests never share one.
+// A folder under the system temporary folder named after the running test and its suite, so parallel tests never
+// share one (two suites may hold tests of the same name).
 inline std::filesystem::path testDirPath(const std::string& prefix) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     return std::filesystem::temp_directory_path() /
-           (prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           (prefix + test->test_suite_name() + "." + test->name());
 }
 
 // testDirPath, emptied of whatever an earlier run left and created.
