@@ -166,6 +166,10 @@ void EditorSession::rebuildViews() {
     }
 }
 
+void EditorSession::languageChanged() {
+    m_updateCommands->languageChanged();
+}
+
 bool EditorSession::maybeSave(const std::string& why) {
     if (!isModified()) {
         return true;

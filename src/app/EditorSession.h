@@ -174,6 +174,8 @@ public:
 
     // A save over an existing file first keeps that file as NAME.bak (one generation).
     void setKeepBackup(bool on) { m_keepBackup = on; }
+    // A language file replaced the texts of the message table: the lists that show some of them follow.
+    void languageChanged();
     bool keepBackup() const { return m_keepBackup; }
 
     // Test seam: replaces the level-9 compressor of the writers.

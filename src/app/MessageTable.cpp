@@ -70,6 +70,7 @@ const FixedText kFixedTexts[] = {
     {"txt_freq", "Fréq", "Freq"},
     {"txt_freq_u", "Fréq.", "Freq."},
     {"txt_of_which", "dont", "of which"},
+    {"txt_transponders", "Transpondeurs", "Transponders"},
 };
 
 } // namespace

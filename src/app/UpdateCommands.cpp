@@ -19,6 +19,7 @@ update::UpdateMessages updateMessages(const MessageTable& table) {
     take("v_025", m.updateCompleted);
     m.frequencies = table.localized(m.frequencies);
     m.ofWhich = table.localized(m.ofWhich);
+    m.transponders = table.localized(m.transponders);
     return m;
 }
 

@@ -61,6 +61,11 @@ public:
     // After either database changed: lists the satellites again and selects the update satellite that was
     // selected.
     void refresh();
+    // After a language file replaced the texts: the tab's texts follow at once.
+    void languageChanged() {
+        prepare();
+        changed();
+    }
 
 private:
     void prepare();

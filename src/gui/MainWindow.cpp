@@ -554,6 +554,7 @@ bool TfmMain::translateWith(const QString& languageFile) {
         Translator::apply(*window, this);
     }
     Translator::applyMessages(*file, window, m_session.messages());
+    m_session.languageChanged();
     copyTabCaptionsToMenu();
     for (const char* name : {"mnuUndo", "mnuRedo"}) {
         QAction* a = action(QString::fromLatin1(name));

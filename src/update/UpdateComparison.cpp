@@ -48,7 +48,15 @@ bool isTickable(const views::ListEntry& entry) {
 UpdateComparison::UpdateComparison(const core::ChannelDatabase& main, const core::ChannelDatabase& update)
     : m_main(main), m_update(update) {
     m_satList.setHeader("Satellites");
-    m_tpList.setHeader("Transpondeurs");
+    m_tpList.setHeader(m_messages.transponders);
+}
+
+void UpdateComparison::setMessages(UpdateMessages m) {
+    // The header shown before any comparison follows the language too.
+    if (m_tpList.header() == m_messages.transponders) {
+        m_tpList.setHeader(m.transponders);
+    }
+    m_messages = std::move(m);
 }
 
 void UpdateComparison::DisplayInfo(const std::string& text, bool show) const {

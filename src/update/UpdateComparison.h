@@ -27,6 +27,8 @@ struct UpdateMessages {
     // The transponder list's header: "n Fréq. (dont k new)".
     std::string frequencies = "Fréq.";
     std::string ofWhich = "dont";
+    // The transponder list's header before any update file was compared.
+    std::string transponders = "Transpondeurs";
 };
 
 // The tab's fixed texts.
@@ -83,7 +85,7 @@ public:
     const core::ChannelDatabase& mainDb() const { return m_main; }
     const core::ChannelDatabase& updateDb() const { return m_update; }
 
-    void setMessages(UpdateMessages m) { m_messages = std::move(m); }
+    void setMessages(UpdateMessages m);
     const UpdateMessages& messages() const { return m_messages; }
     // The window's wait notice; without one the notice is not shown.
     void setDisplayInfo(std::function<void(const std::string&, bool)> hook) { m_displayInfo = std::move(hook); }

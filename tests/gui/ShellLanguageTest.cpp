@@ -254,6 +254,9 @@ TEST_F(ShellLanguageCommandTest, CancellingTheLanguageDialogChangesNothing) {
 TEST_F(ShellLanguageCommandTest, TheBuiltInEnglishLeavesNoFrenchTextOnAnyControl) {
     window->startUp();
     ASSERT_TRUE(window->openAtStart(writeFile(QStringLiteral("a.zcn"), goodFile())));
+    const auto* emptyUpdateHeader = window->findChild<QLabel*>(QStringLiteral("M_TpListHeader"));
+    ASSERT_NE(emptyUpdateHeader, nullptr);
+    EXPECT_EQ(emptyUpdateHeader->text(), QStringLiteral("Transponders"));
     // An update file fills the update tab.
     files.push_back(writeFile(QStringLiteral("u.zcn"), goodFile()));
     window->trigger(QStringLiteral("mnuLoad3"));

@@ -38,9 +38,7 @@ public:
     static constexpr int kStripe = 4;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QFontMetrics fm(option.font);
-        const bool twoLines = !index.data(ListEntryModel::NotesRole).toString().isEmpty();
-        return QSize(140, fm.height() * (twoLines ? 2 : 1) + 8);
+        return entrySizeHint(option, index, 140);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -64,27 +62,7 @@ public:
         }
 
         const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(2, 3, -4, -3);
-        const QFontMetrics fm(opt.font);
-        const QString info = index.data(ListEntryModel::InfoRole).toString();
-        const QString notes = index.data(ListEntryModel::NotesRole).toString();
-        p->save();
-        QFont bold = opt.font;
-        bold.setBold(true);
-        p->setFont(bold);
-        p->setPen(text);
-        const int infoWidth = info.isEmpty() ? 0 : fm.horizontalAdvance(info) + 8;
-        const QRect line1(r.left(), r.top(), r.width(), fm.height());
-        p->drawText(line1.adjusted(0, 0, -infoWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(bold).elidedText(caption, Qt::ElideRight, line1.width() - infoWidth));
-        p->setFont(opt.font);
-        if (!info.isEmpty()) {
-            p->drawText(line1, Qt::AlignRight | Qt::AlignVCenter, info);
-        }
-        if (!notes.isEmpty()) {
-            p->drawText(QRect(r.left(), r.top() + fm.height(), r.width(), fm.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter, notes);
-        }
-        p->restore();
+        paintEntryTexts(p, opt, index, caption, r, text, text);
     }
 };
 

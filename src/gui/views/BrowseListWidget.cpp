@@ -45,9 +45,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QFontMetrics fm(option.font);
-        const bool twoLines = !index.data(ListEntryModel::NotesRole).toString().isEmpty();
-        return QSize(120, fm.height() * (twoLines ? 2 : 1) + 8);
+        return entrySizeHint(option, index, 120);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -67,30 +65,9 @@ public:
         if (fg.isValid() && !selected) {
             text = fg.value<QBrush>().color();
         }
-        const QFontMetrics fm(opt.font);
-        const QString info = index.data(ListEntryModel::InfoRole).toString();
-        const QString notes = index.data(ListEntryModel::NotesRole).toString();
-        p->save();
-        QFont bold = opt.font;
-        bold.setBold(true);
-        p->setFont(bold);
-        p->setPen(text);
-        const int infoWidth = info.isEmpty() ? 0 : fm.horizontalAdvance(info) + 8;
-        const QRect line1(r.left(), r.top(), r.width(), fm.height());
-        p->drawText(line1.adjusted(0, 0, -infoWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(bold).elidedText(caption, Qt::ElideRight, line1.width() - infoWidth));
-        p->setFont(opt.font);
-        if (!info.isEmpty()) {
-            p->drawText(line1, Qt::AlignRight | Qt::AlignVCenter, info);
-        }
-        if (!notes.isEmpty()) {
-            QColor dim = text;
-            dim.setAlpha(170);
-            p->setPen(dim);
-            p->drawText(QRect(r.left(), r.top() + fm.height(), r.width(), fm.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter, notes);
-        }
-        p->restore();
+        QColor dim = text;
+        dim.setAlpha(170);
+        paintEntryTexts(p, opt, index, caption, r, text, dim);
     }
 };
 

@@ -4,8 +4,42 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 
 namespace orbedit::gui {
+
+QSize entrySizeHint(const QStyleOptionViewItem& option, const QModelIndex& index, int width) {
+    const QFontMetrics fm(option.font);
+    const bool twoLines = !index.data(ListEntryModel::NotesRole).toString().isEmpty();
+    return QSize(width, fm.height() * (twoLines ? 2 : 1) + 8);
+}
+
+void paintEntryTexts(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index, const QString& caption,
+                     const QRect& r, const QColor& text, const QColor& notesColour) {
+    const QFontMetrics fm(option.font);
+    const QString info = index.data(ListEntryModel::InfoRole).toString();
+    const QString notes = index.data(ListEntryModel::NotesRole).toString();
+    p->save();
+    QFont bold = option.font;
+    bold.setBold(true);
+    p->setFont(bold);
+    p->setPen(text);
+    const int infoWidth = info.isEmpty() ? 0 : fm.horizontalAdvance(info) + 8;
+    const QRect line1(r.left(), r.top(), r.width(), fm.height());
+    p->drawText(line1.adjusted(0, 0, -infoWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(bold).elidedText(caption, Qt::ElideRight, line1.width() - infoWidth));
+    p->setFont(option.font);
+    if (!info.isEmpty()) {
+        p->drawText(line1, Qt::AlignRight | Qt::AlignVCenter, info);
+    }
+    if (!notes.isEmpty()) {
+        p->setPen(notesColour);
+        p->drawText(QRect(r.left(), r.top() + fm.height(), r.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                    notes);
+    }
+    p->restore();
+}
 
 ListEntryModel::ListEntryModel(const views::ListModel& list, QObject* parent)
     : QAbstractListModel(parent), m_list(list) {

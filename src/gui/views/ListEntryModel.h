@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+class QPainter;
+class QStyleOptionViewItem;
+
 namespace orbedit::gui {
 
 // Qt view of a browsing list of the view model. The list model stays the owner of the entries; reload()
@@ -40,5 +43,12 @@ private:
     std::uint64_t m_revision = 0;
     std::vector<views::ListEntry> m_entries; // as last announced to the views
 };
+
+// For the delegates that draw these entries: one line, or two when the entry has notes.
+QSize entrySizeHint(const QStyleOptionViewItem& option, const QModelIndex& index, int width);
+// Draws an entry's texts in `r`: the caption in bold at the left with the info text at the right of the same
+// line, the notes line below in `notesColour`.
+void paintEntryTexts(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index, const QString& caption,
+                     const QRect& r, const QColor& text, const QColor& notesColour);
 
 } // namespace orbedit::gui
