@@ -203,7 +203,8 @@ AtomicFile::Status AtomicFile::write(const fs::path& target, std::span<const std
         case InPlace::Failed:
             return Status::WriteFailed;
         case InPlace::NotPossible:
-            // A hard-linked file we may not write: it can only be replaced, as a deletion would do.
+            // A hard-linked file that cannot be opened for writing after all (it changed since the check): it
+            // can only be replaced, as a deletion would do.
             break;
         }
     }
