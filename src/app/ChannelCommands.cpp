@@ -122,19 +122,14 @@ bool ChannelCommands::BtnApplyChanClick() {
             v.selectChannel(v.chanList().indexOfTag(result.slot));
         }
     };
-    const bool ran = m_session.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
-        result = edit::ChannelEditor::apply(w.main, w.favourites, m_panel);
-        if (!result.ok()) {
-            return std::nullopt;
-        }
-        return result.change;
-    });
+    const bool done = m_session.runEdit(
+        options, result, [&](Workspace& w) { return edit::ChannelEditor::apply(w.main, w.favourites, m_panel); });
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }
     m_panel.adding = false;
     m_panel.fromChannelList = false;
-    return ran && result.ok();
+    return done;
 }
 
 void ChannelCommands::BtnCancelChanClick() {
@@ -158,18 +153,17 @@ bool ChannelCommands::remove() {
     StepOptions options;
     options.text = "Delete channel";
     options.afterRebuild = [](views::ViewModel& v) { v.selectChannel(-1); };
-    const bool ran = m_session.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
-        result = edit::ChannelEditor::deleteChannel(w.main, slot);
-        if (!result.ok()) {
-            return std::nullopt;
+    const bool done = m_session.runEdit(options, result, [&](Workspace& w) {
+        edit::EditResult r = edit::ChannelEditor::deleteChannel(w.main, slot);
+        if (r.ok()) {
+            r.applyTo(w.favourites);
         }
-        result.applyTo(w.favourites);
-        return result.change;
+        return r;
     });
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }
-    return ran && result.ok();
+    return done;
 }
 
 } // namespace orbedit::app

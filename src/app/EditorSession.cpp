@@ -10,6 +10,7 @@
 #include "app/ViewCommands.h"
 
 #include "core/AtomicFile.h"
+#include "edit/EditResult.h"
 #include "core/Records.h"
 
 #include <algorithm>
@@ -532,6 +533,18 @@ bool EditorSession::runStep(const StepOptions& options,
     notifyAll(changes);
     notify(SessionChange::of(SessionChange::Kind::Selection));
     return true;
+}
+
+bool EditorSession::runEdit(const StepOptions& options, edit::EditResult& result,
+                            const std::function<edit::EditResult(Workspace&)>& edit) {
+    const bool ran = runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
+        result = edit(w);
+        if (!result.ok()) {
+            return std::nullopt;
+        }
+        return result.change;
+    });
+    return ran && result.ok();
 }
 
 void EditorSession::applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view) {

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace orbedit::edit {
+struct EditResult;
+} // namespace orbedit::edit
+
 namespace orbedit::app {
 
 class CleanCommands;
@@ -201,6 +205,11 @@ private:
     // the slots, or nullopt when it refused or failed: the session then puts everything back as it was. A step
     // that changed nothing is not recorded. Returns whether `op` succeeded.
     bool runStep(const StepOptions& options, const std::function<std::optional<core::TableChange>(Workspace&)>& op);
+    // runStep for an editing command: `edit` reports its outcome in `result`, and a refusal there leaves no trace.
+    // The favourites follow what the edit deleted when `edit` applies the result to them. Returns whether the
+    // edit went through.
+    bool runEdit(const StepOptions& options, edit::EditResult& result,
+                 const std::function<edit::EditResult(Workspace&)>& edit);
 
     bool loadInto(const std::filesystem::path& path, core::DatabaseRole role, core::ChannelDatabase& target);
     // Before the loaded main file is replaced: Save / Discard / Cancel when it has unsaved changes, else "v_001".

@@ -86,18 +86,13 @@ bool SatelliteCommands::BtnApplySatClick() {
             v.SatListItemClick(v.satList().indexOfTag(result.slot));
         }
     };
-    const bool ran = m_session.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
-        result = edit::SatelliteEditor::apply(w.main, m_panel);
-        if (!result.ok()) {
-            return std::nullopt;
-        }
-        return result.change;
-    });
+    const bool done =
+        m_session.runEdit(options, result, [&](Workspace& w) { return edit::SatelliteEditor::apply(w.main, m_panel); });
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }
     m_panel.adding = false;
-    return ran && result.ok();
+    return done;
 }
 
 void SatelliteCommands::BtnCancelSatClick() {
@@ -139,19 +134,18 @@ bool SatelliteCommands::remove() {
     options.text = "Delete satellite";
     // The satellite list is filled again, which selects its first entry.
     options.afterRebuild = [](views::ViewModel& v) { v.SatListItemClick(0); };
-    const bool ran = m_session.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
-        result = edit::SatelliteEditor::deleteSatellite(w.main, slot);
-        if (!result.ok()) {
-            return std::nullopt;
+    const bool done = m_session.runEdit(options, result, [&](Workspace& w) {
+        edit::EditResult r = edit::SatelliteEditor::deleteSatellite(w.main, slot);
+        if (r.ok()) {
+            r.applyTo(w.favourites);
         }
-        result.applyTo(w.favourites);
-        return result.change;
+        return r;
     });
     m_session.ui().displayInfo(std::string(), false);
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }
-    return ran && result.ok();
+    return done;
 }
 
 } // namespace orbedit::app

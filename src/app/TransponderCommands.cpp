@@ -80,18 +80,13 @@ bool TransponderCommands::BtnApplyTslClick() {
             v.restore(s);
         }
     };
-    const bool ran = m_session.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
-        result = edit::TransponderEditor::apply(w.main, m_panel);
-        if (!result.ok()) {
-            return std::nullopt;
-        }
-        return result.change;
-    });
+    const bool done = m_session.runEdit(options, result,
+                                        [&](Workspace& w) { return edit::TransponderEditor::apply(w.main, m_panel); });
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }
     m_panel.adding = false;
-    return ran && result.ok();
+    return done;
 }
 
 void TransponderCommands::BtnCancelTslClick() {
@@ -116,18 +111,17 @@ bool TransponderCommands::remove() {
     options.text = "Delete transponder";
     // The deleted transponder's channels are gone; what took their slots is not what the user had selected.
     options.afterRebuild = [](views::ViewModel& v) { v.selectChannel(-1); };
-    const bool ran = m_session.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
-        result = edit::TransponderEditor::deleteTransponder(w.main, slot);
-        if (!result.ok()) {
-            return std::nullopt;
+    const bool done = m_session.runEdit(options, result, [&](Workspace& w) {
+        edit::EditResult r = edit::TransponderEditor::deleteTransponder(w.main, slot);
+        if (r.ok()) {
+            r.applyTo(w.favourites);
         }
-        result.applyTo(w.favourites);
-        return result.change;
+        return r;
     });
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }
-    return ran && result.ok();
+    return done;
 }
 
 } // namespace orbedit::app
