@@ -16,7 +16,8 @@ int ChannelCommands::selectedChannel() const {
 }
 
 void ChannelCommands::ChanListItemClick(int entry) {
-    m_session.m_views.selectChannel(entry);
+    // The list shows the selection already.
+    m_session.document().changeView([entry](views::ViewModel& v) { v.selectChannel(entry); }, false);
     const int slot = selectedChannel();
     if (slot >= 0) {
         edit::ChannelEditor::ChanListItemClick(m_session.mainDb(), m_session.favourites(), slot, m_panel);
@@ -69,7 +70,7 @@ bool ChannelCommands::add() {
         showRefusal(m_session.ui(), m_session.messages(), *refused);
         return false;
     }
-    m_session.m_views.selectChannel(-1);
+    m_session.document().changeView([](views::ViewModel& v) { v.selectChannel(-1); }, false);
     m_session.ui().showPanel(kPanelTag);
     m_panel.adding = false;
     m_panel.fromChannelList = false;
@@ -122,7 +123,7 @@ bool ChannelCommands::BtnApplyChanClick() {
             v.selectChannel(v.chanList().indexOfTag(result.slot));
         }
     };
-    const bool done = m_session.runEdit(
+    const bool done = m_session.document().runEdit(
         options, result, [&](Workspace& w) { return edit::ChannelEditor::apply(w.main, w.favourites, m_panel); });
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
@@ -153,7 +154,7 @@ bool ChannelCommands::remove() {
     StepOptions options;
     options.text = "Delete channel";
     options.afterRebuild = [](views::ViewModel& v) { v.selectChannel(-1); };
-    const bool done = m_session.runEdit(options, result, [&](Workspace& w) {
+    const bool done = m_session.document().runEdit(options, result, [&](Workspace& w) {
         edit::EditResult r = edit::ChannelEditor::deleteChannel(w.main, slot);
         if (r.ok()) {
             r.applyTo(w.favourites);

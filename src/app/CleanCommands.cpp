@@ -1,6 +1,5 @@
 #include "app/CleanCommands.h"
 
-#include "app/EditorSession.h"
 #include "core/AtomicFile.h"
 #include "core/Text.h"
 #include "edit/CleanUp.h"
@@ -27,11 +26,11 @@ std::string satelliteLine(const core::SatelliteRecord& sat) {
 } // namespace
 
 std::string CleanCommands::resultsCaption() const {
-    return m_session.messages().text("v_006");
+    return m_messages.text("v_006");
 }
 
 std::filesystem::path CleanCommands::logFile() const {
-    return m_session.folders().data / edit::CleanUp::kLogFileName;
+    return m_folders.data / edit::CleanUp::kLogFileName;
 }
 
 void CleanCommands::BtnResetClick() {
@@ -45,12 +44,12 @@ void CleanCommands::BtnCancelNetClick() {
 
 bool CleanCommands::BtnStartCleanClick() {
     m_optionsShown = false;
-    if (!m_session.isLoaded()) {
-        m_session.message(m_session.messages().text("v_004"), "Warning", MessageKind::Warning);
+    if (!m_document.isLoaded()) {
+        message(m_messages.text("v_004"), "Warning", MessageKind::Warning);
         return false;
     }
     if (m_options.needsWarning() &&
-        !m_session.ui().askYesNo(m_session.messages().text("v_007"), "Warning", MessageKind::Warning)) {
+        !m_ui.askYesNo(m_messages.text("v_007"), "Warning", MessageKind::Warning)) {
         return false;
     }
     if (!run(m_options)) {
@@ -61,7 +60,7 @@ bool CleanCommands::BtnStartCleanClick() {
 }
 
 bool CleanCommands::BtnStartClean2() {
-    if (!m_session.isLoaded()) {
+    if (!m_document.isLoaded()) {
         return false;
     }
     if (!run(m_options.forConversion())) {
@@ -72,21 +71,21 @@ bool CleanCommands::BtnStartClean2() {
 }
 
 void CleanCommands::showResults() {
-    m_session.ui().showPanel(kResultsPanelTag);
+    m_ui.showPanel(kResultsPanelTag);
     // The panel is modal: the run is over once it is closed.
     m_running = false;
 }
 
 void CleanCommands::BtnCloseCleanClick() {
     m_running = false;
-    m_session.ui().closePanel();
+    m_ui.closePanel();
 }
 
 void CleanCommands::reportProgress(int satellite, int satellites) {
     const auto now = std::chrono::steady_clock::now();
     if (satellite == 0 || now - m_lastInfo >= kInfoInterval) {
         m_lastInfo = now;
-        m_session.ui().displayInfo(satelliteLine(m_session.m_main.satellite(satellite)), true);
+        m_ui.displayInfo(satelliteLine(m_document.mainDb().satellite(satellite)), true);
     }
     if (m_progress) {
         m_progress(satellite, satellites);
@@ -101,26 +100,24 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
     m_deletedTransponders = 0;
 
     // The scan reads the lists as the transponder page shows them, over all channels.
-    views::ViewModel& v = m_session.m_views;
-    bool viewChanged = false;
-    if (v.page() != views::PageTransponder) {
-        v.pcByChange(views::PageTransponder);
-        v.SatListItemClick(v.satList().selectedIndex());
-        viewChanged = true;
-    }
-    if (!(v.filter() == views::ViewFilter{})) {
-        v.filter().reset();
-        v.refresh();
-        viewChanged = true;
-    }
-    if (viewChanged) {
-        m_session.notify(SessionChange::of(SessionChange::Kind::Selection));
+    const views::ViewModel& shown = m_document.views();
+    if (shown.page() != views::PageTransponder || !(shown.filter() == views::ViewFilter{})) {
+        m_document.changeView([](views::ViewModel& v) {
+            if (v.page() != views::PageTransponder) {
+                v.pcByChange(views::PageTransponder);
+                v.SatListItemClick(v.satList().selectedIndex());
+            }
+            if (!(v.filter() == views::ViewFilter{})) {
+                v.filter().reset();
+                v.refresh();
+            }
+        });
     }
 
     edit::CleanResult result;
     StepOptions step;
     step.text = "Clean-up";
-    const bool ok = m_session.runStep(step, [&](Workspace& w) -> std::optional<core::TableChange> {
+    const bool ok = m_document.runStep(step, [&](Workspace& w) -> std::optional<core::TableChange> {
         // The step keeps the state before the run and puts it back when the run fails.
         result = edit::CleanUp::run(
             w.main, options, [this](int s, int n) { reportProgress(s, n); }, edit::CleanUp::Restore::ByCaller);
@@ -130,7 +127,7 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
         result.applyTo(w.favourites);
         return result.change;
     });
-    m_session.ui().displayInfo(std::string(), false);
+    m_ui.displayInfo(std::string(), false);
     if (m_progress) {
         m_progress(0, 0);
     }
@@ -139,8 +136,8 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
     if (!ok) {
         m_running = false;
         if (!result.failure.empty()) {
-            m_session.status("Idle");
-            m_session.message(result.failure, "Erreur", MessageKind::Error);
+            status("Idle");
+            message(result.failure, "Erreur", MessageKind::Error);
         }
         return false;
     }
@@ -154,16 +151,16 @@ bool CleanCommands::BtnSaveCleanClick() {
     const std::filesystem::path file = logFile();
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    const core::AtomicFile::Status status = edit::CleanUp::writeLog(file, m_log);
-    if (status != core::AtomicFile::Status::Ok) {
-        const std::string reason(core::AtomicFile::reason(status));
-        m_session.status("Erreur de création de fichier.");
-        m_session.message("Le journal n'a pas pu être écrit dans " + file.string() + " (" + reason +
+    const core::AtomicFile::Status written = edit::CleanUp::writeLog(file, m_log);
+    if (written != core::AtomicFile::Status::Ok) {
+        const std::string reason(core::AtomicFile::reason(written));
+        status("Erreur de création de fichier.");
+        message("Le journal n'a pas pu être écrit dans " + file.string() + " (" + reason +
                               ").\r\nThe log file could not be written to " + file.string() + " (" + reason + ").",
                           "Erreur", MessageKind::Error);
         return false;
     }
-    m_session.status(file.string());
+    status(file.string());
     return true;
 }
 

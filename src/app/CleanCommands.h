@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/AppFolders.h"
+#include "app/Document.h"
+#include "app/MessageTable.h"
+#include "app/UserInterface.h"
 #include "edit/CleanLog.h"
 #include "edit/CleanOptions.h"
 
@@ -10,8 +14,6 @@
 
 namespace orbedit::app {
 
-class EditorSession;
-
 // The database clean-up as the window offers it: the options panel (`PanNet` in `aPanelNet`), the run, which is
 // one step of the history, and the results panel (`PanClean`) with the log and "Save log file".
 class CleanCommands {
@@ -19,7 +21,8 @@ public:
     // The results panel's key in the host window (the host itself records tag 0 for it).
     static constexpr int kResultsPanelTag = 203;
 
-    explicit CleanCommands(EditorSession& session) : m_session(session) {}
+    CleanCommands(Document& document, UserInterface& ui, const MessageTable& messages, const AppFolders& folders)
+        : m_document(document), m_ui(ui), m_messages(messages), m_folders(folders) {}
 
     // The options panel's boxes, with their defaults until the user or a run changes them.
     edit::CleanOptions& options() { return m_options; }
@@ -66,8 +69,15 @@ public:
 private:
     void reportProgress(int satellite, int satellites);
     void showResults();
+    void status(const std::string& text) { m_ui.showStatus(m_messages.localized(text)); }
+    void message(const std::string& text, const std::string& title, MessageKind kind) {
+        m_ui.showMessage(m_messages.localized(text), m_messages.localized(title), kind);
+    }
 
-    EditorSession& m_session;
+    Document& m_document;
+    UserInterface& m_ui;
+    const MessageTable& m_messages;
+    const AppFolders& m_folders;
     edit::CleanOptions m_options;
     bool m_optionsShown = false;
     bool m_running = false;

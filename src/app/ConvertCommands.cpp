@@ -1,6 +1,5 @@
 #include "app/ConvertCommands.h"
 
-#include "app/EditorSession.h"
 #include "core/EmptyModelFiles.h"
 #include "core/NewFile.h"
 #include "core/OutputNaming.h"
@@ -11,68 +10,66 @@ namespace orbedit::app {
 
 namespace {
 
-void show(EditorSession& session, const core::Notice& notice) {
+void show(UserInterface& ui, const core::Notice& notice) {
     if (!notice.status.empty()) {
-        session.ui().showStatus(notice.status);
+        ui.showStatus(notice.status);
     }
-    session.ui().showMessage(notice.text, notice.title, MessageKind::Error);
+    ui.showMessage(notice.text, notice.title, MessageKind::Error);
 }
 
 } // namespace
 
 bool ConvertCommands::mnuConvertClick() {
-    if (!m_session.confirmReplaceMain()) {
-        m_session.setTransferMode(0);
-        m_session.clearReceivedFile();
+    if (!m_files.confirmReplaceMain()) {
+        m_transfer.setTransferMode(0);
+        m_transfer.clearReceivedFile();
         return false;
     }
-    m_session.m_conversionFilePath.clear();
-    m_session.m_conversionMode = true;
+    m_source.clear();
+    m_conversionMode = true;
     std::error_code ec;
-    if (!m_session.M_OpenClick(Sender::MenuEntry) || m_session.m_conversionFilePath.empty() ||
-        !std::filesystem::exists(m_session.m_conversionFilePath, ec)) {
-        m_session.m_conversionMode = false;
+    if (!m_files.openConversionSource(m_source) || m_source.empty() || !std::filesystem::exists(m_source, ec)) {
+        m_conversionMode = false;
         return false;
     }
-    m_panel = core::ConversionPanel::forSource(m_session.m_update.model());
-    m_session.ui().showPanel(kPanelTag);
+    m_panel = core::ConversionPanel::forSource(m_document.updateDb().model());
+    m_ui.showPanel(kPanelTag);
     return true;
 }
 
 void ConvertCommands::BtnCancelConvertClick() {
-    m_session.m_conversionMode = false;
-    m_session.status("Idle");
-    m_session.ui().closePanel();
+    m_conversionMode = false;
+    m_ui.showStatus(m_messages.localized("Idle"));
+    m_ui.closePanel();
 }
 
 bool ConvertCommands::BtnApplyConvertClick() {
-    m_session.ui().closePanel();
+    m_ui.closePanel();
     const std::optional<core::ReceiverModel> target = core::ModelConversion::resolveTarget(m_panel.chosen, m_target);
-    if (!target || !m_session.m_conversionMode) {
+    if (!target || !m_conversionMode) {
         BtnCancelConvertClick();
         return false;
     }
     m_target = *target;
 
     // The output is a new file: a name nobody uses, claimed without replacing anything.
-    const std::filesystem::path& data = m_session.folders().data;
+    const std::filesystem::path& data = m_folders.data;
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
-    const std::optional<std::filesystem::path> output =
-        core::OutputNaming::convertOutput(data, m_session.m_conversionFilePath);
+    const std::optional<std::filesystem::path> output = core::OutputNaming::convertOutput(data, m_source);
     if (!output || core::NewFile::create(*output, core::EmptyModelFiles::file(m_target)) != core::NewFile::Status::Ok) {
         BtnCancelConvertClick();
-        show(m_session, core::ModelConversion::outputRefused());
+        show(m_ui, core::ModelConversion::outputRefused());
         return false;
     }
     m_output = *output;
 
     // The main database becomes the output as any load makes it, asked about already.
-    if (!m_session.loadMain({m_output, Sender::MenuEntry, false})) {
+    if (!m_files.loadMain({m_output, Sender::MenuEntry, false})) {
         BtnCancelConvertClick();
         return false;
     }
-    m_session.m_update.normalise();
+    m_document.normaliseUpdate();
 
     std::string modelText;
     for (const core::ConversionPanel::Option& o : m_panel.options) {
@@ -88,20 +85,17 @@ bool ConvertCommands::BtnApplyConvertClick() {
         }
     };
     const core::ReceiverModel to = m_target;
-    const bool ok = m_session.runStep(step, [this, to](Workspace& w) -> std::optional<core::TableChange> {
-        core::ModelConversion::convertInto(w.main, m_session.m_update, to);
+    const bool ok = m_document.runStep(step, [to](Workspace& w) -> std::optional<core::TableChange> {
+        core::ModelConversion::convertInto(w.main, w.update, to);
         w.favourites.fill(w.main);
         return core::TableChange{};
     });
 
     // The source stays in the update database, out of sight.
-    m_session.m_conversionMode = false;
-    m_session.m_conversionFilePath.clear();
-    m_session.m_updateLoaded = LoadedFile{};
-    m_session.m_updateFavourites.reset();
-    m_session.m_shell.mergeLabelShown = false;
-    m_session.notify(SessionChange::of(SessionChange::Kind::Reload, SessionChange::Database::Update));
-    m_session.notify(SessionChange::of(SessionChange::Kind::Shell));
+    m_conversionMode = false;
+    m_source.clear();
+    m_document.hideUpdate();
+    m_shell.hideMergeLabel();
     return ok;
 }
 

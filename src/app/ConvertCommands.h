@@ -1,13 +1,18 @@
 #pragma once
 
+#include "app/AppFolders.h"
+#include "app/Document.h"
+#include "app/FileController.h"
+#include "app/MessageTable.h"
+#include "app/ShellController.h"
+#include "app/TransferController.h"
+#include "app/UserInterface.h"
 #include "core/ModelConversion.h"
 #include "core/ReceiverModel.h"
 
 #include <filesystem>
 
 namespace orbedit::app {
-
-class EditorSession;
 
 // Model conversion: "Charger un fichier ZCN à convertir" loads a channel file as the update database, the panel
 // "Conversion Setting" (`PanConvert`) asks for the target model, and " Convert" writes the target's empty file
@@ -19,7 +24,10 @@ public:
     // The panel's key in the host window (the host itself records tag 0 for it).
     static constexpr int kPanelTag = 201;
 
-    explicit ConvertCommands(EditorSession& session) : m_session(session) {}
+    ConvertCommands(Document& document, FileController& files, ShellController& shell, TransferController& transfer,
+                    UserInterface& ui, const MessageTable& messages, const AppFolders& folders)
+        : m_document(document), m_files(files), m_shell(shell), m_transfer(transfer), m_ui(ui), m_messages(messages),
+          m_folders(folders) {}
 
     // The panel as the window shows it; the window writes the chosen model into it.
     core::ConversionPanel& panel() { return m_panel; }
@@ -28,6 +36,8 @@ public:
     core::ReceiverModel targetModel() const { return m_target; }
     // The file the last conversion wrote and loaded.
     const std::filesystem::path& output() const { return m_output; }
+    // From the moment the source is loaded until the conversion ran or was cancelled.
+    bool conversionMode() const { return m_conversionMode; }
 
     // "Charger un fichier ZCN à convertir": asks before a loaded file is replaced, loads the source and shows
     // the panel. False when the user stopped or the source did not load.
@@ -38,10 +48,18 @@ public:
     void BtnCancelConvertClick();
 
 private:
-    EditorSession& m_session;
+    Document& m_document;
+    FileController& m_files;
+    ShellController& m_shell;
+    TransferController& m_transfer;
+    UserInterface& m_ui;
+    const MessageTable& m_messages;
+    const AppFolders& m_folders;
     core::ConversionPanel m_panel;
     core::ReceiverModel m_target = core::ReceiverModel::None;
     std::filesystem::path m_output;
+    bool m_conversionMode = false;
+    std::filesystem::path m_source;
 };
 
 } // namespace orbedit::app

@@ -48,7 +48,7 @@ private:
     struct Titles {
         std::array<std::string, favourites::FavouriteWorkingLists::kListCount> titles;
         std::array<bool, favourites::FavouriteWorkingLists::kListCount> shown{};
-        friend bool operator==(const Titles&, const Titles&) = default;
+        bool operator==(const Titles&) const = default;
     };
     static Titles titlesOf(const favourites::FavouriteWorkingLists& f);
     static void setTitles(favourites::FavouriteWorkingLists& f, const Titles& t);

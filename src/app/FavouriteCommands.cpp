@@ -1,6 +1,5 @@
 #include "app/FavouriteCommands.h"
 
-#include "app/EditorSession.h"
 
 #include <algorithm>
 
@@ -23,11 +22,11 @@ constexpr int kShiftMergeId = 4100;
 } // namespace
 
 int FavouriteCommands::capacity() const {
-    return static_cast<int>(core::favouriteCapacity(m_session.mainDb().model()));
+    return static_cast<int>(core::favouriteCapacity(m_document.mainDb().model()));
 }
 
 void FavouriteCommands::refusedStatus(const std::string& key) {
-    m_session.ui().showStatus(m_session.messages().text(key));
+    m_ui.showStatus(m_messages.text(key));
 }
 
 bool FavouriteCommands::acceptsRows(int k, const std::vector<FavouriteRow>& rows, int leaving) {
@@ -36,12 +35,12 @@ bool FavouriteCommands::acceptsRows(int k, const std::vector<FavouriteRow>& rows
     }
     // A "(*)" row names a service of the update file; the main file cannot keep it.
     if (std::any_of(rows.begin(), rows.end(), [](const FavouriteRow& r) { return r.fromUpdate; })) {
-        m_session.ui().showMessage(m_session.messages().text("fav_update_only"), "Favourites", MessageKind::Warning);
+        m_ui.showMessage(m_messages.text("fav_update_only"), "Favourites", MessageKind::Warning);
         return false;
     }
-    const int after = m_session.favourites().grid(k).dataRowCount() + static_cast<int>(rows.size()) - leaving;
+    const int after = m_document.favourites().grid(k).dataRowCount() + static_cast<int>(rows.size()) - leaving;
     if (after > capacity()) {
-        std::string text = m_session.messages().text("fav_full");
+        std::string text = m_messages.text("fav_full");
         const auto put = [&text](const std::string& mark, const std::string& value) {
             if (const auto at = text.find(mark); at != std::string::npos) {
                 text.replace(at, mark.size(), value);
@@ -50,7 +49,7 @@ bool FavouriteCommands::acceptsRows(int k, const std::vector<FavouriteRow>& rows
         put("%1", std::to_string(k + 1));
         put("%2", std::to_string(capacity()));
         put("%3", std::to_string(after - capacity()));
-        m_session.ui().showMessage(text, "Favourites", MessageKind::Warning);
+        m_ui.showMessage(text, "Favourites", MessageKind::Warning);
         return false;
     }
     return true;
@@ -62,10 +61,10 @@ int FavouriteCommands::mainIndex(int id) {
 
 const favourites::FavouriteGrid* FavouriteCommands::workingGrid(int id) const {
     if (mainIndex(id) >= 0) {
-        return &m_session.favourites().grid(mainIndex(id));
+        return &m_document.favourites().grid(mainIndex(id));
     }
     if (grid::isUpdateList(id)) {
-        return &m_session.updateFavourites().grid(id - grid::kUpdateFavList1);
+        return &m_document.updateFavourites().grid(id - grid::kUpdateFavList1);
     }
     return nullptr;
 }
@@ -93,7 +92,7 @@ bool FavouriteCommands::favListDelete(const GridCursor& at) {
     if (general && (at.row < 0 || at.row >= at.dataRows || at.groupRow)) {
         return false;
     }
-    if (!m_session.ui().askYesNo("Do you really want to delete this channel from the list ?", "Confirmation",
+    if (!m_ui.askYesNo("Do you really want to delete this channel from the list ?", "Confirmation",
                                  MessageKind::Confirmation)) {
         return false;
     }
@@ -102,7 +101,7 @@ bool FavouriteCommands::favListDelete(const GridCursor& at) {
         const std::vector<int> rows = at.rows.empty() ? std::vector<int>{at.row} : at.rows;
         StepOptions options;
         options.text = rows.size() > 1 ? "Delete channels from list" : "Delete channel from list";
-        m_session.runStep(options, [&](Workspace& w) {
+        m_document.runStep(options, [&](Workspace& w) {
             w.favourites.grid(k).removeRows(rows);
             return unchangedTables();
         });
@@ -137,7 +136,7 @@ bool FavouriteCommands::copyTo(int k, const GridCursor& at, bool move) {
     StepOptions options;
     options.text = std::string(move ? "Move channel to list " : "Copy channel to list ") + std::to_string(k);
     const int source = mainIndex(at.grid);
-    return m_session.runStep(options, [&](Workspace& w) {
+    return m_document.runStep(options, [&](Workspace& w) {
         w.favourites.grid(k - 1).appendRow(*row);
         if (move) {
             w.favourites.grid(source).removeRows({at.row});
@@ -184,7 +183,7 @@ std::vector<int> FavouriteCommands::dropRows(int target, int before, const std::
                    : move ? (several ? "Move channels" : "Move channel")
                           : (several ? "Copy channels" : "Copy channel");
     std::vector<int> inserted;
-    m_session.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
+    m_document.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
         inserted = w.favourites.dropRows(t, before, rows, move ? s : -1, sourcePositions, move);
         if (inserted.empty()) {
             return std::nullopt;
@@ -203,7 +202,7 @@ std::vector<int> FavouriteCommands::shiftRows(int id, const std::vector<int>& po
     options.text = delta < 0 ? "Move up in list" : "Move down in list";
     options.mergeId = kShiftMergeId + k * 2 + (delta < 0 ? 0 : 1);
     std::vector<int> moved = positions;
-    m_session.runStep(options, [&](Workspace& w) {
+    m_document.runStep(options, [&](Workspace& w) {
         moved = w.favourites.grid(k).shiftRows(positions, delta);
         return unchangedTables();
     });
@@ -239,7 +238,7 @@ bool FavouriteCommands::mnuEditUFavClick(const GridCursor& at) {
 }
 
 bool FavouriteCommands::favList6DblClick() {
-    if (!m_session.ui().askYesNo(m_session.messages().text("v_027"), "Confirmation", MessageKind::Confirmation)) {
+    if (!m_ui.askYesNo(m_messages.text("v_027"), "Confirmation", MessageKind::Confirmation)) {
         return false;
     }
     CleanFList(grid::kBin);
@@ -253,7 +252,7 @@ void FavouriteCommands::CleanFList(int id) {
     }
     StepOptions options;
     options.text = id == grid::kBin ? "Empty recycle bin" : "Clear list " + std::to_string(k + 1);
-    m_session.runStep(options, [k](Workspace& w) {
+    m_document.runStep(options, [k](Workspace& w) {
         w.favourites.grid(k).clean();
         return unchangedTables();
     });
@@ -261,12 +260,12 @@ void FavouriteCommands::CleanFList(int id) {
 
 void FavouriteCommands::favListEnter(int id) {
     const int k = mainIndex(id);
-    if (k < 0 || m_session.favourites().grid(k).dataRowCount() > 0) {
+    if (k < 0 || m_document.favourites().grid(k).dataRowCount() > 0) {
         return;
     }
     StepOptions options;
     options.text = "Blank row";
-    m_session.runStep(options, [k](Workspace& w) {
+    m_document.runStep(options, [k](Workspace& w) {
         w.favourites.grid(k).ensurePlaceholder();
         return unchangedTables();
     });

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/Document.h"
+#include "app/MessageTable.h"
+#include "app/UserInterface.h"
 #include "favourites/FavouriteWorkingLists.h"
 #include "favourites/PopFavRules.h"
 
@@ -9,8 +12,6 @@
 #include <vector>
 
 namespace orbedit::app {
-
-class EditorSession;
 
 // Where the user stands in a grid when a command runs; the window reads it from the grid.
 struct GridCursor {
@@ -30,7 +31,8 @@ public:
     // Opens the channel panel for a row: the channel editor connects here (ChanEditClick / m_ChanEditClick).
     using ChannelPanel = std::function<void(int grid, const favourites::FavouriteRow& row)>;
 
-    explicit FavouriteCommands(EditorSession& session) : m_session(session) {}
+    FavouriteCommands(Document& document, UserInterface& ui, const MessageTable& messages)
+        : m_document(document), m_ui(ui), m_messages(messages) {}
 
     void setChannelPanels(ChannelPanel main, ChannelPanel update) {
         m_chanEdit = std::move(main);
@@ -84,7 +86,9 @@ private:
     // Index of a main list or the bin in the working lists, or -1.
     static int mainIndex(int grid);
 
-    EditorSession& m_session;
+    Document& m_document;
+    UserInterface& m_ui;
+    const MessageTable& m_messages;
     int m_currentGrid = 0;
     ChannelPanel m_chanEdit;
     ChannelPanel m_updateChanEdit;

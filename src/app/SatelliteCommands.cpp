@@ -87,7 +87,7 @@ bool SatelliteCommands::BtnApplySatClick() {
         }
     };
     const bool done =
-        m_session.runEdit(options, result, [&](Workspace& w) { return edit::SatelliteEditor::apply(w.main, m_panel); });
+        m_session.document().runEdit(options, result, [&](Workspace& w) { return edit::SatelliteEditor::apply(w.main, m_panel); });
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }
@@ -134,7 +134,7 @@ bool SatelliteCommands::remove() {
     options.text = "Delete satellite";
     // The satellite list is filled again, which selects its first entry.
     options.afterRebuild = [](views::ViewModel& v) { v.SatListItemClick(0); };
-    const bool done = m_session.runEdit(options, result, [&](Workspace& w) {
+    const bool done = m_session.document().runEdit(options, result, [&](Workspace& w) {
         edit::EditResult r = edit::SatelliteEditor::deleteSatellite(w.main, slot);
         if (r.ok()) {
             r.applyTo(w.favourites);

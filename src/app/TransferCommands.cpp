@@ -57,7 +57,7 @@ std::string TransferCommands::modelQuestion(core::ReceiverModel model) {
 
 void TransferCommands::run(TransferCommand c) {
     const auto index = static_cast<std::size_t>(c);
-    TransferState& transfer = m_session.m_transfer;
+    TransferController& transfer = m_session.transferController();
     if ((c == TransferCommand::Load4 || c == TransferCommand::Save2) && !m_session.isLoaded()) {
         m_session.ui().showMessage(m_session.messages().text("v_004"), "Warning", MessageKind::Warning);
         return;
@@ -66,45 +66,45 @@ void TransferCommands::run(TransferCommand c) {
         if (!m_warningShown[index]) {
             WarnUp();
         }
-        if (c == TransferCommand::Save2 && !transfer.skipModelWarning &&
+        if (c == TransferCommand::Save2 && !transfer.state().skipModelWarning &&
             !m_session.ui().askYesNo(modelQuestion(m_session.mainDb().model()), "Warning", MessageKind::Warning)) {
             return;
         }
         const TransferDialogSetup setup = setupFor(c);
-        transfer.transferMode = setup.transferMode;
-        transfer.fileReceived = false;
+        transfer.setTransferMode(setup.transferMode);
+        transfer.setFileReceived(false);
         m_host.runTransferDialog(setup);
         m_warningShown[index] = true;
         followUp(c);
     } catch (const std::exception& e) {
         m_session.ui().showMessage(e.what(), "Error", MessageKind::Error);
     }
-    transfer.transferMode = 0;
+    transfer.setTransferMode(0);
     if (c == TransferCommand::Load4 || c == TransferCommand::Save2 || c == TransferCommand::Loader) {
-        transfer.fileReceived = false;
+        transfer.setFileReceived(false);
     }
 }
 
 void TransferCommands::followUp(TransferCommand c) {
-    TransferState& transfer = m_session.m_transfer;
+    TransferController& transfer = m_session.transferController();
     switch (c) {
     case TransferCommand::Load2:
-        if (transfer.fileReceived) {
-            transfer.fileReceived = false;
+        if (transfer.state().fileReceived) {
+            transfer.setFileReceived(false);
             // The received file replaces the main database only when the user agrees (and saved what he wants).
-            if (!m_session.loadMain({transfer.receivedFilePath, Sender::Other})) {
-                transfer.receivedFilePath.clear();
+            if (!m_session.loadMain({transfer.state().receivedFilePath, Sender::Other})) {
+                transfer.clearReceivedFile();
             }
         }
         break;
     case TransferCommand::Load4:
-        if (transfer.fileReceived) {
-            transfer.fileReceived = false;
-            m_session.loadUpdate({transfer.receivedFilePath, Sender::Other});
+        if (transfer.state().fileReceived) {
+            transfer.setFileReceived(false);
+            m_session.loadUpdate({transfer.state().receivedFilePath, Sender::Other});
         }
         break;
     case TransferCommand::Reader:
-        transfer.fileReceived = false;
+        transfer.setFileReceived(false);
         break;
     case TransferCommand::Save2:
     case TransferCommand::Loader:

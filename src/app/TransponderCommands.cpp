@@ -80,7 +80,7 @@ bool TransponderCommands::BtnApplyTslClick() {
             v.restore(s);
         }
     };
-    const bool done = m_session.runEdit(options, result,
+    const bool done = m_session.document().runEdit(options, result,
                                         [&](Workspace& w) { return edit::TransponderEditor::apply(w.main, m_panel); });
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
@@ -111,7 +111,7 @@ bool TransponderCommands::remove() {
     options.text = "Delete transponder";
     // The deleted transponder's channels are gone; what took their slots is not what the user had selected.
     options.afterRebuild = [](views::ViewModel& v) { v.selectChannel(-1); };
-    const bool done = m_session.runEdit(options, result, [&](Workspace& w) {
+    const bool done = m_session.document().runEdit(options, result, [&](Workspace& w) {
         edit::EditResult r = edit::TransponderEditor::deleteTransponder(w.main, slot);
         if (r.ok()) {
             r.applyTo(w.favourites);

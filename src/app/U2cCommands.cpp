@@ -1,7 +1,6 @@
 #include "app/U2cCommands.h"
 
 #include "app/CleanCommands.h"
-#include "app/EditorSession.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileWriter.h"
 #include "core/NewFile.h"
@@ -27,12 +26,6 @@ MessageKind kindOf(core::NoticeKind k) {
     return MessageKind::Error;
 }
 
-void show(EditorSession& session, const core::Notice& notice) {
-    if (!notice.status.empty()) {
-        session.ui().showStatus(notice.status);
-    }
-    session.ui().showMessage(notice.text, notice.title, kindOf(notice.kind));
-}
 
 // The panel follows the conversion, and the window hears of every change.
 class PanelProgress : public update::U2cProgress {
@@ -64,28 +57,35 @@ private:
 
 } // namespace
 
+void U2cCommands::show(const core::Notice& notice) {
+    if (!notice.status.empty()) {
+        m_ui.showStatus(notice.status);
+    }
+    m_ui.showMessage(notice.text, notice.title, kindOf(notice.kind));
+}
+
 core::Notice U2cCommands::notFoundOrCorrupt(const std::string& path) {
     return update::U2cImport::notFoundOrCorrupt(path);
 }
 
 bool U2cCommands::mnuLoadUClick() {
-    if (!m_session.confirmReplaceMain()) {
-        m_session.setTransferMode(0);
-        m_session.clearReceivedFile();
+    if (!m_files.confirmReplaceMain()) {
+        m_transfer.setTransferMode(0);
+        m_transfer.clearReceivedFile();
         return false;
     }
     return openPackage(true);
 }
 
 bool U2cCommands::mnuConvertUClick() {
-    if (!m_session.isLoaded()) {
-        m_session.message(m_session.messages().text("v_004"), "Warning", MessageKind::Warning);
+    if (!m_document.isLoaded()) {
+        message(m_messages.text("v_004"), "Warning", MessageKind::Warning);
         return false;
     }
-    if (m_session.updateFile().open &&
-        !m_session.ui().askYesNo(m_session.messages().text("v_001"), "Warning", MessageKind::Warning)) {
-        m_session.setTransferMode(0);
-        m_session.clearReceivedFile();
+    if (m_document.updateFile().open &&
+        !m_ui.askYesNo(m_messages.text("v_001"), "Warning", MessageKind::Warning)) {
+        m_transfer.setTransferMode(0);
+        m_transfer.clearReceivedFile();
         return false;
     }
     return openPackage(false);
@@ -93,35 +93,35 @@ bool U2cCommands::mnuConvertUClick() {
 
 bool U2cCommands::openPackage(bool asMain) {
     FileDialogRequest request;
-    request.filter = m_session.messages().labelCaption("opd1_1") + " (*.u2c)|*.U2C";
-    request.title = m_session.messages().labelCaption("opd1_2");
-    request.initialFolder = m_session.folders().data.string();
-    const std::optional<std::string> chosen = m_session.ui().chooseOpenFile(request);
+    request.filter = m_messages.labelCaption("opd1_1") + " (*.u2c)|*.U2C";
+    request.title = m_messages.labelCaption("opd1_2");
+    request.initialFolder = m_folders.data.string();
+    const std::optional<std::string> chosen = m_ui.chooseOpenFile(request);
     if (!chosen) {
         return false;
     }
     // Only a plain file of a package's size is read: a FIFO would block, a huge file would be read whole.
     const core::AtomicFile::ReadResult file = core::AtomicFile::readChecked(*chosen, update::U2cPackage::kMaxFileSize);
     if (!file.ok()) {
-        show(m_session, notFoundOrCorrupt(*chosen));
+        show(notFoundOrCorrupt(*chosen));
         return false;
     }
     update::U2cImportResult imported = update::U2cImport::FillAllList(file.bytes, *chosen);
     if (imported.error) {
-        show(m_session, *imported.error);
+        show(*imported.error);
         return false;
     }
     m_tables = std::move(imported.tables);
     m_package = *chosen;
     m_panel.open(asMain);
-    m_session.ui().showPanel(kPanelTag);
+    m_ui.showPanel(kPanelTag);
     return true;
 }
 
 void U2cCommands::BtnCancelConvertUClick() {
     m_panel.cancel();
-    m_session.ui().closePanel();
-    m_session.status("Idle");
+    m_ui.closePanel();
+    status("Idle");
 }
 
 bool U2cCommands::BtnApplyConvertUClick() {
@@ -136,13 +136,13 @@ bool U2cCommands::BtnApplyConvertUClick() {
     }
 
     // A new file with a name nobody uses; when every name is taken, nothing is replaced.
-    const std::filesystem::path& data = m_session.folders().data;
+    const std::filesystem::path& data = m_folders.data;
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     const std::optional<std::filesystem::path> output = core::OutputNaming::U2cOutputName(data, m_package);
     if (!output) {
         BtnCancelConvertUClick();
-        show(m_session, update::U2cConversion::outputRefused());
+        show(update::U2cConversion::outputRefused());
         return false;
     }
 
@@ -153,21 +153,21 @@ bool U2cCommands::BtnApplyConvertUClick() {
         update::U2cConversion::convertInto(m_converted, std::move(*m_tables), options, &progress);
     m_tables = std::move(report.tables);
     for (const core::Notice& w : report.warnings) {
-        show(m_session, w);
+        show(w);
     }
 
     // The whole file is built in memory and written once.
-    const core::WriteResult built = core::ChannelFileWriter::build(m_converted, m_session.m_compressor);
+    const core::WriteResult built = core::ChannelFileWriter::build(m_converted, m_files.compressor());
     if (!built.ok) {
         BtnCancelConvertUClick();
-        m_session.status("Erreur de compression des données!");
-        m_session.message("Level[10] : Erreur[8] : Ne peut compresser le fichier...!", "Erreur Compression");
+        status("Erreur de compression des données!");
+        message("Level[10] : Erreur[8] : Ne peut compresser le fichier...!", "Erreur Compression");
         return false;
     }
-    m_session.status("Sauvegarde....");
+    status("Sauvegarde....");
     if (core::NewFile::create(*output, built.bytes) != core::NewFile::Status::Ok) {
         BtnCancelConvertUClick();
-        show(m_session, update::U2cConversion::outputRefused());
+        show(update::U2cConversion::outputRefused());
         return false;
     }
     m_output = *output;
@@ -175,13 +175,13 @@ bool U2cCommands::BtnApplyConvertUClick() {
 }
 
 bool U2cCommands::updatePath() {
-    m_session.message(m_output.filename().string() + ": " + m_session.messages().text("v_028") + "\n" +
+    message(m_output.filename().string() + ": " + m_messages.text("v_028") + "\n" +
                           "Your file was converted and saved successfully",
                       "Information", MessageKind::Information);
     BtnCancelConvertUClick();
     // The update database is the new file as the update loader reads it.
-    if (!m_session.loadUpdate({m_output, Sender::Other})) {
-        show(m_session, update::U2cConversion::updateFileRefused());
+    if (!m_files.loadUpdate({m_output, Sender::Other})) {
+        show(update::U2cConversion::updateFileRefused());
         return false;
     }
     return true;
@@ -190,16 +190,15 @@ bool U2cCommands::updatePath() {
 bool U2cCommands::BtnFromMain() {
     // The main database is the new file as the open command reads it (the user was asked before the package
     // was read); the clean-up that follows is the first step of its history.
-    if (!m_session.loadMain({m_output, Sender::MenuEntry, false})) {
+    if (!m_files.loadMain({m_output, Sender::MenuEntry, false})) {
         BtnCancelConvertUClick();
-        show(m_session, update::U2cConversion::outputRefused());
+        show(update::U2cConversion::outputRefused());
         return false;
     }
-    m_session.m_shell.mergeLabelShown = false;
-    m_session.m_shell.activeTab = 1;
-    m_session.notify(SessionChange::of(SessionChange::Kind::Shell));
+    m_shell.hideMergeLabel();
+    m_shell.showTab(1);
     BtnCancelConvertUClick();
-    m_session.cleanCommands().BtnStartClean2();
+    m_clean.BtnStartClean2();
     return true;
 }
 

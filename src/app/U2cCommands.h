@@ -1,5 +1,12 @@
 #pragma once
 
+#include "app/AppFolders.h"
+#include "app/Document.h"
+#include "app/FileController.h"
+#include "app/MessageTable.h"
+#include "app/ShellController.h"
+#include "app/TransferController.h"
+#include "app/UserInterface.h"
 #include "core/ChannelDatabase.h"
 #include "update/U2cImport.h"
 #include "update/U2cPanel.h"
@@ -11,7 +18,7 @@
 
 namespace orbedit::app {
 
-class EditorSession;
+class CleanCommands;
 
 // U2C packages: "Ouvrir un fichier U2C" (`mnuLoadUClick`) and "Mettre à jour avec un fichier U2C"
 // (`mnuConvertUClick`) read a package into its three tables and show the panel "U2C Conversion Setting";
@@ -23,7 +30,10 @@ public:
     // The panel's key in the host window (the host itself records tag 0 for it).
     static constexpr int kPanelTag = 202;
 
-    explicit U2cCommands(EditorSession& session) : m_session(session) {}
+    U2cCommands(Document& document, FileController& files, ShellController& shell, TransferController& transfer,
+                CleanCommands& clean, UserInterface& ui, const MessageTable& messages, const AppFolders& folders)
+        : m_document(document), m_files(files), m_shell(shell), m_transfer(transfer), m_clean(clean), m_ui(ui),
+          m_messages(messages), m_folders(folders) {}
 
     // The panel as the window shows it: the window writes the model and `cbTpConv` into it, and renders its
     // labels and bars, which follow a conversion as it runs.
@@ -55,8 +65,20 @@ private:
     // The two paths once the output file is written.
     bool BtnFromMain();
     bool updatePath();
+    void show(const core::Notice& notice);
+    void status(const std::string& text) { m_ui.showStatus(m_messages.localized(text)); }
+    void message(const std::string& text, const std::string& title, MessageKind kind = MessageKind::Error) {
+        m_ui.showMessage(m_messages.localized(text), m_messages.localized(title), kind);
+    }
 
-    EditorSession& m_session;
+    Document& m_document;
+    FileController& m_files;
+    ShellController& m_shell;
+    TransferController& m_transfer;
+    CleanCommands& m_clean;
+    UserInterface& m_ui;
+    const MessageTable& m_messages;
+    const AppFolders& m_folders;
     update::U2cPanel m_panel;
     std::function<void()> m_listener;
     std::optional<update::U2cTables> m_tables;

@@ -1,40 +1,28 @@
 #include "app/UpdateCommands.h"
 
-#include "app/EditorSession.h"
 
 namespace orbedit::app {
 
-update::UpdateMessages updateMessages(const MessageTable& table) {
-    update::UpdateMessages m;
-    const auto take = [&](const char* key, std::string& into) {
-        if (table.hasKey(key)) {
-            into = table.text(key);
-        }
-    };
-    take("v_008", m.pleaseWait);
-    take("v_009", m.loadingUpdate);
-    take("v_017", m.tvChannels);
-    take("v_018", m.radioChannels);
-    take("v_024", m.startUpdateFor);
-    take("v_025", m.updateCompleted);
-    m.frequencies = table.localized(m.frequencies);
-    m.ofWhich = table.localized(m.ofWhich);
-    m.transponders = table.localized(m.transponders);
-    return m;
+UpdateCommands::UpdateCommands(Document& document, UserInterface& ui, const MessageTable& messages,
+                               ShellController& shell)
+    : m_document(document), m_ui(ui), m_messages(messages), m_shell(shell),
+      m_comparison(document.mainDb(), document.updateDb()) {
+    m_document.setDependent(this);
 }
 
-UpdateCommands::UpdateCommands(EditorSession& session)
-    : m_session(session), m_comparison(session.m_main, session.m_update) {}
+UpdateCommands::~UpdateCommands() {
+    m_document.setDependent(nullptr);
+}
 
 void UpdateCommands::prepare() {
     // A language file may have replaced the texts since the last command.
-    m_comparison.setMessages(updateMessages(m_session.messages()));
-    m_comparison.setDisplayInfo([this](const std::string& text, bool show) { m_session.ui().displayInfo(text, show); });
+    m_comparison.setMessages(updateMessages(m_messages));
+    m_comparison.setDisplayInfo([this](const std::string& text, bool show) { m_ui.displayInfo(text, show); });
 }
 
 void UpdateCommands::changed() {
     ++m_revision;
-    m_session.notify(SessionChange::of(SessionChange::Kind::Selection, SessionChange::Database::Update));
+    m_document.announce(SessionChange::of(SessionChange::Kind::Selection, SessionChange::Database::Update));
 }
 
 void UpdateCommands::cbUpTVClick(bool on) {
@@ -91,7 +79,7 @@ void UpdateCommands::M_Fill_All() {
 }
 
 void UpdateCommands::refresh() {
-    if (!m_session.updateFile().open) {
+    if (!m_document.updateFile().open) {
         return;
     }
     if (m_comparisonCurrent) {
@@ -108,15 +96,13 @@ void UpdateCommands::refresh() {
 
 update::MergeOutcome UpdateCommands::BtnStartUpClick() {
     m_lastMerge = update::MergeResult{};
-    if (!m_session.isLoaded() || !m_session.updateFile().open) {
+    if (!m_document.isLoaded() || !m_document.updateFile().open) {
         return m_lastMerge.outcome;
     }
     prepare();
     // The merged satellite is shown by transponder, whatever the merge does.
-    views::ViewModel& views = m_session.m_views;
-    if (views.page() != views::PageTransponder) {
-        views.pcByChange(views::PageTransponder);
-        m_session.notify(SessionChange::of(SessionChange::Kind::Selection));
+    if (m_document.views().page() != views::PageTransponder) {
+        m_document.changeView([](views::ViewModel& v) { v.pcByChange(views::PageTransponder); });
     }
     const views::ListEntry* satellite = m_comparison.satList().selected();
     if (satellite == nullptr) {
@@ -131,7 +117,7 @@ update::MergeOutcome UpdateCommands::BtnStartUpClick() {
             v.SatListItemClick(entry);
         }
     };
-    const bool ran = m_session.runStep(options, [this](Workspace& w) -> std::optional<core::TableChange> {
+    const bool ran = m_document.runStep(options, [this](Workspace& w) -> std::optional<core::TableChange> {
         update::UpdateMerge merge(w.main, m_comparison, m_options);
         m_lastMerge = merge.BtnStartUpClick();
         m_comparisonCurrent = m_lastMerge.mainChanged();
@@ -146,11 +132,10 @@ update::MergeOutcome UpdateCommands::BtnStartUpClick() {
         return m_lastMerge.outcome;
     }
     for (const update::MergeNotice& n : m_lastMerge.notices) {
-        m_session.ui().showMessage(n.text, n.title, n.warning ? MessageKind::Warning : MessageKind::Information);
+        m_ui.showMessage(n.text, n.title, n.warning ? MessageKind::Warning : MessageKind::Information);
     }
     if (m_lastMerge.mainChanged() && m_comparison.satList().count() > 0) {
-        m_session.setActiveTab(3);
-        m_session.notify(SessionChange::of(SessionChange::Kind::Shell));
+        m_shell.showTab(3);
     }
     changed();
     return m_lastMerge.outcome;

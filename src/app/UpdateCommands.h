@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/Document.h"
+#include "app/LocalizedTexts.h"
 #include "app/MessageTable.h"
+#include "app/ShellController.h"
+#include "app/UserInterface.h"
 #include "update/UpdateComparison.h"
 #include "update/UpdateMerge.h"
 
@@ -9,21 +13,19 @@
 
 namespace orbedit::app {
 
-class EditorSession;
-
-// The update tab's texts in the language of the message table.
-update::UpdateMessages updateMessages(const MessageTable& table);
-
 // The commands of the tab "Gestion Mises à jour": the update satellite list `M_SatList`, the transponder list
 // `M_TpList` with its ticks and links, the options `cbUpTV` / `cbUpRad` and the merge `BtnStartUp`.
 //
-// The comparison always describes the update database against the main database as it is now: the session
-// rebuilds it whenever either database changes (an update load, a main load, every step, undo and redo), keeping
-// the selected update satellite; ticks then go back to their initial state. Only the merge writes data, as one
-// step of the history.
-class UpdateCommands {
+// The comparison always describes the update database against the main database as it is now: the document
+// tells it whenever either database changes (an update load, a main load, every step, undo and redo), and it is
+// rebuilt keeping the selected update satellite; ticks then go back to their initial state. Only the merge writes
+// data, as one step of the history.
+class UpdateCommands : public DocumentDependent {
 public:
-    explicit UpdateCommands(EditorSession& session);
+    UpdateCommands(Document& document, UserInterface& ui, const MessageTable& messages, ShellController& shell);
+    ~UpdateCommands() override;
+    UpdateCommands(const UpdateCommands&) = delete;
+    UpdateCommands& operator=(const UpdateCommands&) = delete;
 
     const update::UpdateComparison& comparison() const { return m_comparison; }
     // Bumped whenever the lists, the grids, the button or the options may show something else.
@@ -67,11 +69,17 @@ public:
         changed();
     }
 
+    void mainDataChanged() override { refresh(); }
+    void updateReplaced() override { M_Fill_All(); }
+
 private:
     void prepare();
     void changed();
 
-    EditorSession& m_session;
+    Document& m_document;
+    UserInterface& m_ui;
+    const MessageTable& m_messages;
+    ShellController& m_shell;
     update::UpdateComparison m_comparison;
     update::MergeOptions m_options;
     update::MergeResult m_lastMerge;

@@ -1,57 +1,31 @@
 #include "app/ViewCommands.h"
 
-#include "app/EditorSession.h"
-
 namespace orbedit::app {
 
-views::ViewMessages viewMessages(const MessageTable& table) {
-    views::ViewMessages m;
-    const auto take = [&](const char* key, std::string& into) {
-        if (table.hasKey(key)) {
-            into = table.text(key);
-        }
-    };
-    take("v_008", m.pleaseWait);
-    take("v_011", m.grouping);
-    take("v_017", m.tvChannels);
-    take("v_018", m.radioChannels);
-    m.frequencies = table.localized(m.frequencies);
-    return m;
-}
-
-views::ViewModel& ViewCommands::views() {
-    return m_session.m_views;
-}
-
-void ViewCommands::changed() {
-    m_session.notify(SessionChange::of(SessionChange::Kind::Selection));
-}
-
 void ViewCommands::Fill_All() {
-    views::ViewModel& v = views();
-    v.setMessages(viewMessages(m_session.messages()));
-    v.DisplayInfo(v.messages().pleaseWait, true);
-    m_session.rebuildViews();
+    const views::ViewModel& v = m_document.views();
+    v.DisplayInfo(viewMessages(m_messages).pleaseWait, true);
+    m_document.rebuildViews();
     v.DisplayInfo(std::string(), false);
-    changed();
+    m_document.announce(SessionChange::of(SessionChange::Kind::Selection));
 }
 
 bool ViewCommands::pc1Change(int tab) {
-    m_session.setActiveTab(tab);
+    m_shell.setActiveTab(tab);
     switch (tab) {
     case 1:
-        if (views().filter().kind != views::KindSlotOrder) {
+        if (m_document.views().filter().kind != views::KindSlotOrder) {
             run([](views::ViewModel& v) { v.rgSortClick(views::KindSlotOrder); });
         }
         return true;
     case 2:
-        if (!m_session.isLoaded()) {
-            m_session.ui().showMessage(m_session.messages().text("v_004"), "Warning", MessageKind::Warning);
+        if (!m_document.isLoaded()) {
+            m_ui.showMessage(m_messages.text("v_004"), "Warning", MessageKind::Warning);
         }
         return false;
     case 3:
-        if (!m_session.updateFile().open) {
-            m_session.ui().showMessage(m_session.messages().text("v_010"), "Warning", MessageKind::Warning);
+        if (!m_document.updateFile().open) {
+            m_ui.showMessage(m_messages.text("v_010"), "Warning", MessageKind::Warning);
         }
         return true;
     default:
@@ -104,8 +78,8 @@ void ViewCommands::BtnRefreshClick() {
 }
 
 bool ViewCommands::TVListRightClickCell(int row, int column) {
-    const bool regroup = views().TVListRightClickCell(row, column);
-    changed();
+    bool regroup = false;
+    run([&](views::ViewModel& v) { regroup = v.TVListRightClickCell(row, column); });
     return regroup;
 }
 

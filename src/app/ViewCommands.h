@@ -1,20 +1,20 @@
 #pragma once
 
+#include "app/Document.h"
+#include "app/LocalizedTexts.h"
 #include "app/MessageTable.h"
+#include "app/ShellController.h"
+#include "app/UserInterface.h"
 #include "views/ViewModel.h"
 
 namespace orbedit::app {
-
-class EditorSession;
-
-// The view texts in the language of the message table.
-views::ViewMessages viewMessages(const MessageTable& table);
 
 // The commands of the browsing lists, the options panel and the general grids: they change what the views show,
 // never the data. Each tells the views that the selection changed.
 class ViewCommands {
 public:
-    explicit ViewCommands(EditorSession& session) : m_session(session) {}
+    ViewCommands(Document& document, UserInterface& ui, const MessageTable& messages, ShellController& shell)
+        : m_document(document), m_ui(ui), m_messages(messages), m_shell(shell) {}
 
     // Rebuilds every view of the main database: lists, options and grids. The favourites working lists keep
     // whatever the user arranged since the last load.
@@ -40,14 +40,12 @@ public:
     void UnGroupBtnClick();
 
 private:
-    views::ViewModel& views();
-    void changed();
-    template <typename F> void run(F f) {
-        f(views());
-        changed();
-    }
+    template <typename F> void run(F f) { m_document.changeView(f); }
 
-    EditorSession& m_session;
+    Document& m_document;
+    UserInterface& m_ui;
+    const MessageTable& m_messages;
+    ShellController& m_shell;
 };
 
 } // namespace orbedit::app

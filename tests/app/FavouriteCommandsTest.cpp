@@ -191,9 +191,11 @@ TEST_F(FavouriteCommandsTest, SavingWritesTheArrangedListsAndTheBinNowhere) {
     EXPECT_TRUE(
         commands.dropRows(grid::kFavList1 + 4, -1, {{"(*)From update", 0, 3, true}}, grid::kUpdateFavList1, {}, false)
             .empty());
-    app::SessionTestAccess::favourites(session).grid(4).appendRow({"(*)From update", 0, 3, true});
+    app::SessionTestAccess::arrange(session, [](app::Workspace& w) {
+        w.favourites.grid(4).appendRow({"(*)From update", 0, 3, true});
+        w.favourites.setTitle(1, "Renamed");
+    });
     list5.push_back(0xFFFF);
-    app::SessionTestAccess::favourites(session).setTitle(1, "Renamed");
 
     const core::ChannelDatabase back = saveAndReload();
     EXPECT_EQ(stored(back, 0), (std::vector<int>{list1[1], list1[2], list1[3]}));
@@ -205,11 +207,13 @@ TEST_F(FavouriteCommandsTest, SavingWritesTheArrangedListsAndTheBinNowhere) {
 
 TEST_F(FavouriteCommandsTest, AListLongerThanTheModelsCapacitySavesItsFirstRows) {
     open(ReceiverModel::Model2, 400, 150);
-    auto& rows = app::SessionTestAccess::favourites(session).grid(0).rows();
-    rows.clear();
-    for (int s = 0; s < 260; ++s) {
-        rows.push_back(FavouriteRow::forService(session.mainDb(), 399 - s));
-    }
+    app::SessionTestAccess::arrange(session, [](app::Workspace& w) {
+        auto& rows = w.favourites.grid(0).rows();
+        rows.clear();
+        for (int s = 0; s < 260; ++s) {
+            rows.push_back(FavouriteRow::forService(w.main, 399 - s));
+        }
+    });
     const core::ChannelDatabase back = saveAndReload();
     const std::vector<int> saved = stored(back, 0);
     ASSERT_EQ(saved.size(), 200u);

@@ -219,14 +219,16 @@ TEST_F(SessionFiles, ArrangedListsAreWhatIsSaved) {
         write("m2.zcn",
               core::ChannelFileWriter::build(testsupport::makeDatabase(ReceiverModel::Model2, 2, 10, 300, 3)).bytes);
     ASSERT_TRUE(open(path));
-    auto& grid = app::SessionTestAccess::favourites(session).grid(1);
-    grid.rows().clear();
-    for (int s = 0; s < 250; ++s) {
-        grid.rows().push_back(favourites::FavouriteRow::forService(session.mainDb(), s));
-    }
-    grid.rows()[1].name = "(empty)";
-    grid.rows()[2].name = "(*) from update";
-    app::SessionTestAccess::favourites(session).grid(2).clean();
+    app::SessionTestAccess::arrange(session, [](app::Workspace& w) {
+        auto& grid = w.favourites.grid(1);
+        grid.rows().clear();
+        for (int s = 0; s < 250; ++s) {
+            grid.rows().push_back(favourites::FavouriteRow::forService(w.main, s));
+        }
+        grid.rows()[1].name = "(empty)";
+        grid.rows()[2].name = "(*) from update";
+        w.favourites.grid(2).clean();
+    });
     const auto target = (m_dir / "arranged.zcn").string();
     user.saveFiles.push_back(target);
     ASSERT_TRUE(session.SaveClick());

@@ -63,19 +63,21 @@ public:
 class FavouritesTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::ChannelDatabase& db = app::SessionTestAccess::main(session);
-        db = testsupport::makeDatabase(core::ReceiverModel::Model1, 3, 12, 40, 0);
-        for (int k = 0; k < 5; ++k) {
-            db.favourites(k).clear();
-            db.favourites(k).setTitle("List" + std::to_string(k + 1));
-        }
-        for (int s : {1, 2, 3, 4}) {
-            db.appendFavourite(static_cast<std::uint16_t>(s), 0);
-        }
-        for (int s : {10, 11}) {
-            db.appendFavourite(static_cast<std::uint16_t>(s), 1);
-        }
-        app::SessionTestAccess::favourites(session).fill(db);
+        app::SessionTestAccess::arrange(session, [](app::Workspace& w) {
+            core::ChannelDatabase& db = w.main;
+            db = testsupport::makeDatabase(core::ReceiverModel::Model1, 3, 12, 40, 0);
+            for (int k = 0; k < 5; ++k) {
+                db.favourites(k).clear();
+                db.favourites(k).setTitle("List" + std::to_string(k + 1));
+            }
+            for (int s : {1, 2, 3, 4}) {
+                db.appendFavourite(static_cast<std::uint16_t>(s), 0);
+            }
+            for (int s : {10, 11}) {
+                db.appendFavourite(static_cast<std::uint16_t>(s), 1);
+            }
+            w.favourites.fill(db);
+        });
         tab = std::make_unique<FavouritesTab>(session);
         for (int id : {1, 2, 3, 4, 5, 6, 21}) {
             testers.push_back(std::make_unique<QAbstractItemModelTester>(
@@ -174,9 +176,26 @@ TEST_F(FavouritesTabTest, RowsFromTheGeneralAndUpdateGridsAreCopied) {
     EXPECT_EQ(rowSlots(3), (std::vector<int>{30, 32, -1}));
     EXPECT_EQ(drop(6, fromTv.get(), 0), Qt::IgnoreAction) << "the bin takes rows out of the lists only";
 
-    app::SessionTestAccess::favourites(session).grid(4).rows() = {
-        favourites::FavouriteRow::forService(session.mainDb(), 5)};
-    app::SessionTestAccess::updateFavourites(session).grid(0).rows() = {{"(*)Only there", 0, 7, true}};
+    app::SessionTestAccess::arrange(session, [](app::Workspace& w) {
+        w.favourites.grid(4).rows() = {favourites::FavouriteRow::forService(w.main, 5)};
+    });
+    // The update file's list 1 holds a service the main file lacks, then one it has.
+    const auto updateListing = [this](int slot, bool twin) {
+        core::ChannelDatabase update = session.mainDb();
+        if (!twin) {
+            update.service(slot).setServiceName("Only there");
+            update.service(slot).setServiceId(60000);
+        }
+        for (int k = 0; k < 5; ++k) {
+            update.favourites(k).clear();
+        }
+        update.appendFavourite(static_cast<std::uint16_t>(slot), 0);
+        app::SessionTestAccess::setUpdate(session, std::move(update));
+    };
+    updateListing(7, false);
+    ASSERT_EQ(session.updateFavourites().grid(0).rows().size(), 1u);
+    ASSERT_EQ(session.updateFavourites().grid(0).rows()[0].name, "(*)Only there");
+    ASSERT_TRUE(session.updateFavourites().grid(0).rows()[0].fromUpdate);
     tab->rebuild();
     // A "(*)" row names a service of the update file only: a main list could not keep it, so it is refused.
     auto fromUpdate = dragOf(21, {0});
@@ -185,8 +204,9 @@ TEST_F(FavouritesTabTest, RowsFromTheGeneralAndUpdateGridsAreCopied) {
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back().text, session.messages().text("fav_update_only"));
     // A row of the update lists that shows its main twin is copied like any main row.
-    app::SessionTestAccess::updateFavourites(session).grid(0).rows() = {
-        favourites::FavouriteRow::forService(session.mainDb(), 9)};
+    updateListing(9, true);
+    ASSERT_EQ(session.updateFavourites().grid(0).rows(),
+              (std::vector<favourites::FavouriteRow>{favourites::FavouriteRow::forService(session.mainDb(), 9)}));
     tab->rebuild();
     auto twin = dragOf(21, {0});
     EXPECT_EQ(drop(5, twin.get(), 0, Qt::NoModifier, Qt::CopyAction), Qt::CopyAction);
@@ -258,8 +278,9 @@ TEST_F(FavouritesTabTest, KeysReorderDeleteAndOpenTheMenu) {
 }
 
 TEST_F(FavouritesTabTest, BinDoubleClickAsksBeforeEmptying) {
-    app::SessionTestAccess::favourites(session).grid(5).rows() = {
-        favourites::FavouriteRow::forService(session.mainDb(), 8)};
+    app::SessionTestAccess::arrange(session, [](app::Workspace& w) {
+        w.favourites.grid(5).rows() = {favourites::FavouriteRow::forService(w.main, 8)};
+    });
     tab->rebuild();
     FavouriteGridView* bin = view(6);
     user.yesNoAnswers = {false, true};

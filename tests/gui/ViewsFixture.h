@@ -38,13 +38,13 @@ inline std::unique_ptr<core::ChannelDatabase> loadSampleDatabase() {
 // A session over a database, its views filled: the view widgets read `views` and run `commands`.
 struct SessionViews {
     explicit SessionViews(core::ChannelDatabase database) {
-        db = std::move(database);
+        app::SessionTestAccess::setMain(session, std::move(database));
         commands.Fill_All();
     }
 
     testsupport::ScriptedUser user;
     app::EditorSession session{user, app::AppFolders::under(std::filesystem::temp_directory_path() / "orbedit-views")};
-    core::ChannelDatabase& db = app::SessionTestAccess::main(session);
+    const core::ChannelDatabase& db = session.mainDb();
     const views::ViewModel& views = session.views();
     app::ViewCommands& commands = session.viewCommands();
 };

@@ -2,18 +2,31 @@
 
 #include "app/EditorSession.h"
 
+#include <functional>
+
 namespace orbedit::app {
 
-// Writable access to a session's data for setting up a test, past the history: what a test arranges here is
-// not a step the user could undo.
+// Setting up a session's data for a test through the document's public interface. What a test arranges here is
+// not a step the user could undo: the history starts anew afterwards.
 struct SessionTestAccess {
-    static core::ChannelDatabase& main(EditorSession& s) { return s.m_main; }
-    static core::ChannelDatabase& update(EditorSession& s) { return s.m_update; }
-    static favourites::FavouriteWorkingLists& favourites(EditorSession& s) { return s.m_favourites; }
-    static favourites::FavouriteWorkingLists& updateFavourites(EditorSession& s) { return s.m_updateFavourites; }
-    static views::ViewModel& views(EditorSession& s) { return s.m_views; }
-    // Tells the views that the data changed under them, as a step would.
-    static void changed(EditorSession& s) { s.notify(SessionChange::of(SessionChange::Kind::Reload)); }
+    // Runs `arrange` on the main database and its working lists, then forgets the step.
+    static void arrange(EditorSession& s, const std::function<void(Workspace&)>& arrange) {
+        StepOptions options;
+        options.text = "Test set-up";
+        s.document().runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
+            arrange(w);
+            return core::TableChange{};
+        });
+        s.document().clearHistory();
+    }
+    // The main database becomes `db` as it stands (not normalised, working lists untouched).
+    static void setMain(EditorSession& s, core::ChannelDatabase db) {
+        arrange(s, [&db](Workspace& w) { w.main = std::move(db); });
+    }
+    // The update database becomes `db` as an update load makes it (normalised, its lists showing main twins).
+    static void setUpdate(EditorSession& s, core::ChannelDatabase db) {
+        s.document().replaceUpdate(db, LoadedFile{true, "update.zcn", "", ".zcn"});
+    }
 };
 
 } // namespace orbedit::app

@@ -1,0 +1,229 @@
+#include "app/Document.h"
+
+#include "app/DocumentDelta.h"
+#include "app/LocalizedTexts.h"
+#include "app/UndoCommand.h"
+#include "edit/EditResult.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace orbedit::app {
+
+// A step of the history as the document recorded it while it ran: what it did to the main database and the
+// favourites working lists, and where the views stood before and after it.
+class Document::RecordedStep : public UndoCommand {
+public:
+    RecordedStep(Document& document, std::string text, int mergeId, DocumentDelta delta, views::ViewState viewBefore,
+                 views::ViewState viewAfter)
+        : UndoCommand(std::move(text)), m_document(document), m_mergeId(mergeId), m_delta(std::move(delta)),
+          m_viewBefore(std::move(viewBefore)), m_viewAfter(std::move(viewAfter)) {}
+
+    void undo() override { m_document.applyStep(m_delta, false, m_viewBefore); }
+    void redo() override { m_document.applyStep(m_delta, true, m_viewAfter); }
+    int id() const override { return m_mergeId; }
+    bool mergeWith(const UndoCommand& next) override {
+        const auto* other = dynamic_cast<const RecordedStep*>(&next);
+        if (other == nullptr || &other->m_document != &m_document ||
+            !m_delta.mergeFavourites(other->m_delta, m_document.favourites())) {
+            return false;
+        }
+        m_viewAfter = other->m_viewAfter;
+        return true;
+    }
+    std::size_t memoryCost() const override {
+        return UndoCommand::memoryCost() + m_delta.memoryCost() + sizeof(*this);
+    }
+
+private:
+    Document& m_document;
+    int m_mergeId;
+    DocumentDelta m_delta;
+    views::ViewState m_viewBefore;
+    views::ViewState m_viewAfter;
+};
+
+Document::Document(const MessageTable& messages) : m_messages(messages) {
+    m_updateFavourites.setUpdateRole(true);
+    m_views.setFavouriteMarks([this] { return m_favourites.marksBySlot(m_main.serviceCapacity()); });
+    m_history.setChangedHandler([this] { notify(SessionChange::of(SessionChange::Kind::History)); });
+}
+
+Document::~Document() {
+    m_history.setChangedHandler({});
+}
+
+void Document::addObserver(SessionObserver* observer) {
+    if (observer != nullptr && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
+        m_observers.push_back(observer);
+    }
+}
+
+void Document::removeObserver(SessionObserver* observer) {
+    std::erase(m_observers, observer);
+}
+
+void Document::notify(const SessionChange& change) {
+    // An observer may remove itself or another one while it is told.
+    const std::vector<SessionObserver*> observers = m_observers;
+    for (SessionObserver* o : observers) {
+        if (std::find(m_observers.begin(), m_observers.end(), o) != m_observers.end()) {
+            o->sessionChanged(change);
+        }
+    }
+}
+
+void Document::notifyAll(const std::vector<SessionChange>& changes) {
+    for (const SessionChange& c : changes) {
+        notify(c);
+    }
+}
+
+void Document::setWaitNotice(std::function<void(const std::string&, bool)> notice) {
+    m_views.setDisplayInfo(std::move(notice));
+}
+
+void Document::changeView(const std::function<void(views::ViewModel&)>& change, bool report) {
+    change(m_views);
+    if (report) {
+        notify(SessionChange::of(SessionChange::Kind::Selection));
+    }
+}
+
+void Document::rebuildViews() {
+    m_views.setMessages(viewMessages(m_messages));
+    m_views.Fill_All();
+    if (m_updateFile.open) {
+        // The update lists show main services where they have twins; the main database just changed.
+        m_updateFavourites.fillUpdate(m_update, m_main);
+        for (int k = 0; k < favourites::FavouriteWorkingLists::kListCount; ++k) {
+            notify(SessionChange::favouriteList(SessionChange::Database::Update, k));
+        }
+    }
+    if (m_dependent != nullptr) {
+        m_dependent->mainDataChanged();
+    }
+}
+
+void Document::dataChanged() {
+    rebuildViews();
+}
+
+void Document::replaceMain(core::ChannelDatabase& loaded, LoadedFile file) {
+    std::swap(m_main, loaded);
+    m_mainFile = std::move(file);
+    m_loaded = true;
+    m_main.normalise();
+    m_favourites.fill(m_main);
+    m_views.setMessages(viewMessages(m_messages));
+    // A freshly loaded file is browsed by transponder: first satellite, first transponder, its channels.
+    m_views.pcByChange(views::PageTransponder);
+    m_views.Fill_All();
+    if (m_updateFile.open) {
+        m_updateFavourites.fillUpdate(m_update, m_main);
+    }
+    if (m_dependent != nullptr) {
+        m_dependent->mainDataChanged();
+    }
+    m_history.clear();
+    notify(SessionChange::of(SessionChange::Kind::Reload));
+}
+
+void Document::replaceUpdate(core::ChannelDatabase& loaded, LoadedFile file) {
+    std::swap(m_update, loaded);
+    m_updateFile = std::move(file);
+    m_update.normalise();
+    m_updateFavourites.fillUpdate(m_update, m_main);
+    if (m_dependent != nullptr) {
+        m_dependent->updateReplaced();
+    }
+    notify(SessionChange::of(SessionChange::Kind::Reload, SessionChange::Database::Update));
+}
+
+void Document::replaceUpdateUnshown(core::ChannelDatabase& loaded) {
+    std::swap(m_update, loaded);
+    hideUpdate();
+}
+
+void Document::hideUpdate() {
+    m_updateFile = LoadedFile{};
+    m_updateFavourites.reset();
+    notify(SessionChange::of(SessionChange::Kind::Reload, SessionChange::Database::Update));
+}
+
+core::ChannelDatabase Document::databaseToSave() const {
+    // The stored lists are rebuilt from the working lists in a copy: writing never changes the database.
+    core::ChannelDatabase out = m_main;
+    m_favourites.rebuild(out);
+    return out;
+}
+
+bool Document::runStep(const StepOptions& options,
+                       const std::function<std::optional<core::TableChange>(Workspace&)>& op) {
+    // The state before the step, copied into storage that is already there.
+    m_before = m_main;
+    m_favouritesBefore = m_favourites;
+    const views::ViewState viewBefore = m_views.state();
+    Workspace workspace{m_main, m_favourites, m_update};
+    std::optional<core::TableChange> change;
+    std::string failure;
+    try {
+        change = op(workspace);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!change) {
+        // All or nothing: a refused or failed step leaves no trace.
+        m_main = m_before;
+        m_favourites = m_favouritesBefore;
+        if (!failure.empty() && m_failureReport) {
+            m_failureReport(options.text + ": " + failure);
+        }
+        return false;
+    }
+    DocumentDelta delta = DocumentDelta::record(m_before, m_main, *change, m_favouritesBefore, m_favourites);
+    if (delta.empty()) {
+        return true;
+    }
+    if (delta.touchesDatabase()) {
+        dataChanged();
+        m_views.restore(viewBefore);
+        if (options.afterRebuild) {
+            options.afterRebuild(m_views);
+        }
+    } else {
+        m_views.refreshFavouriteNotes();
+    }
+    const std::vector<SessionChange> changes = delta.changes();
+    m_history.push(std::make_unique<RecordedStep>(*this, options.text, options.mergeId, std::move(delta), viewBefore,
+                                                  m_views.state()));
+    notifyAll(changes);
+    notify(SessionChange::of(SessionChange::Kind::Selection));
+    return true;
+}
+
+bool Document::runEdit(const StepOptions& options, edit::EditResult& result,
+                       const std::function<edit::EditResult(Workspace&)>& edit) {
+    const bool ran = runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
+        result = edit(w);
+        if (!result.ok()) {
+            return std::nullopt;
+        }
+        return result.change;
+    });
+    return ran && result.ok();
+}
+
+void Document::applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view) {
+    forward ? delta.redo(m_main, m_favourites) : delta.undo(m_main, m_favourites);
+    if (delta.touchesDatabase()) {
+        dataChanged();
+        m_views.restore(view);
+    } else {
+        m_views.refreshFavouriteNotes();
+    }
+    notifyAll(delta.changes());
+    notify(SessionChange::of(SessionChange::Kind::Selection));
+}
+
+} // namespace orbedit::app

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "app/MessageTable.h"
+#include "app/SessionChange.h"
+#include "app/UndoStack.h"
+#include "core/ChannelDatabase.h"
+#include "core/SlotMap.h"
+#include "favourites/FavouriteWorkingLists.h"
+#include "views/ViewModel.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbedit::edit {
+struct EditResult;
+} // namespace orbedit::edit
+
+namespace orbedit::app {
+
+class DocumentDelta;
+
+// State kept beside the document that follows its data (the update tab's comparison). It hears of a change
+// before the observers, so that they find it up to date.
+class DocumentDependent {
+public:
+    virtual ~DocumentDependent() = default;
+    // The main database changed: a step, its undo or redo, or a load.
+    virtual void mainDataChanged() = 0;
+    // Another update database was loaded and is shown.
+    virtual void updateReplaced() = 0;
+};
+
+// The file behind a database.
+struct LoadedFile {
+    bool open = false;            // a file is loaded (for the main database: held open until a save)
+    std::filesystem::path path;   // loaded file name
+    std::filesystem::path folder; // loaded folder, with its separator
+    std::string extension;        // with its dot
+};
+
+// The writable side of the document, handed to an operation while it runs as a step of the history.
+struct Workspace {
+    core::ChannelDatabase& main;
+    favourites::FavouriteWorkingLists& favourites;
+    const core::ChannelDatabase& update;
+};
+
+// How a step leaves the views.
+struct StepOptions {
+    std::string text; // what "Undo ..." names
+    int mergeId = -1; // steps with the same id fold into one when they follow each other
+    // After a database change the views follow it and keep the selection where it still exists; `afterRebuild`
+    // may select something else (the new channel, say).
+    std::function<void(views::ViewModel&)> afterRebuild;
+};
+
+// The editor's document: the main and the update database, the favourites working lists of both, the view model
+// of the main database, and the history. Everything outside sees the data const. The data changes only in steps
+// (runStep), each recorded in the history and undone exactly, or as a whole when a file is loaded, which starts a
+// new history. Every change is reported to the observers as typed SessionChange events; controllers post the
+// changes of the state they keep themselves (shell, update tab) through announce().
+class Document {
+public:
+    explicit Document(const MessageTable& messages);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    const core::ChannelDatabase& mainDb() const { return m_main; }
+    const core::ChannelDatabase& updateDb() const { return m_update; }
+    const favourites::FavouriteWorkingLists& favourites() const { return m_favourites; }
+    const favourites::FavouriteWorkingLists& updateFavourites() const { return m_updateFavourites; }
+    // View model of the main database: browse lists and selection, filter, options and grid rows.
+    const views::ViewModel& views() const { return m_views; }
+    const LoadedFile& mainFile() const { return m_mainFile; }
+    const LoadedFile& updateFile() const { return m_updateFile; }
+    // A channel file is open for editing.
+    bool isLoaded() const { return m_loaded; }
+
+    // History.
+    const UndoStack& history() const { return m_history; }
+    bool isModified() const { return isLoaded() && !m_history.isClean(); }
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    void undo() { m_history.undo(); }
+    void redo() { m_history.redo(); }
+    void setHistoryMemoryLimit(std::size_t bytes) { m_history.setMemoryLimit(bytes); }
+    // The current state is the one last saved.
+    void markSaved() { m_history.setClean(); }
+    // Forgets every step; the current state counts as saved.
+    void clearHistory() { m_history.clear(); }
+
+    // Observers hear of every change, in the order they were added.
+    void addObserver(SessionObserver* observer);
+    void removeObserver(SessionObserver* observer);
+    // Reports a change of state that lives beside the document (shell, update tab, transfer).
+    void announce(const SessionChange& change) { notify(change); }
+    void setDependent(DocumentDependent* dependent) { m_dependent = dependent; }
+
+    // Loads. The main database becomes `loaded` (which receives the database it replaces): normalised, its working
+    // lists filled from the stored lists, the views rebuilt on the transponder page, the history started anew.
+    void replaceMain(core::ChannelDatabase& loaded, LoadedFile file);
+    // The update database becomes `loaded`, normalised, with its working lists showing the main twins.
+    void replaceUpdate(core::ChannelDatabase& loaded, LoadedFile file);
+    // The source of a model conversion: the update database becomes `loaded` as read, without lists; an update
+    // file shown before is gone from sight.
+    void replaceUpdateUnshown(core::ChannelDatabase& loaded);
+    // The update database is normalised as a load does (the conversion's source, before it is converted).
+    void normaliseUpdate() { m_update.normalise(); }
+    // The update database stays, out of sight: no file, no lists.
+    void hideUpdate();
+    // A save closed the loaded file.
+    void mainFileClosed() { m_mainFile.open = false; }
+
+    // Runs `op` on the main database and its working lists as one step of the history. `op` returns how it moved
+    // the slots, or nullopt when it refused or failed: everything is then put back as it was. A step that changed
+    // nothing is not recorded. Returns whether `op` succeeded; an exception thrown by `op` goes to the failure
+    // report.
+    bool runStep(const StepOptions& options, const std::function<std::optional<core::TableChange>(Workspace&)>& op);
+    // runStep for an editing operation: `edit` reports its outcome in `result`, and a refusal there leaves no
+    // trace. Returns whether the edit went through.
+    bool runEdit(const StepOptions& options, edit::EditResult& result,
+                 const std::function<edit::EditResult(Workspace&)>& edit);
+
+    // The view model as the user moves through it (selection, page, filter, options): reported as a Selection,
+    // unless the view that asked for it shows it already (`report` false).
+    void changeView(const std::function<void(views::ViewModel&)>& change, bool report = true);
+    // Rebuilds every view of the main database from the data (Fill_All), keeping the arranged favourites; the
+    // twins of the update lists and the dependent state follow.
+    void rebuildViews();
+    // The window's wait notice, shown by the long view operations.
+    void setWaitNotice(std::function<void(const std::string&, bool)> notice);
+    // Where a step that failed with an exception is reported ("Undo text: what").
+    void setFailureReport(std::function<void(const std::string&)> report) { m_failureReport = std::move(report); }
+
+    // The main database as a save writes it: the stored lists rebuilt from the working lists.
+    core::ChannelDatabase databaseToSave() const;
+
+private:
+    class RecordedStep;
+
+    void notify(const SessionChange& change);
+    void notifyAll(const std::vector<SessionChange>& changes);
+    // After a data change: the views and the twins of the update lists follow.
+    void dataChanged();
+    void applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view);
+
+    const MessageTable& m_messages;
+    core::ChannelDatabase m_main;
+    core::ChannelDatabase m_update;
+    // Steps copy the main database into this spare before they run (a copy into the same storage, so no megabyte
+    // is allocated per step).
+    core::ChannelDatabase m_before;
+    favourites::FavouriteWorkingLists m_favourites;
+    favourites::FavouriteWorkingLists m_favouritesBefore;
+    favourites::FavouriteWorkingLists m_updateFavourites;
+    views::ViewModel m_views{m_main};
+    LoadedFile m_mainFile;
+    LoadedFile m_updateFile;
+    bool m_loaded = false;
+    UndoStack m_history;
+    std::vector<SessionObserver*> m_observers;
+    DocumentDependent* m_dependent = nullptr;
+    std::function<void(const std::string&)> m_failureReport;
+};
+
+} // namespace orbedit::app
