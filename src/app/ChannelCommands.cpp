@@ -124,7 +124,8 @@ bool ChannelCommands::BtnApplyChanClick() {
         }
     };
     const bool done = m_session.document().runEdit(
-        options, result, [&](Workspace& w) { return edit::ChannelEditor::apply(w.main, w.favourites, m_panel); });
+        options, result, [&](Workspace& w) { return edit::ChannelEditor::apply(w.main, w.favourites, m_panel); },
+        EditScope::Service);
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }
@@ -154,13 +155,16 @@ bool ChannelCommands::remove() {
     StepOptions options;
     options.text = "Delete channel";
     options.afterRebuild = [](views::ViewModel& v) { v.selectChannel(-1); };
-    const bool done = m_session.document().runEdit(options, result, [&](Workspace& w) {
-        edit::EditResult r = edit::ChannelEditor::deleteChannel(w.main, slot);
-        if (r.ok()) {
-            r.applyTo(w.favourites);
-        }
-        return r;
-    });
+    const bool done = m_session.document().runEdit(
+        options, result,
+        [&](Workspace& w) {
+            edit::EditResult r = edit::ChannelEditor::deleteChannel(w.main, slot);
+            if (r.ok()) {
+                r.applyTo(w.favourites);
+            }
+            return r;
+        },
+        EditScope::Deletion);
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }

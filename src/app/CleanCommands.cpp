@@ -48,8 +48,7 @@ bool CleanCommands::BtnStartCleanClick() {
         message(m_messages.text("v_004"), "Warning", MessageKind::Warning);
         return false;
     }
-    if (m_options.needsWarning() &&
-        !m_ui.askYesNo(m_messages.text("v_007"), "Warning", MessageKind::Warning)) {
+    if (m_options.needsWarning() && !m_ui.askYesNo(m_messages.text("v_007"), "Warning", MessageKind::Warning)) {
         return false;
     }
     if (!run(m_options)) {
@@ -117,7 +116,7 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
     edit::CleanResult result;
     StepOptions step;
     step.text = "Clean-up";
-    const bool ok = m_document.runStep(step, [&](Workspace& w) -> std::optional<core::TableChange> {
+    const bool ok = m_document.runStep(step, [&](Workspace& w) -> std::optional<StepReport> {
         // The step keeps the state before the run and puts it back when the run fails.
         result = edit::CleanUp::run(
             w.main, options, [this](int s, int n) { reportProgress(s, n); }, edit::CleanUp::Restore::ByCaller);
@@ -125,7 +124,7 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
             return std::nullopt;
         }
         result.applyTo(w.favourites);
-        return result.change;
+        return StepReport::whole(result.change);
     });
     m_ui.displayInfo(std::string(), false);
     if (m_progress) {
@@ -156,8 +155,8 @@ bool CleanCommands::BtnSaveCleanClick() {
         const std::string reason(core::AtomicFile::reason(written));
         status("Erreur de création de fichier.");
         message("Le journal n'a pas pu être écrit dans " + file.string() + " (" + reason +
-                              ").\r\nThe log file could not be written to " + file.string() + " (" + reason + ").",
-                          "Erreur", MessageKind::Error);
+                    ").\r\nThe log file could not be written to " + file.string() + " (" + reason + ").",
+                "Erreur", MessageKind::Error);
         return false;
     }
     status(file.string());

@@ -85,10 +85,10 @@ bool ConvertCommands::BtnApplyConvertClick() {
         }
     };
     const core::ReceiverModel to = m_target;
-    const bool ok = m_document.runStep(step, [to](Workspace& w) -> std::optional<core::TableChange> {
+    const bool ok = m_document.runStep(step, [to](Workspace& w) -> std::optional<StepReport> {
         core::ModelConversion::convertInto(w.main, w.update, to);
         w.favourites.fill(w.main);
-        return core::TableChange{};
+        return StepReport::whole();
     });
 
     // The source stays in the update database, out of sight.

@@ -6,7 +6,10 @@
 #include "edit/EditResult.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <limits>
 
 namespace orbedit::app {
 
@@ -31,9 +34,7 @@ public:
         m_viewAfter = other->m_viewAfter;
         return true;
     }
-    std::size_t memoryCost() const override {
-        return UndoCommand::memoryCost() + m_delta.memoryCost() + sizeof(*this);
-    }
+    std::size_t memoryCost() const override { return UndoCommand::memoryCost() + m_delta.memoryCost() + sizeof(*this); }
 
 private:
     Document& m_document;
@@ -43,7 +44,8 @@ private:
     views::ViewState m_viewAfter;
 };
 
-Document::Document(const MessageTable& messages) : m_messages(messages) {
+Document::Document(const MessageTable& messages)
+    : m_messages(messages), m_checkHistory(std::getenv("ORBEDIT_CHECK_HISTORY") != nullptr) {
     m_updateFavourites.setUpdateRole(true);
     m_views.setFavouriteMarks([this] { return m_favourites.marksBySlot(m_main.serviceCapacity()); });
     m_history.setChangedHandler([this] { notify(SessionChange::of(SessionChange::Kind::History)); });
@@ -125,6 +127,8 @@ void Document::replaceMain(core::ChannelDatabase& loaded, LoadedFile file) {
     if (m_dependent != nullptr) {
         m_dependent->mainDataChanged();
     }
+    m_committed = m_main;
+    m_committedFavourites = m_favourites;
     m_history.clear();
     notify(SessionChange::of(SessionChange::Kind::Reload));
 }
@@ -158,33 +162,32 @@ core::ChannelDatabase Document::databaseToSave() const {
     return out;
 }
 
-bool Document::runStep(const StepOptions& options,
-                       const std::function<std::optional<core::TableChange>(Workspace&)>& op) {
-    // The state before the step, copied into storage that is already there.
-    m_before = m_main;
-    m_favouritesBefore = m_favourites;
+bool Document::runStep(const StepOptions& options, const std::function<std::optional<StepReport>(Workspace&)>& op) {
     const views::ViewState viewBefore = m_views.state();
     Workspace workspace{m_main, m_favourites, m_update};
-    std::optional<core::TableChange> change;
+    std::optional<StepReport> report;
     std::string failure;
     try {
-        change = op(workspace);
+        report = op(workspace);
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    if (!change) {
-        // All or nothing: a refused or failed step leaves no trace.
-        m_main = m_before;
-        m_favourites = m_favouritesBefore;
+    if (!report) {
+        // All or nothing: a refused or failed step leaves no trace. What it may have touched is not known, so the
+        // whole committed state comes back (refusals are rare, and mostly come before anything was written).
+        m_main = m_committed;
+        m_favourites = m_committedFavourites;
         if (!failure.empty() && m_failureReport) {
             m_failureReport(options.text + ": " + failure);
         }
         return false;
     }
-    DocumentDelta delta = DocumentDelta::record(m_before, m_main, *change, m_favouritesBefore, m_favourites);
+    DocumentDelta delta = DocumentDelta::recordStep(m_committed, m_main, *report, m_committedFavourites, m_favourites);
     if (delta.empty()) {
         return true;
     }
+    delta.copyTouched(m_main, m_favourites, m_committed, m_committedFavourites);
+    checkHistory(options.text);
     if (delta.touchesDatabase()) {
         dataChanged();
         m_views.restore(viewBefore);
@@ -203,19 +206,76 @@ bool Document::runStep(const StepOptions& options,
 }
 
 bool Document::runEdit(const StepOptions& options, edit::EditResult& result,
-                       const std::function<edit::EditResult(Workspace&)>& edit) {
-    const bool ran = runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
+                       const std::function<edit::EditResult(Workspace&)>& edit, EditScope scope) {
+    const bool ran = runStep(options, [&](Workspace& w) -> std::optional<StepReport> {
         result = edit(w);
         if (!result.ok()) {
             return std::nullopt;
         }
-        return result.change;
+        switch (scope) {
+        case EditScope::Record:
+            // A satellite lives in the config block and a transponder in its table: both are compared whole.
+            return StepReport::moving(result.change, 0);
+        case EditScope::Service: {
+            StepReport r = StepReport::moving(result.change);
+            r.withServices(result.slot, result.slot);
+            if (result.renumberedFrom >= 0) {
+                r.withServices(std::min(result.slot, result.renumberedFrom), std::numeric_limits<int>::max());
+            }
+            return r;
+        }
+        case EditScope::Deletion: {
+            StepReport r = StepReport::moving(result.change);
+            r.deletedSatellite = result.deletedSatellite;
+            if (result.renumberedFrom >= 0) {
+                r.withServices(result.renumberedFrom, std::numeric_limits<int>::max());
+            }
+            return r;
+        }
+        }
+        return StepReport::whole(result.change);
     });
     return ran && result.ok();
 }
 
+void Document::checkHistory(const std::string& step) const {
+    if (m_checkHistory && !historyMatchesData()) {
+        std::fprintf(stderr, "orbedit: the step \"%s\" changed more than it reported\n", step.c_str());
+        std::abort();
+    }
+}
+
+bool Document::historyMatchesData() const {
+    // The slots beyond the counts hold no data: steps look at the tables up to their counts.
+    const auto same = [](const core::ChannelDatabase& a, const core::ChannelDatabase& b) {
+        return a.model() == b.model() && a.serviceCount() == b.serviceCount() &&
+               a.transponderCount() == b.transponderCount() && a.satelliteCount() == b.satelliteCount() &&
+               std::ranges::equal(a.configOf().bytes(), b.configOf().bytes()) &&
+               std::ranges::equal(a.serviceTable().first(a.serviceCount()), b.serviceTable().first(b.serviceCount())) &&
+               std::ranges::equal(a.transponderTable().first(a.transponderCount()),
+                                  b.transponderTable().first(b.transponderCount()));
+    };
+    if (!same(m_main, m_committed)) {
+        return false;
+    }
+    for (int k = 0; k <= favourites::FavouriteWorkingLists::kBin; ++k) {
+        if (m_favourites.grid(k).rows() != m_committedFavourites.grid(k).rows()) {
+            return false;
+        }
+    }
+    for (int k = 0; k < favourites::FavouriteWorkingLists::kListCount; ++k) {
+        if (m_favourites.title(k) != m_committedFavourites.title(k) ||
+            m_favourites.titleShown(k) != m_committedFavourites.titleShown(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Document::applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view) {
     forward ? delta.redo(m_main, m_favourites) : delta.undo(m_main, m_favourites);
+    delta.copyTouched(m_main, m_favourites, m_committed, m_committedFavourites);
+    checkHistory(forward ? "redo" : "undo");
     if (delta.touchesDatabase()) {
         dataChanged();
         m_views.restore(view);

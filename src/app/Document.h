@@ -2,6 +2,7 @@
 
 #include "app/MessageTable.h"
 #include "app/SessionChange.h"
+#include "app/StepReport.h"
 #include "app/UndoStack.h"
 #include "core/ChannelDatabase.h"
 #include "core/SlotMap.h"
@@ -47,6 +48,10 @@ struct Workspace {
     favourites::FavouriteWorkingLists& favourites;
     const core::ChannelDatabase& update;
 };
+
+// What an editing operation wrote, for the history to look at: a satellite or transponder record, a service
+// (with the favourites rows that show it), or deletions (the slots that moved, every grid).
+enum class EditScope { Record, Service, Deletion };
 
 // How a step leaves the views.
 struct StepOptions {
@@ -115,15 +120,15 @@ public:
     // A save closed the loaded file.
     void mainFileClosed() { m_mainFile.open = false; }
 
-    // Runs `op` on the main database and its working lists as one step of the history. `op` returns how it moved
-    // the slots, or nullopt when it refused or failed: everything is then put back as it was. A step that changed
-    // nothing is not recorded. Returns whether `op` succeeded; an exception thrown by `op` goes to the failure
-    // report.
-    bool runStep(const StepOptions& options, const std::function<std::optional<core::TableChange>(Workspace&)>& op);
+    // Runs `op` on the main database and its working lists as one step of the history. `op` reports what it
+    // changed (the history records just that), or nullopt when it refused or failed: everything is then put back
+    // as it was. A step that changed nothing is not recorded. Returns whether `op` succeeded; an exception thrown
+    // by `op` goes to the failure report.
+    bool runStep(const StepOptions& options, const std::function<std::optional<StepReport>(Workspace&)>& op);
     // runStep for an editing operation: `edit` reports its outcome in `result`, and a refusal there leaves no
-    // trace. Returns whether the edit went through.
+    // trace. `scope` says what kind of record the edit writes. Returns whether the edit went through.
     bool runEdit(const StepOptions& options, edit::EditResult& result,
-                 const std::function<edit::EditResult(Workspace&)>& edit);
+                 const std::function<edit::EditResult(Workspace&)>& edit, EditScope scope);
 
     // The view model as the user moves through it (selection, page, filter, options): reported as a Selection,
     // unless the view that asked for it shows it already (`report` false).
@@ -139,6 +144,10 @@ public:
     // The main database as a save writes it: the stored lists rebuilt from the working lists.
     core::ChannelDatabase databaseToSave() const;
 
+    // The state the history holds for the present is the state on screen: every step reported all it changed.
+    // A check for the tests.
+    bool historyMatchesData() const;
+
 private:
     class RecordedStep;
 
@@ -147,15 +156,17 @@ private:
     // After a data change: the views and the twins of the update lists follow.
     void dataChanged();
     void applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view);
+    void checkHistory(const std::string& step) const;
 
     const MessageTable& m_messages;
     core::ChannelDatabase m_main;
     core::ChannelDatabase m_update;
-    // Steps copy the main database into this spare before they run (a copy into the same storage, so no megabyte
-    // is allocated per step).
-    core::ChannelDatabase m_before;
     favourites::FavouriteWorkingLists m_favourites;
-    favourites::FavouriteWorkingLists m_favouritesBefore;
+    // The main database and its working lists as the last step left them: a step is recorded by comparing the
+    // live data with this copy where the step reports changes, and the copy then takes those changes. Kept in
+    // step by loads, steps, undo and redo; it costs one database (about 1.2 MB for model 1).
+    core::ChannelDatabase m_committed;
+    favourites::FavouriteWorkingLists m_committedFavourites;
     favourites::FavouriteWorkingLists m_updateFavourites;
     views::ViewModel m_views{m_main};
     LoadedFile m_mainFile;
@@ -165,6 +176,9 @@ private:
     std::vector<SessionObserver*> m_observers;
     DocumentDependent* m_dependent = nullptr;
     std::function<void(const std::string&)> m_failureReport;
+    // Set by ORBEDIT_CHECK_HISTORY (the tests set it): every step, undo and redo is checked to have reported all
+    // it changed, and the program stops when one did not.
+    bool m_checkHistory = false;
 };
 
 } // namespace orbedit::app

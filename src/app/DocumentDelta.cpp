@@ -1,6 +1,7 @@
 #include "app/DocumentDelta.h"
 
 #include "core/ConfigBlock.h"
+#include "core/FavouriteList.h"
 
 #include <algorithm>
 
@@ -8,18 +9,39 @@ namespace orbedit::app {
 
 namespace {
 
-constexpr std::size_t kServiceIndexOffset = 0;
-constexpr std::size_t kServiceTransponderOffset = 126;
-
-std::vector<std::uint8_t> configBytes(const core::ChannelDatabase& db) {
-    const auto b = db.configOf().bytes();
-    return {b.begin(), b.end()};
-}
-
 core::TransponderRecord transponderFiller() {
     core::TransponderRecord r;
     r.bytes.fill(0xFF);
     return r;
+}
+
+// The regions of the config block that change independently: everything before the stored lists (the
+// satellites among it), each stored list, and everything after them.
+std::vector<std::pair<std::size_t, std::size_t>> configRegions(const core::ChannelDatabase& db) {
+    const std::size_t size = db.configOf().size();
+    const std::size_t list = core::FavouriteList::byteSize(core::favouriteCapacity(db.model()));
+    std::vector<std::pair<std::size_t, std::size_t>> regions;
+    std::size_t at = core::ConfigBlock::kFavouritesOffset;
+    regions.emplace_back(0, at);
+    for (int k = 0; k < core::kFavouriteListCount && at + list <= size; ++k, at += list) {
+        regions.emplace_back(at, list);
+    }
+    regions.emplace_back(at, size - at);
+    return regions;
+}
+
+// The first slot a map moves or removes, or -1 when it moves none.
+int firstMoved(const core::SlotMap& map) {
+    for (int o = 0; o < map.size(); ++o) {
+        if (map(o) != o) {
+            return o;
+        }
+    }
+    return -1;
+}
+
+std::size_t rowCost(const favourites::FavouriteRow& r) {
+    return r.name.capacity() > 15 ? r.name.capacity() : 0;
 }
 
 } // namespace
@@ -43,7 +65,7 @@ void DocumentDelta::setTitles(favourites::FavouriteWorkingLists& f, const Titles
 std::vector<DerivedField> DocumentDelta::serviceFields() const {
     // A moved service keeps the distance between its number and its slot (services are numbered by slot), and
     // its transponder reference follows the transponder table's compaction.
-    DerivedField index{kServiceIndexOffset,
+    DerivedField index{core::ServiceRecord::kIndexOffset,
                        [](std::uint16_t b, int o, int n) { return static_cast<std::uint16_t>(b - o + n); },
                        [](std::uint16_t a, int o, int n) { return static_cast<std::uint16_t>(a - n + o); }};
     if (m_transponderMap.empty()) {
@@ -56,7 +78,7 @@ std::vector<DerivedField> DocumentDelta::serviceFields() const {
             (*inverse)[static_cast<std::size_t>((*map)[t])] = static_cast<int>(t);
         }
     }
-    DerivedField transponder{kServiceTransponderOffset,
+    DerivedField transponder{core::ServiceRecord::kTransponderOffset,
                              [map](std::uint16_t b, int, int) -> std::uint16_t {
                                  if (b >= map->size()) {
                                      return b;
@@ -74,37 +96,179 @@ std::vector<DerivedField> DocumentDelta::serviceFields() const {
     return {index, transponder};
 }
 
-DocumentDelta DocumentDelta::record(const core::ChannelDatabase& before, const core::ChannelDatabase& after,
-                                    const core::TableChange& change, const favourites::FavouriteWorkingLists& favBefore,
-                                    const favourites::FavouriteWorkingLists& favAfter) {
+int DocumentDelta::newSlotOf(int oldSlot) const {
+    if (!m_serviceMap.empty()) {
+        return oldSlot < static_cast<int>(m_serviceMap.size()) ? m_serviceMap[static_cast<std::size_t>(oldSlot)]
+                                                               : oldSlot;
+    }
+    if (oldSlot >= m_servicesBefore) {
+        return oldSlot;
+    }
+    const auto it = std::lower_bound(m_removedServices.begin(), m_removedServices.end(), oldSlot);
+    if (it != m_removedServices.end() && *it == oldSlot) {
+        return core::SlotMap::kRemoved;
+    }
+    return oldSlot - static_cast<int>(it - m_removedServices.begin());
+}
+
+int DocumentDelta::oldSlotOf(int newSlot) const {
+    if (!m_serviceMap.empty()) {
+        const auto it = std::find(m_serviceMap.begin(), m_serviceMap.end(), newSlot);
+        return it != m_serviceMap.end() ? static_cast<int>(it - m_serviceMap.begin()) : newSlot;
+    }
+    const int removed = static_cast<int>(m_removedServices.size());
+    if (newSlot >= m_servicesBefore - removed) {
+        return newSlot;
+    }
+    // The smallest old slot with `newSlot` survivors below it: the removals at or below it push it up.
+    int lo = newSlot;
+    int hi = newSlot + removed;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const int below = static_cast<int>(std::upper_bound(m_removedServices.begin(), m_removedServices.end(), mid) -
+                                           m_removedServices.begin());
+        if (mid - below < newSlot) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+std::optional<DocumentDelta::Row> DocumentDelta::mapRow(const Row& row) const {
+    if (!row.namesMainService()) {
+        return row;
+    }
+    Row r = row;
+    if (!m_removedServices.empty() || !m_serviceMap.empty()) {
+        const int n = newSlotOf(r.slot);
+        if (n == core::SlotMap::kRemoved) {
+            return std::nullopt;
+        }
+        r.slot = n;
+    }
+    if (m_deletedSatellite >= 0) {
+        if (r.satellite == m_deletedSatellite) {
+            return std::nullopt;
+        }
+        if (r.satellite > m_deletedSatellite) {
+            --r.satellite;
+        }
+    }
+    return r;
+}
+
+DocumentDelta::Row DocumentDelta::unmapRow(const Row& row) const {
+    if (!row.namesMainService()) {
+        return row;
+    }
+    Row r = row;
+    if (!m_removedServices.empty() || !m_serviceMap.empty()) {
+        r.slot = oldSlotOf(r.slot);
+    }
+    if (m_deletedSatellite >= 0 && r.satellite >= m_deletedSatellite) {
+        ++r.satellite;
+    }
+    return r;
+}
+
+DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, const core::ChannelDatabase& after,
+                                        const StepReport& report, const favourites::FavouriteWorkingLists& favBefore,
+                                        const favourites::FavouriteWorkingLists& favAfter) {
     DocumentDelta d;
-    if (before.model() != after.model()) {
+    const bool modelSwitch = before.model() != after.model();
+    if (modelSwitch) {
         d.m_wholeBefore = std::make_shared<const core::ChannelDatabase>(before);
         d.m_wholeAfter = std::make_shared<const core::ChannelDatabase>(after);
         d.m_databaseChanged = true;
     } else {
-        d.m_transponderMap = change.transponders;
-        const bool tp =
-            d.m_transponders.record(before.transponderTable(), before.transponderCount(), after.transponderTable(),
-                                    after.transponderCount(), change.transponders, {});
+        const core::TableChange& moved = report.moved;
+        const int tb = before.transponderCount();
+        const int ta = after.transponderCount();
+        d.m_transponderMap = moved.transponders;
+        const bool tp = d.m_transponders.record(before.transponderTable(), tb, after.transponderTable(), ta,
+                                                moved.transponders, {}, 0, std::max(tb, ta));
         if (!tp) {
             d.m_transponderMap = core::SlotMap();
         }
-        const bool sv = d.m_services.record(before.serviceTable(), before.serviceCount(), after.serviceTable(),
-                                            after.serviceCount(), change.services, d.serviceFields());
-        d.m_config = Splice<std::uint8_t>::between(configBytes(before), configBytes(after));
+
+        // The window of the service table the step may have changed.
+        const int cb = before.serviceCount();
+        const int ca = after.serviceCount();
+        const int top = std::max(cb, ca);
+        const int moves = firstMoved(moved.services);
+        int first = report.firstService;
+        int end = report.lastService >= top ? top : report.lastService + 1;
+        bool services = report.touchesServices();
+        if (!moved.transponders.empty()) {
+            // Every service's transponder reference follows the transponder table.
+            first = 0;
+            end = top;
+            services = true;
+        } else if (moves >= 0 || cb != ca) {
+            first = std::min(services ? first : top, moves >= 0 ? moves : std::min(cb, ca));
+            end = top;
+            services = true;
+        }
+        bool sv = false;
+        if (services) {
+            sv = d.m_services.record(before.serviceTable(), cb, after.serviceTable(), ca, moved.services,
+                                     d.serviceFields(), std::clamp(first, 0, top), std::clamp(end, 0, top));
+        }
+        if (moves >= 0) {
+            d.m_servicesBefore = moved.services.size();
+            const std::vector<int>& map = moved.services.newSlotOf();
+            int next = 0;
+            bool plain = true;
+            for (int o = 0; o < moved.services.size() && plain; ++o) {
+                if (map[static_cast<std::size_t>(o)] == core::SlotMap::kRemoved) {
+                    d.m_removedServices.push_back(o);
+                } else {
+                    plain = map[static_cast<std::size_t>(o)] == next++;
+                }
+            }
+            if (!plain) {
+                d.m_removedServices.clear();
+                d.m_serviceMap = map;
+            }
+        }
+
+        const auto b = before.configOf().bytes();
+        const auto a = after.configOf().bytes();
+        for (const auto& [at, size] : configRegions(before)) {
+            auto s = Splice<std::uint8_t>::between(b.subspan(at, size), a.subspan(at, size));
+            if (!s.empty()) {
+                s.position += static_cast<int>(at);
+                d.m_config.push_back(std::move(s));
+            }
+        }
         d.m_databaseChanged = tp || sv || !d.m_config.empty() || before.satelliteCount() != after.satelliteCount();
     }
+
+    d.m_deletedSatellite = report.deletedSatellite;
+    const bool renumbered = !d.m_removedServices.empty() || !d.m_serviceMap.empty() || d.m_deletedSatellite >= 0;
     for (int k = 0; k < kGrids; ++k) {
-        auto s = Splice<favourites::FavouriteRow>::between(favBefore.grid(k).rows(), favAfter.grid(k).rows());
-        if (!s.empty()) {
-            d.m_grids[static_cast<std::size_t>(k)] = std::move(s);
+        if (!modelSwitch && (report.grids & (1u << k)) == 0) {
+            continue;
         }
+        const Rows& rb = favBefore.grid(k).rows();
+        const Rows& ra = favAfter.grid(k).rows();
+        if (rb == ra) {
+            continue;
+        }
+        GridDelta g;
+        if (!renumbered || modelSwitch ||
+            !g.mapped.record(
+                rb, ra, [&d](const Row& r) { return d.mapRow(r); }, [&d](const Row& r) { return d.unmapRow(r); })) {
+            g.plain = Splice<Row>::between(rb, ra);
+        }
+        d.m_grids.emplace_back(k, std::move(g));
     }
     Titles tb = titlesOf(favBefore);
     Titles ta = titlesOf(favAfter);
     if (!(tb == ta)) {
-        d.m_titles.emplace(std::move(tb), std::move(ta));
+        d.m_titles = std::make_unique<std::pair<Titles, Titles>>(std::move(tb), std::move(ta));
     }
     return d;
 }
@@ -114,7 +278,7 @@ bool DocumentDelta::touchesDatabase() const {
 }
 
 bool DocumentDelta::touchesFavourites() const {
-    return m_titles.has_value() || std::any_of(m_grids.begin(), m_grids.end(), [](const auto& g) { return g; });
+    return m_titles != nullptr || !m_grids.empty();
 }
 
 void DocumentDelta::apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites,
@@ -122,25 +286,32 @@ void DocumentDelta::apply(core::ChannelDatabase& db, favourites::FavouriteWorkin
     if (m_wholeBefore) {
         db = forward ? *m_wholeAfter : *m_wholeBefore;
     } else if (m_databaseChanged) {
-        int count = db.transponderCount();
-        forward ? m_transponders.redo(db.transponderTable(), count, transponderFiller(), {})
-                : m_transponders.undo(db.transponderTable(), count, transponderFiller(), {});
-        db.setTransponderCount(static_cast<std::uint16_t>(count));
-        count = db.serviceCount();
-        const auto fields = serviceFields();
-        forward ? m_services.redo(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields)
-                : m_services.undo(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields);
-        db.setServiceCount(static_cast<std::uint16_t>(count));
-        if (!m_config.empty()) {
-            std::vector<std::uint8_t> bytes = configBytes(db);
-            forward ? m_config.redo(bytes) : m_config.undo(bytes);
-            std::copy(bytes.begin(), bytes.end(), db.config().bytes().begin());
+        if (!m_transponders.empty()) {
+            int count = db.transponderCount();
+            forward ? m_transponders.redo(db.transponderTable(), count, transponderFiller(), {})
+                    : m_transponders.undo(db.transponderTable(), count, transponderFiller(), {});
+            db.setTransponderCount(static_cast<std::uint16_t>(count));
+        }
+        if (!m_services.empty()) {
+            int count = db.serviceCount();
+            const auto fields = serviceFields();
+            forward ? m_services.redo(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields)
+                    : m_services.undo(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields);
+            db.setServiceCount(static_cast<std::uint16_t>(count));
+        }
+        for (const Splice<std::uint8_t>& s : m_config) {
+            forward ? s.redoIn(db.config().bytes()) : s.undoIn(db.config().bytes());
         }
         db.countSatellites();
     }
-    for (int k = 0; k < kGrids; ++k) {
-        if (const auto& s = m_grids[static_cast<std::size_t>(k)]) {
-            forward ? s->redo(favourites.grid(k).rows()) : s->undo(favourites.grid(k).rows());
+    for (const auto& [k, g] : m_grids) {
+        Rows& rows = favourites.grid(k).rows();
+        if (g.plain) {
+            forward ? g.plain->redo(rows) : g.plain->undo(rows);
+        } else if (forward) {
+            g.mapped.redo(rows, [this](const Row& r) { return mapRow(r); });
+        } else {
+            g.mapped.undo(rows, [this](const Row& r) { return unmapRow(r); });
         }
     }
     if (m_titles) {
@@ -154,6 +325,41 @@ void DocumentDelta::undo(core::ChannelDatabase& db, favourites::FavouriteWorking
 
 void DocumentDelta::redo(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites) const {
     apply(db, favourites, true);
+}
+
+void DocumentDelta::copyTouched(const core::ChannelDatabase& from, const favourites::FavouriteWorkingLists& favFrom,
+                                core::ChannelDatabase& to, favourites::FavouriteWorkingLists& favTo) const {
+    if (m_wholeBefore) {
+        to = from;
+        favTo = favFrom;
+        return;
+    }
+    if (m_databaseChanged) {
+        if (!m_transponders.empty()) {
+            std::copy(from.transponderTable().begin() + m_transponders.first(),
+                      from.transponderTable().begin() + m_transponders.end(),
+                      to.transponderTable().begin() + m_transponders.first());
+            to.setTransponderCount(from.transponderCount());
+        }
+        if (!m_services.empty()) {
+            std::copy(from.serviceTable().begin() + m_services.first(), from.serviceTable().begin() + m_services.end(),
+                      to.serviceTable().begin() + m_services.first());
+            to.setServiceCount(from.serviceCount());
+        }
+        for (const Splice<std::uint8_t>& s : m_config) {
+            const std::size_t at = static_cast<std::size_t>(s.position);
+            const std::size_t n = s.inserted.size();
+            std::copy(from.configOf().bytes().begin() + at, from.configOf().bytes().begin() + at + n,
+                      to.config().bytes().begin() + at);
+        }
+        to.countSatellites();
+    }
+    for (const auto& [k, g] : m_grids) {
+        favTo.grid(k).rows() = favFrom.grid(k).rows();
+    }
+    if (m_titles) {
+        setTitles(favTo, titlesOf(favFrom));
+    }
 }
 
 std::vector<SessionChange> DocumentDelta::changes() const {
@@ -172,18 +378,22 @@ std::vector<SessionChange> DocumentDelta::changes() const {
         }
         const int satBegin = static_cast<int>(core::ConfigBlock::kSatellitesOffset);
         const int satEnd = satBegin + core::kSatelliteSlots * static_cast<int>(core::SatelliteRecord::kSize);
-        const int pos = m_config.position;
-        const int end = pos + static_cast<int>(std::max(m_config.removed.size(), m_config.inserted.size()));
-        if (!m_config.empty() && pos < satEnd && end > satBegin) {
+        int first = satEnd;
+        int last = satBegin - 1;
+        for (const Splice<std::uint8_t>& s : m_config) {
+            const int end = s.position + static_cast<int>(s.inserted.size());
+            if (s.position < satEnd && end > satBegin) {
+                first = std::min(first, std::max(s.position, satBegin));
+                last = std::max(last, std::min(end, satEnd) - 1);
+            }
+        }
+        if (last >= first) {
             const int size = static_cast<int>(core::SatelliteRecord::kSize);
-            out.push_back(SessionChange::range(Kind::Satellites, (std::max(pos, satBegin) - satBegin) / size,
-                                               (std::min(end, satEnd) - 1 - satBegin) / size));
+            out.push_back(SessionChange::range(Kind::Satellites, (first - satBegin) / size, (last - satBegin) / size));
         }
     }
-    for (int k = 0; k < kGrids; ++k) {
-        if (m_grids[static_cast<std::size_t>(k)]) {
-            out.push_back(SessionChange::favouriteList(SessionChange::Database::Main, k));
-        }
+    for (const auto& [k, g] : m_grids) {
+        out.push_back(SessionChange::favouriteList(SessionChange::Database::Main, k));
     }
     if (m_titles) {
         out.push_back(SessionChange::of(Kind::Titles));
@@ -194,7 +404,10 @@ std::vector<SessionChange> DocumentDelta::changes() const {
 std::size_t DocumentDelta::memoryCost() const {
     std::size_t n = sizeof(*this) + m_services.memoryCost() + m_transponders.memoryCost();
     n += m_transponderMap.newSlotOf().capacity() * sizeof(int);
-    n += m_config.removed.capacity() + m_config.inserted.capacity();
+    n += (m_removedServices.capacity() + m_serviceMap.capacity()) * sizeof(int);
+    for (const Splice<std::uint8_t>& s : m_config) {
+        n += sizeof(s) + s.removed.capacity() + s.inserted.capacity();
+    }
     if (m_wholeBefore) {
         const auto whole = [](const core::ChannelDatabase& db) {
             return sizeof(db) + db.configOf().size() + db.transponderTable().size_bytes() +
@@ -202,14 +415,17 @@ std::size_t DocumentDelta::memoryCost() const {
         };
         n += whole(*m_wholeBefore) + whole(*m_wholeAfter);
     }
-    for (const auto& g : m_grids) {
-        if (g) {
-            for (const auto* rows : {&g->removed, &g->inserted}) {
-                n += rows->capacity() * sizeof(favourites::FavouriteRow);
+    for (const auto& [k, g] : m_grids) {
+        n += sizeof(k) + sizeof(g);
+        if (g.plain) {
+            for (const auto* rows : {&g.plain->removed, &g.plain->inserted}) {
+                n += rows->capacity() * sizeof(Row);
                 for (const auto& r : *rows) {
-                    n += r.name.capacity() > 15 ? r.name.capacity() : 0;
+                    n += rowCost(r);
                 }
             }
+        } else {
+            n += g.mapped.memoryCost(rowCost);
         }
     }
     if (m_titles) {
@@ -222,27 +438,48 @@ bool DocumentDelta::mergeFavourites(const DocumentDelta& next, const favourites:
     if (touchesDatabase() || next.touchesDatabase()) {
         return false;
     }
+    const auto plainOnly = [](const DocumentDelta& d) {
+        return std::all_of(d.m_grids.begin(), d.m_grids.end(), [](const auto& g) { return g.second.plain; });
+    };
+    if (!plainOnly(*this) || !plainOnly(next)) {
+        return false;
+    }
+    const auto find = [](const DocumentDelta& d, int k) -> const GridDelta* {
+        for (const auto& [grid, g] : d.m_grids) {
+            if (grid == k) {
+                return &g;
+            }
+        }
+        return nullptr;
+    };
+    std::vector<std::pair<int, GridDelta>> merged;
     for (int k = 0; k < kGrids; ++k) {
-        const auto& mine = m_grids[static_cast<std::size_t>(k)];
-        const auto& theirs = next.m_grids[static_cast<std::size_t>(k)];
-        if (!mine && !theirs) {
+        const GridDelta* mine = find(*this, k);
+        const GridDelta* theirs = find(next, k);
+        if (mine == nullptr && theirs == nullptr) {
             continue;
         }
+        // The rows before both steps, from the rows after both.
         Rows rows = current.grid(k).rows();
-        if (theirs) {
-            theirs->undo(rows);
+        if (theirs != nullptr) {
+            theirs->plain->undo(rows);
         }
-        if (mine) {
-            mine->undo(rows);
+        if (mine != nullptr) {
+            mine->plain->undo(rows);
         }
-        auto s = Splice<favourites::FavouriteRow>::between(rows, current.grid(k).rows());
-        m_grids[static_cast<std::size_t>(k)] = s.empty() ? std::nullopt : std::optional(std::move(s));
+        auto s = Splice<Row>::between(rows, current.grid(k).rows());
+        if (!s.empty()) {
+            GridDelta g;
+            g.plain = std::move(s);
+            merged.emplace_back(k, std::move(g));
+        }
     }
+    m_grids = std::move(merged);
     if (next.m_titles) {
         if (m_titles) {
             m_titles->second = next.m_titles->second;
         } else {
-            m_titles = next.m_titles;
+            m_titles = std::make_unique<std::pair<Titles, Titles>>(*next.m_titles);
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SessionChange.h"
+#include "app/StepReport.h"
 #include "app/TableDelta.h"
 #include "core/ChannelDatabase.h"
 #include "core/SlotMap.h"
@@ -16,22 +17,33 @@ namespace orbedit::app {
 
 // What one step did to the main database and its favourites working lists, kept as small as the change: the
 // service and transponder records that went, came or changed, the changed bytes of the config block (satellites,
-// stored lists, settings), and the changed runs of the favourites grids and titles. A step that switches the
-// receiver model keeps both databases whole.
+// stored lists, settings), and the rows of the favourites grids that went or came (rows that only followed the
+// renumbered services are found again through the removals). A step that switches the receiver model keeps
+// both databases whole.
 class DocumentDelta {
 public:
-    // Compares the state before a step with the live state after it. `change` tells how the step moved the
-    // service and transponder slots (empty maps: nothing moved).
+    // Compares the state before a step with the state after it, only where `report` says the step may have
+    // changed something.
+    static DocumentDelta recordStep(const core::ChannelDatabase& before, const core::ChannelDatabase& after,
+                                    const StepReport& report, const favourites::FavouriteWorkingLists& favBefore,
+                                    const favourites::FavouriteWorkingLists& favAfter);
+    // The same for a step that reports only how it moved the slots: everything is compared.
     static DocumentDelta record(const core::ChannelDatabase& before, const core::ChannelDatabase& after,
                                 const core::TableChange& change, const favourites::FavouriteWorkingLists& favBefore,
-                                const favourites::FavouriteWorkingLists& favAfter);
+                                const favourites::FavouriteWorkingLists& favAfter) {
+        return recordStep(before, after, StepReport::whole(change), favBefore, favAfter);
+    }
 
     bool empty() const { return !touchesDatabase() && !touchesFavourites(); }
     bool touchesDatabase() const;
     bool touchesFavourites() const;
+    bool switchesModel() const { return m_wholeBefore != nullptr; }
 
     void undo(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites) const;
     void redo(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites) const;
+    // Makes `to` equal to `from` where this step may have changed either (the rest is equal already).
+    void copyTouched(const core::ChannelDatabase& from, const favourites::FavouriteWorkingLists& favFrom,
+                     core::ChannelDatabase& to, favourites::FavouriteWorkingLists& favTo) const;
 
     // The changes this step makes visible, for the views.
     std::vector<SessionChange> changes() const;
@@ -42,7 +54,8 @@ public:
     bool mergeFavourites(const DocumentDelta& next, const favourites::FavouriteWorkingLists& current);
 
 private:
-    using Rows = std::vector<favourites::FavouriteRow>;
+    using Row = favourites::FavouriteRow;
+    using Rows = std::vector<Row>;
     static constexpr int kGrids = favourites::FavouriteWorkingLists::kListCount + 1;
 
     struct Titles {
@@ -53,8 +66,19 @@ private:
     static Titles titlesOf(const favourites::FavouriteWorkingLists& f);
     static void setTitles(favourites::FavouriteWorkingLists& f, const Titles& t);
 
+    // How the rows of a grid changed: plainly (a Splice), or through the renumbering of the services.
+    struct GridDelta {
+        std::optional<Splice<Row>> plain;
+        MappedSequence<Row> mapped;
+    };
+
     void apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites, bool forward) const;
     std::vector<DerivedField> serviceFields() const;
+    // The favourites rows through the service removals and the deleted satellite, and back.
+    std::optional<Row> mapRow(const Row& row) const;
+    Row unmapRow(const Row& row) const;
+    int newSlotOf(int oldSlot) const;
+    int oldSlotOf(int newSlot) const;
 
     // Database part.
     std::shared_ptr<const core::ChannelDatabase> m_wholeBefore; // set when the model changed
@@ -62,12 +86,19 @@ private:
     TableDelta<core::ServiceRecord> m_services;
     TableDelta<core::TransponderRecord> m_transponders;
     core::SlotMap m_transponderMap;
-    Splice<std::uint8_t> m_config;
+    std::vector<Splice<std::uint8_t>> m_config; // runs at their offsets in the block
     bool m_databaseChanged = false;
 
-    // Favourites part.
-    std::array<std::optional<Splice<favourites::FavouriteRow>>, kGrids> m_grids;
-    std::optional<std::pair<Titles, Titles>> m_titles;
+    // The service removals the rows followed: the removed old slots in order, out of `m_servicesBefore`; a map
+    // that is not a plain removal is kept whole.
+    std::vector<int> m_removedServices;
+    std::vector<int> m_serviceMap;
+    int m_servicesBefore = 0;
+    int m_deletedSatellite = -1;
+
+    // Favourites part: the grids that changed, and the titles before and after when they did.
+    std::vector<std::pair<int, GridDelta>> m_grids;
+    std::unique_ptr<std::pair<Titles, Titles>> m_titles;
 };
 
 } // namespace orbedit::app

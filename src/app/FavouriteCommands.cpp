@@ -1,6 +1,5 @@
 #include "app/FavouriteCommands.h"
 
-
 #include <algorithm>
 
 namespace orbedit::app {
@@ -10,11 +9,6 @@ using favourites::FavouriteRow;
 using favourites::FavouriteWorkingLists;
 
 namespace {
-
-// Steps that only rearrange the working lists leave the tables as they are.
-std::optional<core::TableChange> unchangedTables() {
-    return core::TableChange{};
-}
 
 // Ctrl+Up/Down in one grid folds into one step per direction.
 constexpr int kShiftMergeId = 4100;
@@ -93,7 +87,7 @@ bool FavouriteCommands::favListDelete(const GridCursor& at) {
         return false;
     }
     if (!m_ui.askYesNo("Do you really want to delete this channel from the list ?", "Confirmation",
-                                 MessageKind::Confirmation)) {
+                       MessageKind::Confirmation)) {
         return false;
     }
     if (g != nullptr) {
@@ -101,9 +95,9 @@ bool FavouriteCommands::favListDelete(const GridCursor& at) {
         const std::vector<int> rows = at.rows.empty() ? std::vector<int>{at.row} : at.rows;
         StepOptions options;
         options.text = rows.size() > 1 ? "Delete channels from list" : "Delete channel from list";
-        m_document.runStep(options, [&](Workspace& w) {
+        m_document.runStep(options, [&](Workspace& w) -> std::optional<StepReport> {
             w.favourites.grid(k).removeRows(rows);
-            return unchangedTables();
+            return StepReport::favouritesOnly({k});
         });
     }
     return true;
@@ -136,12 +130,13 @@ bool FavouriteCommands::copyTo(int k, const GridCursor& at, bool move) {
     StepOptions options;
     options.text = std::string(move ? "Move channel to list " : "Copy channel to list ") + std::to_string(k);
     const int source = mainIndex(at.grid);
-    return m_document.runStep(options, [&](Workspace& w) {
+    return m_document.runStep(options, [&](Workspace& w) -> std::optional<StepReport> {
         w.favourites.grid(k - 1).appendRow(*row);
         if (move) {
             w.favourites.grid(source).removeRows({at.row});
+            return StepReport::favouritesOnly({k - 1, source});
         }
-        return unchangedTables();
+        return StepReport::favouritesOnly({k - 1});
     });
 }
 
@@ -183,12 +178,12 @@ std::vector<int> FavouriteCommands::dropRows(int target, int before, const std::
                    : move ? (several ? "Move channels" : "Move channel")
                           : (several ? "Copy channels" : "Copy channel");
     std::vector<int> inserted;
-    m_document.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
+    m_document.runStep(options, [&](Workspace& w) -> std::optional<StepReport> {
         inserted = w.favourites.dropRows(t, before, rows, move ? s : -1, sourcePositions, move);
         if (inserted.empty()) {
             return std::nullopt;
         }
-        return unchangedTables();
+        return move ? StepReport::favouritesOnly({t, s}) : StepReport::favouritesOnly({t});
     });
     return inserted;
 }
@@ -202,9 +197,9 @@ std::vector<int> FavouriteCommands::shiftRows(int id, const std::vector<int>& po
     options.text = delta < 0 ? "Move up in list" : "Move down in list";
     options.mergeId = kShiftMergeId + k * 2 + (delta < 0 ? 0 : 1);
     std::vector<int> moved = positions;
-    m_document.runStep(options, [&](Workspace& w) {
+    m_document.runStep(options, [&](Workspace& w) -> std::optional<StepReport> {
         moved = w.favourites.grid(k).shiftRows(positions, delta);
-        return unchangedTables();
+        return StepReport::favouritesOnly({k});
     });
     return moved;
 }
@@ -252,9 +247,9 @@ void FavouriteCommands::CleanFList(int id) {
     }
     StepOptions options;
     options.text = id == grid::kBin ? "Empty recycle bin" : "Clear list " + std::to_string(k + 1);
-    m_document.runStep(options, [k](Workspace& w) {
+    m_document.runStep(options, [k](Workspace& w) -> std::optional<StepReport> {
         w.favourites.grid(k).clean();
-        return unchangedTables();
+        return StepReport::favouritesOnly({k});
     });
 }
 
@@ -265,9 +260,9 @@ void FavouriteCommands::favListEnter(int id) {
     }
     StepOptions options;
     options.text = "Blank row";
-    m_document.runStep(options, [k](Workspace& w) {
+    m_document.runStep(options, [k](Workspace& w) -> std::optional<StepReport> {
         w.favourites.grid(k).ensurePlaceholder();
-        return unchangedTables();
+        return StepReport::favouritesOnly({k});
     });
 }
 

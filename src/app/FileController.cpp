@@ -345,7 +345,7 @@ void FileController::Vider1Click() {
     }
     StepOptions options;
     options.text = "Empty database";
-    m_document.runStep(options, [](Workspace& w) -> std::optional<core::TableChange> {
+    m_document.runStep(options, [](Workspace& w) -> std::optional<StepReport> {
         core::ChannelDatabase& db = w.main;
         core::TableChange change;
         std::vector<int> all(db.serviceCount());
@@ -371,7 +371,7 @@ void FileController::Vider1Click() {
         }
         db.countSatellites();
         w.favourites.fill(db);
-        return change;
+        return StepReport::whole(std::move(change));
     });
 }
 

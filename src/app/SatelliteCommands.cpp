@@ -86,8 +86,9 @@ bool SatelliteCommands::BtnApplySatClick() {
             v.SatListItemClick(v.satList().indexOfTag(result.slot));
         }
     };
-    const bool done =
-        m_session.document().runEdit(options, result, [&](Workspace& w) { return edit::SatelliteEditor::apply(w.main, m_panel); });
+    const bool done = m_session.document().runEdit(
+        options, result, [&](Workspace& w) { return edit::SatelliteEditor::apply(w.main, m_panel); },
+        EditScope::Record);
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }
@@ -134,13 +135,16 @@ bool SatelliteCommands::remove() {
     options.text = "Delete satellite";
     // The satellite list is filled again, which selects its first entry.
     options.afterRebuild = [](views::ViewModel& v) { v.SatListItemClick(0); };
-    const bool done = m_session.document().runEdit(options, result, [&](Workspace& w) {
-        edit::EditResult r = edit::SatelliteEditor::deleteSatellite(w.main, slot);
-        if (r.ok()) {
-            r.applyTo(w.favourites);
-        }
-        return r;
-    });
+    const bool done = m_session.document().runEdit(
+        options, result,
+        [&](Workspace& w) {
+            edit::EditResult r = edit::SatelliteEditor::deleteSatellite(w.main, slot);
+            if (r.ok()) {
+                r.applyTo(w.favourites);
+            }
+            return r;
+        },
+        EditScope::Deletion);
     m_session.ui().displayInfo(std::string(), false);
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);

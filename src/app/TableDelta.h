@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,25 +22,27 @@ struct DerivedField {
 
 // What one operation did to a table of fixed-size records, kept as small as the change: the records it removed,
 // the records it added, the records it changed in place, and how the derived fields of the moved records
-// followed. Undo and redo rebuild either table from the other in one pass. A change that does not keep the
-// survivors in order is kept as two images of the table.
+// followed. Only the window of slots the operation reports is looked at: slots below it are the same before and
+// after and do not move. Undo and redo rebuild the window of either table from the other in one pass. A change
+// that does not keep the survivors in order is kept as two images of the window.
 template <typename Record> class TableDelta {
 public:
-    // `map` takes old slots to new ones (SlotMap). Returns false when nothing changed.
+    // Compares slots [first, end) of both tables; `end` covers both counts whenever they differ or `map` moves
+    // slots. `map` takes old slots to new ones (SlotMap). Returns false when nothing changed.
     bool record(std::span<const Record> before, int beforeCount, std::span<const Record> after, int afterCount,
-                const core::SlotMap& map, const std::vector<DerivedField>& fields) {
-        *this = TableDelta();
-        m_beforeCount = beforeCount;
-        m_afterCount = afterCount;
+                const core::SlotMap& map, const std::vector<DerivedField>& fields, int first, int end) {
+        reset(beforeCount, afterCount, first, end);
         if (!recordMoves(before, after, map, fields)) {
-            *this = TableDelta();
-            m_beforeCount = beforeCount;
-            m_afterCount = afterCount;
+            reset(beforeCount, afterCount, first, end);
             m_whole = true;
-            m_removedRecords.assign(before.begin(), before.begin() + beforeCount);
-            m_addedRecords.assign(after.begin(), after.begin() + afterCount);
-            if (m_removedRecords == m_addedRecords) {
-                *this = TableDelta();
+            const auto take = [this](std::span<const Record> t, int count) {
+                const int e = std::min(count, m_end);
+                return m_first < e ? std::vector<Record>(t.begin() + m_first, t.begin() + e) : std::vector<Record>();
+            };
+            m_removedRecords = take(before, beforeCount);
+            m_addedRecords = take(after, afterCount);
+            if (m_removedRecords == m_addedRecords && beforeCount == afterCount) {
+                reset(beforeCount, afterCount, first, end);
                 return false;
             }
         }
@@ -47,8 +50,8 @@ public:
     }
 
     bool empty() const {
-        return !m_whole && m_removed.empty() && m_added.empty() && m_modified.empty() &&
-               std::all_of(m_fieldValues.begin(), m_fieldValues.end(), [](const auto& v) { return v.empty(); });
+        return !m_whole && m_beforeCount == m_afterCount && m_removed.empty() && m_added.empty() &&
+               m_modified.empty() && m_fieldValues.empty();
     }
 
     // Turns the table as the operation left it back into the table before it.
@@ -66,14 +69,15 @@ public:
         if (empty()) {
             return {0, -1};
         }
-        const int end = std::max(m_beforeCount, m_afterCount) - 1;
+        const int end = std::min(m_end, std::max(m_beforeCount, m_afterCount)) - 1;
         if (m_whole || !m_fieldValues.empty()) {
-            return {0, end};
+            return {m_first, end};
         }
         int first = end + 1;
         int last = -1;
         if (!m_removed.empty() || !m_added.empty() || m_beforeCount != m_afterCount) {
             first = std::min(m_removed.empty() ? first : m_removed.front(), m_added.empty() ? first : m_added.front());
+            first = std::min(first, std::min(m_beforeCount, m_afterCount));
             last = end;
         }
         for (const Modified& m : m_modified) {
@@ -82,6 +86,24 @@ public:
         }
         return {first, last};
     }
+
+    // The window this delta covers: slots [first, end) of the larger table.
+    int first() const { return m_first; }
+    int end() const { return std::min(m_end, std::max(m_beforeCount, m_afterCount)); }
+    int beforeCount() const { return m_beforeCount; }
+    int afterCount() const { return m_afterCount; }
+    // Old slots removed and new slots added, in order (empty when the window is kept whole).
+    const std::vector<int>& removedSlots() const { return m_removed; }
+    const std::vector<int>& addedSlots() const { return m_added; }
+    // The slots whose record changed in place, in the new numbering.
+    std::vector<int> modifiedSlots() const {
+        std::vector<int> out;
+        for (const Modified& m : m_modified) {
+            out.push_back(m.newSlot);
+        }
+        return out;
+    }
+    bool keptWhole() const { return m_whole; }
 
     std::size_t memoryCost() const {
         std::size_t n = sizeof(*this);
@@ -94,17 +116,22 @@ public:
         return n;
     }
 
-    int beforeCount() const { return m_beforeCount; }
-    int afterCount() const { return m_afterCount; }
-
 private:
     struct Modified {
-        int survivor = 0; // position among the survivors
+        int survivor = 0; // position among the survivors of the window
         int oldSlot = 0;
         int newSlot = 0;
         Record before;
         Record after;
     };
+
+    void reset(int beforeCount, int afterCount, int first, int end) {
+        *this = TableDelta();
+        m_beforeCount = beforeCount;
+        m_afterCount = afterCount;
+        m_first = std::max(0, first);
+        m_end = std::max(m_first, end);
+    }
 
     static void maskFields(Record& r, const std::vector<DerivedField>& fields) {
         for (const DerivedField& f : fields) {
@@ -114,32 +141,35 @@ private:
 
     bool recordMoves(std::span<const Record> before, std::span<const Record> after, const core::SlotMap& map,
                      const std::vector<DerivedField>& fields) {
+        const int beforeEnd = std::min(m_end, m_beforeCount);
+        const int afterEnd = std::min(m_end, m_afterCount);
         std::vector<std::pair<int, int>> survivors;
-        survivors.reserve(static_cast<std::size_t>(std::min(m_beforeCount, m_afterCount)));
-        std::vector<char> target(static_cast<std::size_t>(std::max(m_afterCount, 0)), 0);
-        int lastNew = -1;
-        for (int o = 0; o < m_beforeCount; ++o) {
+        survivors.reserve(static_cast<std::size_t>(std::max(0, std::min(beforeEnd, afterEnd) - m_first)));
+        std::vector<char> target(static_cast<std::size_t>(std::max(afterEnd - m_first, 0)), 0);
+        int lastNew = m_first - 1;
+        for (int o = m_first; o < beforeEnd; ++o) {
             const int n = map(o);
             if (n == core::SlotMap::kRemoved) {
                 m_removed.push_back(o);
                 m_removedRecords.push_back(before[static_cast<std::size_t>(o)]);
                 continue;
             }
-            if (n <= lastNew || n >= m_afterCount) {
+            if (n <= lastNew || n >= afterEnd) {
                 return false;
             }
             lastNew = n;
-            target[static_cast<std::size_t>(n)] = 1;
+            target[static_cast<std::size_t>(n - m_first)] = 1;
             survivors.emplace_back(o, n);
         }
-        for (int n = 0; n < m_afterCount; ++n) {
-            if (!target[static_cast<std::size_t>(n)]) {
+        for (int n = m_first; n < afterEnd; ++n) {
+            if (!target[static_cast<std::size_t>(n - m_first)]) {
                 m_added.push_back(n);
                 m_addedRecords.push_back(after[static_cast<std::size_t>(n)]);
             }
         }
         // A derived field that breaks its rule in any moved record is kept as values for every survivor.
-        m_fieldValues.assign(fields.size(), {});
+        std::vector<std::vector<std::uint16_t>> values(fields.size());
+        bool anyValues = false;
         for (std::size_t f = 0; f < fields.size(); ++f) {
             const DerivedField& field = fields[f];
             const bool follows = std::all_of(survivors.begin(), survivors.end(), [&](const auto& s) {
@@ -150,25 +180,29 @@ private:
             if (follows) {
                 continue;
             }
-            auto& values = m_fieldValues[f];
-            values.reserve(survivors.size() * 2);
+            anyValues = true;
+            values[f].reserve(survivors.size() * 2);
             for (const auto& s : survivors) {
-                values.push_back(core::readLe16(&before[static_cast<std::size_t>(s.first)].bytes[field.offset]));
-                values.push_back(core::readLe16(&after[static_cast<std::size_t>(s.second)].bytes[field.offset]));
+                values[f].push_back(core::readLe16(&before[static_cast<std::size_t>(s.first)].bytes[field.offset]));
+                values[f].push_back(core::readLe16(&after[static_cast<std::size_t>(s.second)].bytes[field.offset]));
             }
         }
-        if (std::all_of(m_fieldValues.begin(), m_fieldValues.end(), [](const auto& v) { return v.empty(); })) {
-            m_fieldValues.clear();
+        if (anyValues) {
+            m_fieldValues = std::move(values);
         }
         for (std::size_t i = 0; i < survivors.size(); ++i) {
             const auto [o, n] = survivors[i];
-            Record b = before[static_cast<std::size_t>(o)];
-            Record a = after[static_cast<std::size_t>(n)];
+            const Record& rb = before[static_cast<std::size_t>(o)];
+            const Record& ra = after[static_cast<std::size_t>(n)];
+            if (rb == ra) {
+                continue;
+            }
+            Record b = rb;
+            Record a = ra;
             maskFields(b, fields);
             maskFields(a, fields);
             if (!(a == b)) {
-                m_modified.push_back({static_cast<int>(i), o, n, before[static_cast<std::size_t>(o)],
-                                      after[static_cast<std::size_t>(n)]});
+                m_modified.push_back({static_cast<int>(i), o, n, rb, ra});
             }
         }
         return true;
@@ -178,11 +212,12 @@ private:
                  const std::vector<DerivedField>& fields, bool forward) const {
         const int fromCount = forward ? m_beforeCount : m_afterCount;
         const int toCount = forward ? m_afterCount : m_beforeCount;
+        const int ownEnd = std::min(m_end, toCount);
         std::vector<Record> out;
         if (m_whole) {
             out = forward ? m_addedRecords : m_removedRecords;
         } else {
-            out.resize(static_cast<std::size_t>(toCount));
+            out.resize(static_cast<std::size_t>(std::max(ownEnd - m_first, 0)));
             // "Own" slots are those of the table being built, "other" those of the table we have.
             const std::vector<int>& ownOnly = forward ? m_added : m_removed;
             const std::vector<Record>& ownRecords = forward ? m_addedRecords : m_removedRecords;
@@ -190,11 +225,12 @@ private:
             std::size_t ownIt = 0;
             std::size_t otherIt = 0;
             std::size_t modIt = 0;
-            int other = 0;
+            int other = m_first;
             int survivor = 0;
-            for (int own = 0; own < toCount; ++own) {
+            for (int own = m_first; own < ownEnd; ++own) {
+                Record& slot = out[static_cast<std::size_t>(own - m_first)];
                 if (ownIt < ownOnly.size() && ownOnly[ownIt] == own) {
-                    out[static_cast<std::size_t>(own)] = ownRecords[ownIt++];
+                    slot = ownRecords[ownIt++];
                     continue;
                 }
                 while (otherIt < otherOnly.size() && otherOnly[otherIt] == other) {
@@ -202,7 +238,7 @@ private:
                     ++other;
                 }
                 if (modIt < m_modified.size() && m_modified[modIt].survivor == survivor) {
-                    out[static_cast<std::size_t>(own)] = forward ? m_modified[modIt].after : m_modified[modIt].before;
+                    slot = forward ? m_modified[modIt].after : m_modified[modIt].before;
                     ++modIt;
                 } else {
                     Record r = table[static_cast<std::size_t>(other)];
@@ -219,21 +255,26 @@ private:
                         }
                         core::writeLe16(p, v);
                     }
-                    out[static_cast<std::size_t>(own)] = r;
+                    slot = r;
                 }
                 ++other;
                 ++survivor;
             }
         }
-        std::copy(out.begin(), out.end(), table.begin());
-        const int tailEnd = std::min<int>(std::max(fromCount, toCount), static_cast<int>(table.size()));
-        std::fill(table.begin() + toCount, table.begin() + std::max(toCount, tailEnd), emptyRecord);
+        std::copy(out.begin(), out.end(), table.begin() + m_first);
+        // Slots the smaller table does not use are empty again.
+        if (toCount < fromCount && m_end >= fromCount) {
+            const int tailEnd = std::min<int>(fromCount, static_cast<int>(table.size()));
+            std::fill(table.begin() + std::max(toCount, m_first), table.begin() + tailEnd, emptyRecord);
+        }
         count = toCount;
     }
 
     int m_beforeCount = 0;
     int m_afterCount = 0;
-    bool m_whole = false; // removed/added records hold the whole tables
+    int m_first = 0;
+    int m_end = 0;
+    bool m_whole = false; // removed/added records hold the whole window of either table
     std::vector<int> m_removed;
     std::vector<Record> m_removedRecords;
     std::vector<int> m_added;
@@ -249,7 +290,7 @@ template <typename T> struct Splice {
     std::vector<T> removed;
     std::vector<T> inserted;
 
-    static Splice between(const std::vector<T>& before, const std::vector<T>& after) {
+    template <typename Seq> static Splice between(const Seq& before, const Seq& after) {
         Splice s;
         std::size_t head = 0;
         while (head < before.size() && head < after.size() && before[head] == after[head]) {
@@ -270,6 +311,9 @@ template <typename T> struct Splice {
     bool empty() const { return removed.empty() && inserted.empty(); }
     void undo(std::vector<T>& v) const { replace(v, inserted.size(), removed); }
     void redo(std::vector<T>& v) const { replace(v, removed.size(), inserted); }
+    // The same for a span of fixed size (a region of a byte block): the run keeps its length.
+    void undoIn(std::span<T> v) const { std::copy(removed.begin(), removed.end(), v.begin() + position); }
+    void redoIn(std::span<T> v) const { std::copy(inserted.begin(), inserted.end(), v.begin() + position); }
 
 private:
     void replace(std::vector<T>& v, std::size_t drop, const std::vector<T>& with) const {
@@ -277,6 +321,86 @@ private:
         v.erase(at, at + static_cast<std::ptrdiff_t>(drop));
         v.insert(v.begin() + position, with.begin(), with.end());
     }
+};
+
+// A sequence whose items an operation took through a mapping: some items left (the map gives nothing for them),
+// the others became their mapped selves, and the operation may have changed the result further. Kept are the
+// items that left, with their positions, and the further change as a Splice; the survivors are found again by
+// mapping back. Used for the favourites rows after deletions, whose slots follow the service table.
+template <typename T> class MappedSequence {
+public:
+    using Map = std::function<std::optional<T>(const T&)>;
+    using Unmap = std::function<T(const T&)>;
+
+    // False when some survivor does not map back to itself: the caller keeps a plain Splice then.
+    bool record(const std::vector<T>& before, const std::vector<T>& after, const Map& map, const Unmap& unmap) {
+        *this = MappedSequence();
+        std::vector<T> expected;
+        expected.reserve(before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            std::optional<T> m = map(before[i]);
+            if (!m) {
+                m_removed.emplace_back(static_cast<int>(i), before[i]);
+                continue;
+            }
+            if (!(unmap(*m) == before[i])) {
+                return false;
+            }
+            expected.push_back(std::move(*m));
+        }
+        m_extra = Splice<T>::between(expected, after);
+        return true;
+    }
+    bool empty() const { return m_removed.empty() && m_extra.empty(); }
+
+    void undo(std::vector<T>& v, const Unmap& unmap) const {
+        m_extra.undo(v);
+        std::vector<T> out;
+        out.reserve(v.size() + m_removed.size());
+        std::size_t r = 0;
+        for (std::size_t i = 0; i < v.size() || r < m_removed.size();) {
+            if (r < m_removed.size() && m_removed[r].first == static_cast<int>(out.size())) {
+                out.push_back(m_removed[r++].second);
+            } else if (i < v.size()) {
+                out.push_back(unmap(v[i++]));
+            } else {
+                break;
+            }
+        }
+        v = std::move(out);
+    }
+    void redo(std::vector<T>& v, const Map& map) const {
+        std::vector<T> out;
+        out.reserve(v.size());
+        std::size_t r = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (r < m_removed.size() && m_removed[r].first == static_cast<int>(i)) {
+                ++r;
+                continue;
+            }
+            out.push_back(*map(v[i]));
+        }
+        m_extra.redo(out);
+        v = std::move(out);
+    }
+
+    std::size_t memoryCost(const std::function<std::size_t(const T&)>& itemCost) const {
+        std::size_t n = sizeof(*this) + m_removed.capacity() * sizeof(std::pair<int, T>);
+        n += (m_extra.removed.capacity() + m_extra.inserted.capacity()) * sizeof(T);
+        for (const auto& [p, item] : m_removed) {
+            n += itemCost(item);
+        }
+        for (const auto* items : {&m_extra.removed, &m_extra.inserted}) {
+            for (const T& item : *items) {
+                n += itemCost(item);
+            }
+        }
+        return n;
+    }
+
+private:
+    std::vector<std::pair<int, T>> m_removed; // positions in the sequence before
+    Splice<T> m_extra;                        // from the mapped sequence to the one after
 };
 
 } // namespace orbedit::app

@@ -80,8 +80,9 @@ bool TransponderCommands::BtnApplyTslClick() {
             v.restore(s);
         }
     };
-    const bool done = m_session.document().runEdit(options, result,
-                                        [&](Workspace& w) { return edit::TransponderEditor::apply(w.main, m_panel); });
+    const bool done = m_session.document().runEdit(
+        options, result, [&](Workspace& w) { return edit::TransponderEditor::apply(w.main, m_panel); },
+        EditScope::Record);
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }
@@ -111,13 +112,16 @@ bool TransponderCommands::remove() {
     options.text = "Delete transponder";
     // The deleted transponder's channels are gone; what took their slots is not what the user had selected.
     options.afterRebuild = [](views::ViewModel& v) { v.selectChannel(-1); };
-    const bool done = m_session.document().runEdit(options, result, [&](Workspace& w) {
-        edit::EditResult r = edit::TransponderEditor::deleteTransponder(w.main, slot);
-        if (r.ok()) {
-            r.applyTo(w.favourites);
-        }
-        return r;
-    });
+    const bool done = m_session.document().runEdit(
+        options, result,
+        [&](Workspace& w) {
+            edit::EditResult r = edit::TransponderEditor::deleteTransponder(w.main, slot);
+            if (r.ok()) {
+                r.applyTo(w.favourites);
+            }
+            return r;
+        },
+        EditScope::Deletion);
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
     }

@@ -26,7 +26,6 @@ MessageKind kindOf(core::NoticeKind k) {
     return MessageKind::Error;
 }
 
-
 // The panel follows the conversion, and the window hears of every change.
 class PanelProgress : public update::U2cProgress {
 public:
@@ -82,8 +81,7 @@ bool U2cCommands::mnuConvertUClick() {
         message(m_messages.text("v_004"), "Warning", MessageKind::Warning);
         return false;
     }
-    if (m_document.updateFile().open &&
-        !m_ui.askYesNo(m_messages.text("v_001"), "Warning", MessageKind::Warning)) {
+    if (m_document.updateFile().open && !m_ui.askYesNo(m_messages.text("v_001"), "Warning", MessageKind::Warning)) {
         m_transfer.setTransferMode(0);
         m_transfer.clearReceivedFile();
         return false;
@@ -176,8 +174,8 @@ bool U2cCommands::BtnApplyConvertUClick() {
 
 bool U2cCommands::updatePath() {
     message(m_output.filename().string() + ": " + m_messages.text("v_028") + "\n" +
-                          "Your file was converted and saved successfully",
-                      "Information", MessageKind::Information);
+                "Your file was converted and saved successfully",
+            "Information", MessageKind::Information);
     BtnCancelConvertUClick();
     // The update database is the new file as the update loader reads it.
     if (!m_files.loadUpdate({m_output, Sender::Other})) {

@@ -1,6 +1,5 @@
 #include "app/UpdateCommands.h"
 
-
 namespace orbedit::app {
 
 UpdateCommands::UpdateCommands(Document& document, UserInterface& ui, const MessageTable& messages,
@@ -117,12 +116,12 @@ update::MergeOutcome UpdateCommands::BtnStartUpClick() {
             v.SatListItemClick(entry);
         }
     };
-    const bool ran = m_document.runStep(options, [this](Workspace& w) -> std::optional<core::TableChange> {
+    const bool ran = m_document.runStep(options, [this](Workspace& w) -> std::optional<StepReport> {
         update::UpdateMerge merge(w.main, m_comparison, m_options);
         m_lastMerge = merge.BtnStartUpClick();
         m_comparisonCurrent = m_lastMerge.mainChanged();
         // A merge only appends: no slot moves. Nothing merged is an empty step, which is not recorded.
-        return m_lastMerge.change;
+        return StepReport::moving(m_lastMerge.change, 0);
     });
     m_comparisonCurrent = false;
     if (!ran) {

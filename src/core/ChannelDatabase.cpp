@@ -89,7 +89,7 @@ void ChannelDatabase::compactTransponders() {
     }
 }
 
-void ChannelDatabase::remapFavourites() {
+int ChannelDatabase::remapFavourites() {
     // The lists name services by number; find the first slot carrying each number. Services are numbered by
     // slot after every load and renumbering, so the direct case needs no lookup table.
     bool numberedBySlot = true;
@@ -116,7 +116,7 @@ void ChannelDatabase::remapFavourites() {
         }
     }
     compactFavourites();
-    renumberServices();
+    return renumberServices();
 }
 
 void ChannelDatabase::compactFavourites() {
@@ -125,10 +125,15 @@ void ChannelDatabase::compactFavourites() {
     }
 }
 
-void ChannelDatabase::renumberServices() {
+int ChannelDatabase::renumberServices() {
+    int first = -1;
     for (int s = 0; s < m_serviceCount; ++s) {
-        m_services[s].setIndex(static_cast<std::uint16_t>(s));
+        if (m_services[s].index() != s) {
+            m_services[s].setIndex(static_cast<std::uint16_t>(s));
+            first = first < 0 ? s : first;
+        }
     }
+    return first;
 }
 
 void ChannelDatabase::normalise() {

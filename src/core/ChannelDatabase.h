@@ -62,9 +62,10 @@ public:
 
     // Index maintenance.
     void compactTransponders();
-    void remapFavourites();
+    // Both return the first service slot whose number changed, or -1 when the services were numbered by slot.
+    int remapFavourites();
     void compactFavourites();
-    void renumberServices();
+    int renumberServices();
     // Load-time normalisation: compaction, then favourites remap (with compaction and renumbering).
     void normalise();
 

@@ -27,12 +27,20 @@ ServiceRecord convertedService(const ServiceRecord& s) {
             break;
         }
     }
-    writeField(&r.bytes[6], ServiceRecord::kProviderSize, readField(&s.bytes[6], ServiceRecord::kProviderSize));
-    writeField(&r.bytes[90], ServiceRecord::kNameSize, readField(&s.bytes[90], ServiceRecord::kNameSize));
-    writeField(&r.bytes[121], ServiceRecord::kLanguageSize, readField(&s.bytes[121], ServiceRecord::kLanguageSize));
+    // The texts are copied as the fields hold them, up to their first zero byte.
+    constexpr std::size_t kProvider = ServiceRecord::kProviderOffset;
+    constexpr std::size_t kName = ServiceRecord::kNameOffset;
+    constexpr std::size_t kLanguage = ServiceRecord::kLanguageOffset;
+    writeField(&r.bytes[kProvider], ServiceRecord::kProviderSize,
+               readField(&s.bytes[kProvider], ServiceRecord::kProviderSize));
+    writeField(&r.bytes[kName], ServiceRecord::kNameSize, readField(&s.bytes[kName], ServiceRecord::kNameSize));
+    writeField(&r.bytes[kLanguage], ServiceRecord::kLanguageSize,
+               readField(&s.bytes[kLanguage], ServiceRecord::kLanguageSize));
     // Each audio entry loses its fourth byte.
-    for (int e = 0; e < 15; ++e) {
-        std::memcpy(&r.bytes[26 + 4 * e], &s.bytes[26 + 4 * e], 3);
+    for (int e = 0; e < ServiceRecord::kAudioEntries; ++e) {
+        const std::size_t at =
+            ServiceRecord::kAudioOffset + ServiceRecord::kAudioEntrySize * static_cast<std::size_t>(e);
+        std::memcpy(&r.bytes[at], &s.bytes[at], 3);
     }
     r.setFlags(s.flags() & 0x03);
     return r;

@@ -198,7 +198,7 @@ EditResult ChannelEditor::apply(core::ChannelDatabase& db, FavouriteWorkingLists
     // Rows that stay show the new name.
     lists.serviceChanged(db, result.slot);
 
-    db.remapFavourites();
+    result.renumberedFrom = db.remapFavourites();
     panel.adding = false;
     panel.fromChannelList = false;
     panel.aIndex = result.slot;
@@ -216,7 +216,7 @@ EditResult ChannelEditor::deleteChannel(core::ChannelDatabase& db, int slot) {
     }
     EditResult result;
     result.change = DeleteService(db, slot);
-    db.remapFavourites();
+    result.renumberedFrom = db.remapFavourites();
     return result;
 }
 

@@ -39,21 +39,17 @@ std::string_view fieldView(const std::uint8_t* field, std::size_t size) {
     return {reinterpret_cast<const char*>(field), n};
 }
 
-// The texts the scan reads for every channel, seen where they stand instead of copied (offsets of the record
-// layout in core/Records.h).
-constexpr std::size_t kServiceNameOffset = 90;
-constexpr std::size_t kProviderOffset = 6;
-
+// The texts the scan reads for every channel, seen where they stand instead of copied.
 std::string_view nameOf(const core::ServiceRecord& s) {
-    return fieldView(&s.bytes[kServiceNameOffset], core::ServiceRecord::kNameSize);
+    return fieldView(&s.bytes[core::ServiceRecord::kNameOffset], core::ServiceRecord::kNameSize);
 }
 
 std::string_view providerOf(const core::ServiceRecord& s) {
-    return fieldView(&s.bytes[kProviderOffset], core::ServiceRecord::kProviderSize);
+    return fieldView(&s.bytes[core::ServiceRecord::kProviderOffset], core::ServiceRecord::kProviderSize);
 }
 
 std::string_view satelliteNameOf(const core::SatelliteRecord& sat) {
-    return fieldView(sat.bytes.data(), core::SatelliteRecord::kNameSize);
+    return fieldView(&sat.bytes[core::SatelliteRecord::kNameOffset], core::SatelliteRecord::kNameSize);
 }
 
 // Most record texts are plain ASCII, which needs no conversion.

@@ -22,6 +22,9 @@ struct EditResult {
     // A deleted satellite: its favourites rows go (matched on the satellite number they carry) and the rows of
     // the satellites above it follow it down. -1 when no satellite was deleted.
     int deletedSatellite = -1;
+    // The first service slot whose number the operation changed (remapFavourites numbers services by slot),
+    // -1 when none.
+    int renumberedFrom = -1;
 
     bool ok() const { return !refusal.has_value(); }
     static EditResult refused(Refusal r) {

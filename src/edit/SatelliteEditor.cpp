@@ -100,7 +100,7 @@ EditResult SatelliteEditor::deleteSatellite(core::ChannelDatabase& db, int slot)
     }
     db.setSatellite(count - 1, core::SatelliteRecord::freeSlot());
     db.countSatellites();
-    db.remapFavourites();
+    result.renumberedFrom = db.remapFavourites();
     return result;
 }
 

@@ -125,7 +125,7 @@ EditResult TransponderEditor::deleteTransponder(core::ChannelDatabase& db, int s
     }
     EditResult result;
     result.change = DeleteTransponder(db, slot);
-    db.remapFavourites();
+    result.renumberedFrom = db.remapFavourites();
     return result;
 }
 

@@ -58,8 +58,8 @@ FavouriteColumns::Texts FavouriteColumns::texts(const FavouriteRow& row, const c
     t[10] = std::to_string(s.audioPid());
     t[11] = std::to_string(s.serviceId());
     t[12] = std::to_string(s.pcrPid());
-    if (s.bytes[26] != 0) {
-        t[13] = core::cp1252ToUtf8(std::string(1, static_cast<char>(s.bytes[26])));
+    if (s.audioLetter() != 0) {
+        t[13] = core::cp1252ToUtf8(std::string(1, static_cast<char>(s.audioLetter())));
     }
     t[14] = std::to_string(s.caSystem(0));
     t[15] = core::cp1252ToUtf8(s.language());

@@ -219,10 +219,14 @@ int UpdateMerge::AddSatFromUpdate() {
     touchSatellite(slot);
     core::SatelliteRecord r = m_main.satellite(slot);
     r.setIndex(static_cast<std::uint8_t>(slot));
-    // LNB frequencies and position (20..25), and the last six reserved bytes (28..33); the first two reserved
-    // bytes and the bytes after `dish` keep the slot's content.
-    std::copy(m_working.bytes.begin() + 20, m_working.bytes.begin() + 26, r.bytes.begin() + 20);
-    std::copy(m_working.bytes.begin() + 28, m_working.bytes.begin() + 34, r.bytes.begin() + 28);
+    // LNB frequencies and position, and the last six reserved bytes; the first two reserved bytes and the bytes
+    // after `dish` keep the slot's content.
+    using Sat = core::SatelliteRecord;
+    const auto copyBytes = [&](std::size_t from, std::size_t to) {
+        std::copy(m_working.bytes.begin() + from, m_working.bytes.begin() + to, r.bytes.begin() + from);
+    };
+    copyBytes(Sat::kLnbLowOffset, Sat::kReservedOffset);
+    copyBytes(Sat::kReservedOffset + 2, Sat::kIndexOffset);
     r.setFlags(static_cast<std::uint8_t>((m_working.flags() & ~0x01) | 0x01));
     r.setDish(m_working.dish());
     r.setName(m_working.name());
@@ -299,8 +303,9 @@ void UpdateMerge::CopyNewChannels(const UpdateGrid& grid, int kind, int mainTran
         r.setServiceName(source.serviceName());
         r.setLanguage(source.language());
         // Three bytes of each of the 15 audio descriptions; the fourth stays zero.
-        for (int e = 0; e < 15; ++e) {
-            const std::size_t at = 26 + 4 * static_cast<std::size_t>(e);
+        for (int e = 0; e < core::ServiceRecord::kAudioEntries; ++e) {
+            const std::size_t at =
+                core::ServiceRecord::kAudioOffset + core::ServiceRecord::kAudioEntrySize * static_cast<std::size_t>(e);
             std::copy(source.bytes.begin() + at, source.bytes.begin() + at + 3, r.bytes.begin() + at);
         }
         r.setServiceType(source.serviceType());

@@ -87,7 +87,8 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
         if (filter.satellite != ViewFilter::kAllSatellites && place.satellite != filter.satellite) {
             continue;
         }
-        std::string_view provider = fieldView(s, 6, core::ServiceRecord::kProviderSize);
+        std::string_view provider =
+            fieldView(s, core::ServiceRecord::kProviderOffset, core::ServiceRecord::kProviderSize);
         if (!provider.empty()) {
             if (!startsWithLetter(provider)) {
                 provider = kOthers;
@@ -97,7 +98,8 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
                 lastProvider = provider;
             }
         }
-        std::string_view language = fieldView(s, 121, core::ServiceRecord::kLanguageSize);
+        std::string_view language =
+            fieldView(s, core::ServiceRecord::kLanguageOffset, core::ServiceRecord::kLanguageSize);
         if (!startsWithLetter(language)) {
             language = kUndefinedLanguage;
         }

@@ -40,7 +40,7 @@ std::string gridCellText(const core::ChannelDatabase& db, int slot, int column) 
     }
     case gridcol::Audio: {
         // First byte of the audio descriptions, shown as the character it is.
-        const char c = static_cast<char>(s.bytes[26]);
+        const char c = static_cast<char>(s.audioLetter());
         return c == 0 ? std::string() : core::cp1252ToUtf8(std::string(1, c));
     }
     case gridcol::Language:

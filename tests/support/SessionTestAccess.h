@@ -13,9 +13,9 @@ struct SessionTestAccess {
     static void arrange(EditorSession& s, const std::function<void(Workspace&)>& arrange) {
         StepOptions options;
         options.text = "Test set-up";
-        s.document().runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
+        s.document().runStep(options, [&](Workspace& w) -> std::optional<StepReport> {
             arrange(w);
-            return core::TableChange{};
+            return StepReport::whole();
         });
         s.document().clearHistory();
     }
