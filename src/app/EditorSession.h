@@ -5,6 +5,7 @@
 #include "app/SessionChange.h"
 #include "app/UndoStack.h"
 #include "app/UserInterface.h"
+#include "core/AtomicFile.h"
 #include "core/ChannelDatabase.h"
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
@@ -158,8 +159,10 @@ public:
     void mnuSave1Click();
     bool SaveClick();
     // Writes the main database, with the favourites rebuilt from the working lists, to `target`; the database
-    // itself does not change. showResult: report success as the save command does.
-    bool Create_NewFile(const std::filesystem::path& target, bool showResult);
+    // itself does not change. showResult: report success as the save command does. With `backup`, the file
+    // replaced is kept as NAME.bak (AtomicFile::writeKeepingBackup) and `backup` says whether it was.
+    bool Create_NewFile(const std::filesystem::path& target, bool showResult,
+                        core::AtomicFile::BackupStatus* backup = nullptr);
     // Writes the update database to `target`.
     bool M_Create_NewFile(const std::filesystem::path& target, bool showResult);
     // "Vider": empties the main database (one step of the history).
@@ -215,9 +218,8 @@ private:
     // Before the loaded main file is replaced: Save / Discard / Cancel when it has unsaved changes, else "v_001".
     // True when the caller may go on (nothing is loaded, or the user agreed).
     bool confirmReplaceMain();
-    bool writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target);
-    // NAME.bak beside `target`, a copy of the file about to be replaced; false when it could not be written.
-    bool keepBackupOf(const std::filesystem::path& target);
+    bool writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target,
+                       core::AtomicFile::BackupStatus* backup = nullptr);
     // The program's fixed texts go out in the language of the message table.
     void status(const std::string& text) { m_ui.showStatus(m_messages.localized(text)); }
     void message(const std::string& text, const std::string& title, MessageKind kind = MessageKind::Error) {

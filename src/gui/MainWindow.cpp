@@ -653,8 +653,14 @@ void TfmMain::OpenSkinExtClick() {
 void TfmMain::applySkinFromSettings() {
     const int index = m_settings != nullptr ? m_settings->skin() : 0;
     const QString file = m_settings != nullptr ? m_settings->skinFile() : QString();
-    if (!m_skins->apply(index, file)) {
+    QString error;
+    if (!m_skins->apply(index, file, &error)) {
         m_skins->apply(0);
+        // Said, not asked: the window must come up whatever the remembered skin file has become.
+        if (index == SkinManager::kFileSkin) {
+            setStatusText(QStringLiteral("Skin file not applied: %1: %2")
+                              .arg(QFileInfo(file).fileName(), error.isEmpty() ? QStringLiteral("not found") : error));
+        }
     } else if (index == SkinManager::kFileSkin) {
         m_skinsFolder = QFileInfo(file).absolutePath();
     }

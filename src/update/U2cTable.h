@@ -8,14 +8,22 @@
 
 namespace orbedit::update {
 
-// One table of a U2C package as the hidden grids held it: rows of text fields, as many fields per row as its line
-// had. Cells past a row's fields read as empty. Texts are the package's 8-bit bytes.
+// One table of a U2C package as the hidden grids held it: rows of text fields. Cells past a row's fields read as
+// empty. Texts are the package's 8-bit bytes.
 //
 // All texts live in one buffer and a cell is an offset and a length, so a table costs a few bytes per cell beyond
-// its text; an empty line is a row without fields.
+// its text; an empty line is a row without fields. A table read from text keeps no empty fields at the end of a row
+// (they read as empty all the same), so a line of separators costs nothing; what it may hold is bounded by
+// kMaxEntries.
 class U2cTable {
 public:
+    // Rows plus kept cells of one table. A package table of every channel of every satellite has a few hundred
+    // thousand; this bound keeps the three tables of any package (each at most a 16 MiB member) to a few tens of
+    // megabytes, where a crafted member of nothing but separators or line breaks would otherwise cost hundreds.
+    static constexpr std::size_t kMaxEntries = 2u << 20;
+
     std::size_t rowCount() const { return m_rows.size(); }
+    // The fields of a row up to its last non-empty one.
     std::size_t fieldCount(std::size_t row) const { return row < m_rows.size() ? m_rows[row].count : 0; }
     // The largest field count of any row.
     std::size_t columnCount() const;
