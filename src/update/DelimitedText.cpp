@@ -202,8 +202,8 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
     });
     const int separator = separatorCode(detectSeparator(head[0], head[1]));
 
-    // Cells point into the text; rewritten fields (quotes, code 11) are collected apart and appended once the text
-    // is no longer read, so the buffer never moves under the scan.
+    // Cells point into the text; rewritten fields (quotes, code 11) are collected apart, so the buffer never moves
+    // under the scan.
     U2cTable table;
     table.m_text = std::move(text);
     const char* data = table.m_text.data();
@@ -305,12 +305,10 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
         }
         return std::nullopt;
     }
-    const auto base = static_cast<std::uint32_t>(table.m_text.size());
-    table.m_text.reserve(table.m_text.size() + built.size());
-    table.m_text.append(built);
     for (const std::size_t c : builtCells) {
-        table.m_cells[c].offset += base;
+        table.m_cells[c].offset |= U2cTable::kRewritten;
     }
+    table.m_rewritten = std::move(built);
     return table;
 }
 

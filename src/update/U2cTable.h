@@ -32,8 +32,8 @@ public:
             return {};
         }
         const Cell& c = m_cells[m_rows[row].first + column];
-        // Every cell lies inside the text (the table made it so): no bounds to check again.
-        return std::string_view(m_text.data() + c.offset, c.length);
+        // Every cell lies inside its text (the table made it so): no bounds to check again.
+        return std::string_view(textOf(c), c.length);
     }
     // Writes a cell; a row shorter than `column` grows with empty fields. Rows past the end are not created.
     void setCell(std::size_t row, std::size_t column, std::string_view text);
@@ -59,18 +59,26 @@ private:
     // The text reader keeps the file's text as the table's buffer and lets its cells point into it.
     friend class DelimitedText;
 
+    // A cell's offset counts in m_text, or with kRewritten set in m_rewritten.
     struct Cell {
         std::uint32_t offset;
         std::uint32_t length;
     };
+    static constexpr std::uint32_t kRewritten = 0x80000000u;
     struct Row {
         std::uint32_t first; // index of the row's first cell
         std::uint32_t count;
     };
 
     Cell store(std::string_view text);
+    const char* textOf(const Cell& c) const {
+        return (c.offset & kRewritten) != 0 ? m_rewritten.data() + (c.offset & ~kRewritten) : m_text.data() + c.offset;
+    }
 
     std::string m_text;
+    // Fields the reader had to rewrite (quotes, code 11): kept apart, so that the file's text is never copied to
+    // join them.
+    std::string m_rewritten;
     std::vector<Cell> m_cells;
     std::vector<Row> m_rows;
 };

@@ -208,7 +208,8 @@ TEST_F(EditPanelsTest, ListKeysAndDoubleClicksOpenThePanelsTheyName) {
 // grids show.
 TEST_F(EditPanelsTest, AChannelOpenedFromAnyGridAndAppliedStaysInEveryList) {
     core::ChannelDatabase db = makeDatabase(core::ReceiverModel::Model1, 3, 12, 40, 0);
-    // Channel 5 is TV, channel 9 radio.
+    db.service(12).setServiceName("");
+    // Channel 5 is TV, channel 9 radio; channel 12 has no name.
     const std::vector<std::vector<int>> entries = {{5, 9}, {}, {5}, {}, {9, 5}};
     for (int k = 0; k < 5; ++k) {
         core::FavouriteList list = db.favourites(k);
@@ -275,6 +276,18 @@ TEST_F(EditPanelsTest, AChannelOpenedFromAnyGridAndAppliedStaysInEveryList) {
     ASSERT_TRUE(panels->commands().selectChannel(9));
     EXPECT_TRUE(whileShown([&] { QTest::keyClick(listView("ChanList"), Qt::Key_Return); },
                            [&] { QTest::mouseClick(find<QPushButton>("BtnApplyChan"), Qt::LeftButton); }));
+    EXPECT_EQ(rows(), before);
+    // A channel without a name cannot be ticked into a list: a list would show a row its file never holds.
+    ASSERT_TRUE(panels->commands().selectChannel(12));
+    messages.clear();
+    EXPECT_TRUE(whileShown([&] { QTest::keyClick(listView("ChanList"), Qt::Key_Return); },
+                           [&] {
+                               QTest::mouseClick(find<QCheckBox>("cFav2"), Qt::LeftButton);
+                               QTest::mouseClick(find<QPushButton>("BtnApplyChan"), Qt::LeftButton);
+                               EXPECT_TRUE(host().isVisible()) << "the panel stays open";
+                           }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("A channel without a name cannot be in a favourites list")));
     EXPECT_EQ(rows(), before);
     EXPECT_FALSE(session->isModified());
 
