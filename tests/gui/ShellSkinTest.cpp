@@ -171,6 +171,9 @@ TEST_F(ShellSkinMenuTest, ARememberedSkinNamingAFifoIsRefusedAndTheWindowStarts)
     EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Skin file not applied: trap.skn: ")))
         << window->statusText().toStdString();
     EXPECT_TRUE(window->statusText().contains(QStringLiteral("not a regular file")));
+    // And once the window is up, a box says so, since a file opened at start takes the status bar.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("trap.skn: "))) << messages[0].text.toStdString();
     window->skins().apply(0);
 }
 
