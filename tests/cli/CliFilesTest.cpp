@@ -247,3 +247,24 @@ TEST_F(CliFiles, ALogNeverReplacesAnInputOrAnOutputAndIsCheckedFirst) {
     ASSERT_EQ(cli(clean + quoted("x/clean.log")).status, 0);
     EXPECT_TRUE(fs::exists(m_dir / "x" / "clean.log"));
 }
+
+// A save that is refused touches no backup: the read-only OUT is checked before OUT.bak is replaced. (Root may
+// write anything, so as root the tool runs as another user.)
+TEST_F(CliFiles, ASaveThatIsRefusedLeavesTheOldBackupAsItWas) {
+    core::AtomicFile::write(path("src.zcn"), servedChannels);
+    const std::vector<std::uint8_t> previous(100, 1);
+    const std::vector<std::uint8_t> older(50, 2);
+    core::AtomicFile::write(path("out.zcn"), previous);
+    core::AtomicFile::write(path("out.zcn.bak"), older);
+    ::chmod(path("out.zcn").c_str(), 0444);
+    ::chmod(path("out.zcn.bak").c_str(), 0666);
+    ::chmod(m_dir.c_str(), 0777);
+    const std::string asAnotherUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    for (const std::string& command : {"save " + quoted("src.zcn"), std::string("empty --model 1")}) {
+        SCOPED_TRACE(command);
+        const CliRun r = cli(command + " -o " + quoted("out.zcn"), asAnotherUser);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(core::AtomicFile::read(path("out.zcn")), previous);
+        EXPECT_EQ(core::AtomicFile::read(path("out.zcn.bak")), older);
+    }
+}
