@@ -93,8 +93,9 @@ public:
     bool loadUpdate(const LoadRequest& request) { return m_files->loadUpdate(request); }
     void mnuSave1Click() { m_files->mnuSave1Click(); }
     bool SaveClick() { return m_files->SaveClick(); }
-    bool Create_NewFile(const std::filesystem::path& target, bool showResult) {
-        return m_files->Create_NewFile(target, showResult);
+    bool Create_NewFile(const std::filesystem::path& target, bool showResult,
+                        core::AtomicFile::BackupStatus* backup = nullptr) {
+        return m_files->Create_NewFile(target, showResult, backup);
     }
     bool M_Create_NewFile(const std::filesystem::path& target, bool showResult) {
         return m_files->M_Create_NewFile(target, showResult);

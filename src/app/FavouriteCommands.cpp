@@ -161,11 +161,26 @@ bool FavouriteCommands::copyUFavClick(int k, const GridCursor& at) {
     return copyTo(k, at, false);
 }
 
+bool FavouriteCommands::rowsMatchDatabases(const std::vector<FavouriteRow>& rows) const {
+    return std::all_of(rows.begin(), rows.end(), [this](const FavouriteRow& r) {
+        if (r == FavouriteRow::blank()) {
+            return true;
+        }
+        const core::ChannelDatabase& db = r.fromUpdate ? m_document.updateDb() : m_document.mainDb();
+        if (r.slot < 0 || r.slot >= db.serviceCount() || (!r.fromUpdate && !r.isEntry())) {
+            return false;
+        }
+        const std::string name = db.service(r.slot).serviceName();
+        return r.name == (r.fromUpdate ? "(*)" + name : name);
+    });
+}
+
 std::vector<int> FavouriteCommands::dropRows(int target, int before, const std::vector<FavouriteRow>& rows, int source,
                                              const std::vector<int>& sourcePositions, bool move) {
     const int t = mainIndex(target);
     const int s = mainIndex(source);
-    if (t < 0 || rows.empty() || (move && s < 0)) {
+    // A slot the file does not have, or another channel's, would be saved as an empty entry or as the wrong one.
+    if (t < 0 || rows.empty() || (move && s < 0) || !rowsMatchDatabases(rows)) {
         return {};
     }
     if (!acceptsRows(t, rows, move && s == t ? static_cast<int>(rows.size()) : 0)) {

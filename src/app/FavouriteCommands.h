@@ -60,6 +60,9 @@ public:
     // inserted rows, empty when the drop was refused (stale or malformed).
     std::vector<int> dropRows(int target, int before, const std::vector<favourites::FavouriteRow>& rows, int source,
                               const std::vector<int>& sourcePositions, bool move);
+    // Whether dropped rows are what the databases hold now: each names a service that exists under that name
+    // (a "(*)" row one of the update file), or is a blank placeholder. A drop is only ever taken whole.
+    bool rowsMatchDatabases(const std::vector<favourites::FavouriteRow>& rows) const;
     // Ctrl+Up / Ctrl+Down: moves the rows one step as a block; repeated moves are one step of the history.
     // Returns the rows' new positions.
     std::vector<int> shiftRows(int grid, const std::vector<int>& positions, int delta);

@@ -282,45 +282,44 @@ bool FileController::SaveClick() {
         message("Niveau[8] : Ne peut créer le nouveau fichier ZCN.", "Erreur");
         return false;
     }
-    const bool backup = m_keepBackup && std::filesystem::is_regular_file(m_saveFileName, ec);
-    const bool backupKept = backup && keepBackupOf(m_saveFileName);
-    if (!Create_NewFile(m_saveFileName, true)) {
+    core::AtomicFile::BackupStatus backup = core::AtomicFile::BackupStatus::NotAsked;
+    if (!Create_NewFile(m_saveFileName, true, m_keepBackup ? &backup : nullptr)) {
         return false; // the status shows why
     }
     m_document.markSaved();
     m_lastSaveFolder = m_saveFileName.parent_path();
-    status(backup && !backupKept ? "Saved; the previous version could not be kept as .bak" : "Idle");
+    status(backup == core::AtomicFile::BackupStatus::Failed ? "Saved; the previous version could not be kept as .bak"
+                                                            : "Idle");
     return true;
 }
 
-bool FileController::keepBackupOf(const std::filesystem::path& target) {
-    // The copy is itself written atomically: an old NAME.bak is replaced only by a complete one.
-    const core::AtomicFile::ReadResult old = core::AtomicFile::readChecked(target, 64u << 20);
-    if (!old.ok()) {
-        return false;
-    }
-    std::filesystem::path bak = target;
-    bak += ".bak";
-    return core::AtomicFile::write(bak, old.bytes) == core::AtomicFile::Status::Ok;
-}
-
-bool FileController::writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target) {
+bool FileController::writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target,
+                                   core::AtomicFile::BackupStatus* backup) {
     const core::WriteResult built = core::ChannelFileWriter::build(db, m_compressor);
     if (!built.ok) {
         status("Erreur de compression des données!");
         message("Level[10] : Erreur[8] : Ne peut compresser le fichier...!", "Erreur Compression");
         return false;
     }
-    if (core::AtomicFile::write(target, built.bytes) != core::AtomicFile::Status::Ok) {
+    // The previous version is kept only once the target is known to be replaceable.
+    const core::AtomicFile::Status written = backup != nullptr
+                                                 ? core::AtomicFile::writeKeepingBackup(target, built.bytes, *backup)
+                                                 : core::AtomicFile::write(target, built.bytes);
+    if (written != core::AtomicFile::Status::Ok) {
         status("Erreur de création de fichier.");
-        message("Niveau[9] : Ne peut créer le nouveau fichier ZCN.", "Erreur");
+        std::string text = m_messages.localized("Niveau[9] : Ne peut créer le nouveau fichier ZCN.");
+        if (written == core::AtomicFile::Status::UntrustedLink) {
+            text += "\n" + target.string() + ": " + std::string(core::AtomicFile::reason(written));
+        }
+        message(text, "Erreur");
         return false;
     }
     return true;
 }
 
-bool FileController::Create_NewFile(const std::filesystem::path& target, bool showResult) {
-    const bool ok = writeDatabase(m_document.databaseToSave(), target);
+bool FileController::Create_NewFile(const std::filesystem::path& target, bool showResult,
+                                    core::AtomicFile::BackupStatus* backup) {
+    const bool ok = writeDatabase(m_document.databaseToSave(), target, backup);
     if (ok && showResult) {
         status("Le nouveau fichier a été créé avec succès.");
         message(target.filename().string() + ": " + m_messages.text("v_028"), "Information", MessageKind::Information);

@@ -6,6 +6,7 @@
 #include "app/ShellController.h"
 #include "app/TransferController.h"
 #include "app/UserInterface.h"
+#include "core/AtomicFile.h"
 #include "core/ChannelDatabase.h"
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
@@ -64,8 +65,10 @@ public:
     void mnuSave1Click();
     bool SaveClick();
     // Writes the main database, with the favourites rebuilt from the working lists, to `target`; the database
-    // itself does not change. showResult: report success as the save command does.
-    bool Create_NewFile(const std::filesystem::path& target, bool showResult);
+    // itself does not change. showResult: report success as the save command does. With `backup`, the file
+    // replaced is kept as NAME.bak (AtomicFile::writeKeepingBackup) and `backup` says whether it was.
+    bool Create_NewFile(const std::filesystem::path& target, bool showResult,
+                        core::AtomicFile::BackupStatus* backup = nullptr);
     // Writes the update database to `target`.
     bool M_Create_NewFile(const std::filesystem::path& target, bool showResult);
     // "Vider": empties the main database (one step of the history).
@@ -76,9 +79,8 @@ private:
     // The checks every update load makes before reading; reads into the spare database.
     bool readUpdate(const std::filesystem::path& path);
     bool loadInto(const std::filesystem::path& path, core::DatabaseRole role);
-    bool writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target);
-    // NAME.bak beside `target`, a copy of the file about to be replaced; false when it could not be written.
-    bool keepBackupOf(const std::filesystem::path& target);
+    bool writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target,
+                       core::AtomicFile::BackupStatus* backup = nullptr);
     // The program's fixed texts go out in the language of the message table.
     void status(const std::string& text) { m_ui.showStatus(m_messages.localized(text)); }
     void message(const std::string& text, const std::string& title, MessageKind kind = MessageKind::Error) {

@@ -5,6 +5,7 @@
 #include "core/ChannelFileWriter.h"
 #include "core/NewFile.h"
 #include "core/OutputNaming.h"
+#include "favourites/FavouriteWorkingLists.h"
 #include "update/U2cConversion.h"
 #include "update/U2cPackage.h"
 
@@ -117,6 +118,7 @@ bool U2cCommands::openPackage(bool asMain) {
 }
 
 void U2cCommands::BtnCancelConvertUClick() {
+    m_tables.reset();
     m_panel.cancel();
     m_ui.closePanel();
     status("Idle");
@@ -149,10 +151,18 @@ bool U2cCommands::BtnApplyConvertUClick() {
     PanelProgress progress(m_panel, m_listener);
     update::U2cConversionReport report =
         update::U2cConversion::convertInto(m_converted, std::move(*m_tables), options, &progress);
-    m_tables = std::move(report.tables);
+    // The tables are done with: a package's tables can take tens of megabytes, which are not kept until the next.
+    m_tables.reset();
+    report.tables = {};
     for (const core::Notice& w : report.warnings) {
         show(w);
     }
+
+    // The favourites lists as saving the template would write them: a database loaded from an empty file saves
+    // each list as one placeholder entry (count 1, 0xFFFF), which is how the empty files carry them.
+    favourites::FavouriteWorkingLists lists;
+    lists.fill(m_converted);
+    lists.rebuild(m_converted);
 
     // The whole file is built in memory and written once.
     const core::WriteResult built = core::ChannelFileWriter::build(m_converted, m_files.compressor());

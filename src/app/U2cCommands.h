@@ -42,7 +42,7 @@ public:
     // Called whenever the panel's progress changed during a conversion, so that a window can repaint it.
     void setProgressListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
-    // The tables of the package read last (renumbered once converted), and its file.
+    // The tables of the package read and not yet converted or cancelled, and its file.
     const std::optional<update::U2cTables>& tables() const { return m_tables; }
     const std::filesystem::path& package() const { return m_package; }
     // The file the last conversion wrote.

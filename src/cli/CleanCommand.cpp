@@ -5,10 +5,13 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommon.h"
 #include "cli/CliInputs.h"
+#include "cli/CliOutputs.h"
 #include "core/AtomicFile.h"
 #include "edit/CleanUp.h"
 
 #include <filesystem>
+#include <iostream>
+#include <optional>
 
 namespace orbedit::cli {
 
@@ -28,6 +31,16 @@ int runClean(const QCommandLineParser& parser, const QStringList& args) {
     if (CliInputs::refuseChannelFile(*user.openFile)) {
         return kExitRefused;
     }
+    // A log is checked before anything is read or written: it must not replace FILE or OUT.
+    std::optional<std::string> log;
+    if (parser.isSet("log")) {
+        log = CliArguments::bytes(parser.value("log"));
+        const std::optional<std::filesystem::path> bak = core::AtomicFile::backupPathOf(*user.saveFile);
+        if (const auto exit = CliOutputs::refuseLog(*log, *user.saveFile,
+                                                    {*user.openFile, *user.saveFile, bak ? bak->string() : ""})) {
+            return *exit;
+        }
+    }
 
     // The panel's boxes: the defaults, changed by the options.
     edit::CleanOptions options;
@@ -44,16 +57,15 @@ int runClean(const QCommandLineParser& parser, const QStringList& args) {
     user.messages.clear();
     app::CleanCommands& clean = session.cleanCommands();
     // Asked for on the command line: the v_007 question is taken as answered.
-    if (!clean.run(options) || !session.SaveClick()) {
+    if (!clean.run(options)) {
         return refusedBy(user);
     }
-    if (parser.isSet("log")) {
-        const std::string log = CliArguments::bytes(parser.value("log"));
-        const core::AtomicFile::Status status = edit::CleanUp::writeLog(log, clean.log());
-        if (status != core::AtomicFile::Status::Ok) {
-            std::cerr << "Cannot write " << log << ": " << core::AtomicFile::reason(status) << '\n';
-            return kExitRefused;
-        }
+    // The log first: a log that cannot be written after all must not leave a new OUT behind.
+    if (log && !CliOutputs::writeLog(*log, clean.log())) {
+        return kExitRefused;
+    }
+    if (!session.SaveClick()) {
+        return refusedBy(user);
     }
     std::cout << clean.deletedChannels() << " channels and " << clean.deletedTransponders()
               << " transponders deleted\n";

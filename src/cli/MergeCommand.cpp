@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 namespace orbedit::cli {
@@ -22,17 +23,17 @@ int usage(const std::string& error) {
     return kUsage;
 }
 
-void printSummary(const update::MergeResult& r, const std::string& name) {
-    std::cout << "Satellite " << r.updateSatellite << " \"" << name << "\" -> main satellite " << r.mainSatellite
-              << (r.satelliteAdded ? " (added)" : "") << ": " << r.addedTransponders.size() << " transponders added, "
-              << r.filledTransponders.size() << " filled, " << r.addedServiceCount << " channels added";
+void printSummary(std::ostream& out, const update::MergeResult& r, const std::string& name) {
+    out << "Satellite " << r.updateSatellite << " \"" << name << "\" -> main satellite " << r.mainSatellite
+        << (r.satelliteAdded ? " (added)" : "") << ": " << r.addedTransponders.size() << " transponders added, "
+        << r.filledTransponders.size() << " filled, " << r.addedServiceCount << " channels added";
     if (r.skippedTransponders > 0) {
-        std::cout << ", " << r.skippedTransponders << " transponders skipped";
+        out << ", " << r.skippedTransponders << " transponders skipped";
     }
     if (r.skippedChannels > 0) {
-        std::cout << ", " << r.skippedChannels << " channels left out";
+        out << ", " << r.skippedChannels << " channels left out";
     }
-    std::cout << '\n';
+    out << '\n';
 }
 
 } // namespace
@@ -73,6 +74,8 @@ int MergeCommand::run(const QCommandLineParser& parser, const QStringList& args)
     commands.cbUpTVClick(!parser.isSet("no-tv"));
     commands.cbUpRadClick(!parser.isSet("no-radio"));
     const std::string completed = session.messages().text("v_025");
+    // What each merge added is said once OUT holds it.
+    std::ostringstream summary;
     for (int slot : requested) {
         // Selected afresh, as a click would: the ticks are the comparison's, against the main database as the
         // merges before left it.
@@ -81,9 +84,10 @@ int MergeCommand::run(const QCommandLineParser& parser, const QStringList& args)
         const update::MergeOutcome outcome = commands.BtnStartUpClick();
         if (outcome == update::MergeOutcome::SatelliteLimit) {
             printRefusal(user);
+            std::cerr << "orbedit-cli: merge: nothing was written\n";
             return kRefused;
         }
-        printSummary(commands.lastMerge(), name);
+        printSummary(summary, commands.lastMerge(), name);
         // The completion box only asks to press OK; the other notices say what was left out.
         for (const std::string& m : user.messages) {
             if (m != completed) {
@@ -95,8 +99,10 @@ int MergeCommand::run(const QCommandLineParser& parser, const QStringList& args)
     user.saveFile = CliArguments::bytes(parser.value("output"));
     if (!session.SaveClick()) {
         printRefusal(user);
+        std::cerr << "orbedit-cli: merge: " << *user.saveFile << " was not written; nothing was merged into it\n";
         return kRefused;
     }
+    std::cout << summary.str();
     return kOk;
 }
 

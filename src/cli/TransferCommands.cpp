@@ -76,8 +76,13 @@ int runReceive(const QCommandLineParser& parser, const QStringList& args) {
     // Written like a save, not moved: a rename across file systems falls back to a copy that truncates the
     // user's previous file first, and a rename would replace a symbolic link by the file.
     const core::AtomicFile::ReadResult received = core::AtomicFile::readChecked(outcome.path, link::kMaxSendFile);
-    const core::AtomicFile::Status written =
-        received.ok() ? core::AtomicFile::write(*output, received.bytes) : core::AtomicFile::Status::CannotCreate;
+    core::AtomicFile::BackupStatus backup = core::AtomicFile::BackupStatus::NotAsked;
+    const core::AtomicFile::Status written = received.ok()
+                                                 ? core::AtomicFile::writeKeepingBackup(*output, received.bytes, backup)
+                                                 : core::AtomicFile::Status::CannotCreate;
+    if (backup == core::AtomicFile::BackupStatus::Failed) {
+        std::cerr << *output << ": the previous version could not be kept as .bak\n";
+    }
     if (written != core::AtomicFile::Status::Ok) {
         std::cerr << "Cannot write " << *output << ": " << core::AtomicFile::reason(written) << " (the file stays in "
                   << outcome.path << ")\n";

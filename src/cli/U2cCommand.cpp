@@ -6,9 +6,13 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommon.h"
 #include "cli/CliInputs.h"
+#include "cli/CliOutputs.h"
 #include "cli/ScratchFolder.h"
 #include "core/AtomicFile.h"
 #include "edit/CleanUp.h"
+
+#include <filesystem>
+#include <iostream>
 
 namespace orbedit::cli {
 
@@ -29,6 +33,15 @@ int runU2c(const QCommandLineParser& parser, const QStringList& args) {
     user.saveFile = output;
     if (CliInputs::refuseOutput(output)) {
         return kExitRefused;
+    }
+    // A log is checked before anything is read or written: it must not replace the package or OUT.
+    std::optional<std::string> log;
+    if (parser.isSet("log")) {
+        log = CliArguments::bytes(parser.value("log"));
+        const std::optional<std::filesystem::path> bak = core::AtomicFile::backupPathOf(output);
+        if (const auto exit = CliOutputs::refuseLog(*log, output, {*user.openFile, output, bak ? bak->string() : ""})) {
+            return *exit;
+        }
     }
     // The conversion writes its new file into a data folder of its own; OUT gets a copy of it, or what a save
     // writes after the clean-up.
@@ -54,24 +67,20 @@ int runU2c(const QCommandLineParser& parser, const QStringList& args) {
     user.messages.clear();
     if (!clean) {
         const std::optional<std::vector<std::uint8_t>> bytes = core::AtomicFile::read(u2c.output());
-        const core::AtomicFile::Status status =
-            bytes ? core::AtomicFile::write(output, *bytes) : core::AtomicFile::Status::CannotCreate;
-        if (status != core::AtomicFile::Status::Ok) {
-            std::cerr << "Cannot write " << output << ": " << core::AtomicFile::reason(status) << '\n';
+        if (!bytes) {
+            std::cerr << "Cannot write " << output << ": "
+                      << core::AtomicFile::reason(core::AtomicFile::Status::CannotCreate) << '\n';
             return kExitRefused;
         }
-        return kExitOk;
+        return CliOutputs::write(output, *bytes) ? kExitOk : kExitRefused;
+    }
+    // The log first: when OUT cannot be written after it, the log says what the clean-up found, but a log that
+    // cannot be written must not leave a new OUT behind.
+    if (log && !CliOutputs::writeLog(*log, session.cleanCommands().log())) {
+        return kExitRefused;
     }
     if (!session.SaveClick()) {
         return refusedBy(user);
-    }
-    if (parser.isSet("log")) {
-        const std::string log = CliArguments::bytes(parser.value("log"));
-        const core::AtomicFile::Status status = edit::CleanUp::writeLog(log, session.cleanCommands().log());
-        if (status != core::AtomicFile::Status::Ok) {
-            std::cerr << "Cannot write " << log << ": " << core::AtomicFile::reason(status) << '\n';
-            return kExitRefused;
-        }
     }
     return kExitOk;
 }

@@ -4,6 +4,7 @@
 #include "cli/CleanCommand.h"
 #include "cli/CliArguments.h"
 #include "cli/CliInputs.h"
+#include "cli/CliOutputs.h"
 #include "cli/CliUser.h"
 #include "cli/CompareCommand.h"
 #include "cli/ConvertCommand.h"
@@ -111,6 +112,11 @@ Commands:
 Options:
   -v, --verbose                   Print every status-bar text on stderr.
   -h, --help                      Show this help.
+Each command takes only the options shown with it (and -v, -h); any other is a usage error.
+
+Files: an OUT that exists is replaced as a save replaces it, and its previous version is kept as
+OUT.bak. A symbolic link is written through only when you or the owner of its folder own it. A LOG
+that is the same file as an input or an output is a usage error.
 
 Exit status: 0 on success, 1 when a file is refused (the message and the last status text are printed
 on stderr), 2 for usage errors.
@@ -154,13 +160,7 @@ int runEmpty(const QCommandLineParser& p) {
         return usage("empty needs --model 1|2|3 and -o OUT");
     }
     const auto bytes = core::EmptyModelFiles::file(static_cast<core::ReceiverModel>(*model));
-    const std::string output = cli::CliArguments::bytes(p.value("output"));
-    const core::AtomicFile::Status status = core::AtomicFile::write(output, bytes);
-    if (status != core::AtomicFile::Status::Ok) {
-        std::cerr << "Cannot write " << output << ": " << core::AtomicFile::reason(status) << '\n';
-        return kRefused;
-    }
-    return kOk;
+    return cli::CliOutputs::write(cli::CliArguments::bytes(p.value("output")), bytes) ? kOk : kRefused;
 }
 
 // Sets up the scripted user from the common options; false when --model is not 1, 2 or 3.
@@ -228,31 +228,92 @@ int runSave(const QCommandLineParser& p, const QStringList& args) {
     return kOk;
 }
 
+// The options of orbedit-cli and the subcommands that take them.
+//
+// Every option is declared once in kOptions; every subcommand declares in kCommands the long names of the options
+// it accepts. An option given to a subcommand that does not declare it is a usage error (exit 2) found before
+// anything is read or written, so a script never has an option silently ignored. -v/--verbose and -h/--help go
+// with every subcommand. A new subcommand adds its options to kOptions (when they are new) and one row to
+// kCommands naming them and its run function; a new option of an existing subcommand goes into both tables.
+struct OptionSpec {
+    QStringList names; // the long name first
+    const char* description;
+    const char* valueName; // nullptr for a flag
+};
+
+const OptionSpec kOptions[] = {
+    {{"o", "output"}, "Output file.", "OUT"},
+    {{"model"}, "Receiver model 1, 2 or 3.", "N"},
+    {{"json"}, "Print JSON.", nullptr},
+    {{"v", "verbose"}, "Print status texts.", nullptr},
+    {{"port"}, "Serial port of the receiver.", "DEV"},
+    {{"type"}, "File type to receive.", "T"},
+    {{"database"}, "Channel file to load and send.", "FILE"},
+    {{"actions"}, "JSON file of editing actions.", "ACTIONS"},
+    {{"update-model"}, "Receiver model of the update file.", "N"},
+    {{"satellite"}, "Update satellite slot to merge.", "U"},
+    {{"no-tv"}, "Merge no TV channels.", nullptr},
+    {{"no-radio"}, "Merge no radio channels.", nullptr},
+    {{"to-model"}, "Receiver model to convert to.", "N"},
+    {{"log"}, "Clean-up log file.", "LOG"},
+    {{"empty-transponders"}, "Delete empty transponders.", nullptr},
+    {{"keep-empty-tv"}, "Keep empty TV channels.", nullptr},
+    {{"keep-empty-radio"}, "Keep empty radio channels.", nullptr},
+    {{"data"}, "Delete empty data channels.", nullptr},
+    {{"locked"}, "Delete locked channels.", nullptr},
+    {{"no-empty-transponders"}, "Leave the package's empty transponders out.", nullptr},
+    {{"clean"}, "Clean the converted package up.", nullptr},
+    {{"h", "help"}, "Show help.", nullptr},
+};
+
+// Accepted by every subcommand.
+const QStringList kCommonOptions = {"verbose", "help"};
+
+using RunFn = int (*)(const QCommandLineParser&, const QStringList&);
+
+struct CommandSpec {
+    const char* name;
+    QStringList options; // long names of the options the subcommand accepts
+    RunFn run;
+};
+
+const CommandSpec kCommands[] = {
+    {"empty", {"model", "output"}, [](const QCommandLineParser& p, const QStringList&) { return runEmpty(p); }},
+    {"info", {"model", "json"}, runInfo},
+    {"save", {"output", "model"}, runSave},
+    {"edit", {"actions", "output", "model"}, cli::EditCommand::run},
+    {"clean",
+     {"output", "empty-transponders", "keep-empty-tv", "keep-empty-radio", "data", "locked", "log", "model"},
+     cli::runClean},
+    {"convert", {"to-model", "output", "model"}, cli::runConvert},
+    {"u2c", {"model", "output", "no-empty-transponders", "clean", "log"}, cli::runU2c},
+    {"receive", {"port", "type", "output"}, cli::runReceive},
+    {"send", {"port", "database"}, cli::runSend},
+    {"compare", {"json", "model", "update-model"}, cli::CompareCommand::run},
+    {"merge", {"output", "satellite", "no-tv", "no-radio", "model", "update-model"}, cli::MergeCommand::run},
+};
+
+// The long name of an option as the parser reports it (which may be its short name).
+QString longName(const QString& given) {
+    for (const OptionSpec& o : kOptions) {
+        if (o.names.contains(given)) {
+            return o.names.last();
+        }
+    }
+    return given;
+}
+
 int run(int argc, char** argv) {
     QCommandLineParser p;
-    p.addPositionalArgument("command", "empty, info, save, edit, clean, convert, u2c, receive, send, compare or merge");
-    p.addOption({{"o", "output"}, "Output file.", "OUT"});
-    p.addOption({"model", "Receiver model 1, 2 or 3.", "N"});
-    p.addOption({"json", "Print JSON."});
-    p.addOption({{"v", "verbose"}, "Print status texts."});
-    p.addOption({"port", "Serial port of the receiver.", "DEV"});
-    p.addOption({"type", "File type to receive.", "T"});
-    p.addOption({"database", "Channel file to load and send.", "FILE"});
-    p.addOption({"actions", "JSON file of editing actions.", "ACTIONS"});
-    p.addOption({"update-model", "Receiver model of the update file.", "N"});
-    p.addOption({"satellite", "Update satellite slot to merge.", "U"});
-    p.addOption({"no-tv", "Merge no TV channels."});
-    p.addOption({"no-radio", "Merge no radio channels."});
-    p.addOption({"to-model", "Receiver model to convert to.", "N"});
-    p.addOption({"log", "Clean-up log file.", "LOG"});
-    p.addOption({"empty-transponders", "Delete empty transponders."});
-    p.addOption({"keep-empty-tv", "Keep empty TV channels."});
-    p.addOption({"keep-empty-radio", "Keep empty radio channels."});
-    p.addOption({"data", "Delete empty data channels."});
-    p.addOption({"locked", "Delete locked channels."});
-    p.addOption({"no-empty-transponders", "Leave the package's empty transponders out."});
-    p.addOption({"clean", "Clean the converted package up."});
-    p.addOption({{"h", "help"}, "Show help."});
+    QStringList commandNames;
+    for (const CommandSpec& c : kCommands) {
+        commandNames << QString::fromLatin1(c.name);
+    }
+    p.addPositionalArgument("command", commandNames.join(", "));
+    for (const OptionSpec& o : kOptions) {
+        p.addOption(o.valueName != nullptr ? QCommandLineOption(o.names, o.description, o.valueName)
+                                           : QCommandLineOption(o.names, o.description));
+    }
     if (!p.parse(cli::CliArguments::fromArgv(argc, argv))) {
         return usage(p.errorText());
     }
@@ -265,38 +326,17 @@ int run(int argc, char** argv) {
         return usage("no command given");
     }
     const QString command = args.first();
-    if (command == "empty") {
-        return runEmpty(p);
-    }
-    if (command == "info") {
-        return runInfo(p, args);
-    }
-    if (command == "save") {
-        return runSave(p, args);
-    }
-    if (command == "edit") {
-        return cli::EditCommand::run(p, args);
-    }
-    if (command == "clean") {
-        return cli::runClean(p, args);
-    }
-    if (command == "convert") {
-        return cli::runConvert(p, args);
-    }
-    if (command == "u2c") {
-        return cli::runU2c(p, args);
-    }
-    if (command == "receive") {
-        return cli::runReceive(p, args);
-    }
-    if (command == "send") {
-        return cli::runSend(p, args);
-    }
-    if (command == "compare") {
-        return cli::CompareCommand::run(p, args);
-    }
-    if (command == "merge") {
-        return cli::MergeCommand::run(p, args);
+    for (const CommandSpec& c : kCommands) {
+        if (command != QLatin1String(c.name)) {
+            continue;
+        }
+        for (const QString& given : p.optionNames()) {
+            const QString name = longName(given);
+            if (!c.options.contains(name) && !kCommonOptions.contains(name)) {
+                return usage(QStringLiteral("%1 takes no option --%2").arg(command, name));
+            }
+        }
+        return c.run(p, args);
     }
     return usage("unknown command " + command);
 }

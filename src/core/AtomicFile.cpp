@@ -63,28 +63,47 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, const AtomicFile::Wri
     return true;
 }
 
-// The name that finally holds the file behind a chain of symbolic links (it need not exist yet); nullopt for a
-// loop or a link that cannot be read.
-std::optional<fs::path> resolveLinks(fs::path p) {
+fs::path folderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// A link may be followed when the running user owns it, or whoever owns the folder it lies in (who could have
+// replaced it anyway). Anyone else's link, typically one planted in a shared folder, could lead a save (and its
+// backup copy) to a file its owner never meant to hand over.
+bool trustedLink(const fs::path& link, const struct stat& linkStat) {
+    if (linkStat.st_uid == ::geteuid()) {
+        return true;
+    }
+    struct stat folder {};
+    return ::stat(folderOf(link).c_str(), &folder) == 0 && folder.st_uid == linkStat.st_uid;
+}
+
+struct Resolved {
+    AtomicFile::Status status = AtomicFile::Status::Ok;
+    fs::path file;
+};
+
+// The name that finally holds the file behind a chain of symbolic links (it need not exist yet). CannotCreate for
+// a loop or a link that cannot be read, UntrustedLink for a link that may not be followed.
+Resolved resolveLinks(fs::path p) {
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return p;
+            return {AtomicFile::Status::Ok, p};
+        }
+        if (!trustedLink(p, st)) {
+            return {AtomicFile::Status::UntrustedLink, p};
         }
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) {
-            return std::nullopt;
+            return {AtomicFile::Status::CannotCreate, p};
         }
         target.resize(static_cast<std::size_t>(n));
         const fs::path next(target);
         p = next.is_absolute() ? next : p.parent_path() / next;
     }
-    return std::nullopt;
-}
-
-fs::path folderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return {AtomicFile::Status::CannotCreate, p};
 }
 
 void syncFolder(const fs::path& folder) {
@@ -175,28 +194,95 @@ InPlace rewriteInPlace(const fs::path& file, std::span<const std::uint8_t> bytes
     return InPlace::Failed;
 }
 
-} // namespace
+// NAME.bak beside `file`: a new file with the old one's content, mode and (where allowed) owner, renamed onto
+// that name, so that neither an old copy nor a link of that name is ever written through.
+bool keepBackup(const fs::path& file, const struct stat& old) {
+    Descriptor source(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    if (!source.valid() || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != old.st_dev ||
+        st.st_ino != old.st_ino) {
+        return false;
+    }
+    Temporary copy;
+    if (!createTemporary(folderOf(file), copy)) {
+        return false;
+    }
+    const auto discard = [&] {
+        copy.fd.close();
+        ::unlink(copy.name.c_str());
+        return false;
+    };
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(source.get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return discard();
+        }
+        if (n == 0) {
+            break;
+        }
+        if (!writeAll(copy.fd.get(), std::span(buffer.data(), static_cast<std::size_t>(n)), defaultWrite)) {
+            return discard();
+        }
+    }
+    // The temporary is ours and 0600 until here. A copy that cannot keep the old group must not open the old
+    // group's bits to ours; set-id bits are never copied.
+    mode_t mode = old.st_mode & 0777;
+    if (::fchown(copy.fd.get(), old.st_uid, old.st_gid) != 0 &&
+        ::fchown(copy.fd.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+        struct stat mine {};
+        if (::fstat(copy.fd.get(), &mine) != 0 || mine.st_gid != old.st_gid) {
+            mode &= ~static_cast<mode_t>(070);
+        }
+    }
+    if (::fchmod(copy.fd.get(), mode) != 0 || ::fsync(copy.fd.get()) != 0 || !copy.fd.close()) {
+        return discard();
+    }
+    fs::path bak = file;
+    bak += ".bak";
+    if (::rename(copy.name.c_str(), bak.c_str()) != 0) {
+        ::unlink(copy.name.c_str());
+        return false;
+    }
+    return true;
+}
 
-AtomicFile::Status AtomicFile::write(const fs::path& target, std::span<const std::uint8_t> bytes,
-                                     const WriteFn& writeFn) {
-    const WriteFn& w = writeFn ? writeFn : WriteFn(defaultWrite);
-    const std::optional<fs::path> resolved = resolveLinks(target);
-    if (!resolved) {
-        return Status::CannotCreate;
-    }
-    const fs::path& file = *resolved;
-    const fs::path folder = folderOf(file);
+struct Target {
+    AtomicFile::Status status = AtomicFile::Status::Ok;
+    fs::path file;
+    bool exists = false;
     struct stat old {};
-    const bool exists = ::stat(file.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        return Status::NotRegularFile;
+};
+
+// Where a write goes and whether it may: everything is checked before anything is touched.
+Target examine(const fs::path& target) {
+    Target t;
+    const Resolved resolved = resolveLinks(target);
+    t.status = resolved.status;
+    t.file = resolved.file;
+    if (t.status != AtomicFile::Status::Ok) {
+        return t;
     }
-    // A file we may not write (its mode, read-only media) is not replaced behind its owner's back even where the
-    // folder would let a rename through: it goes under another name.
-    if (exists && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
-        return Status::NotWritable;
+    t.exists = ::stat(t.file.c_str(), &t.old) == 0;
+    if (t.exists && !S_ISREG(t.old.st_mode)) {
+        t.status = AtomicFile::Status::NotRegularFile;
+    } else if (t.exists && ::faccessat(AT_FDCWD, t.file.c_str(), W_OK, AT_EACCESS) != 0) {
+        // A file we may not write (its mode, read-only media) is not replaced behind its owner's back even where
+        // the folder would let a rename through: it goes under another name.
+        t.status = AtomicFile::Status::NotWritable;
     }
-    if (exists && old.st_nlink > 1) {
+    return t;
+}
+
+AtomicFile::Status writeExamined(const Target& t, std::span<const std::uint8_t> bytes, const AtomicFile::WriteFn& w) {
+    using Status = AtomicFile::Status;
+    const fs::path& file = t.file;
+    const fs::path folder = folderOf(file);
+    const struct stat& old = t.old;
+    if (t.exists && old.st_nlink > 1) {
         switch (rewriteInPlace(file, bytes, w)) {
         case InPlace::Done:
             return Status::Ok;
@@ -218,7 +304,7 @@ AtomicFile::Status AtomicFile::write(const fs::path& target, std::span<const std
         ::unlink(tmp.name.c_str());
         return s;
     };
-    if (exists) {
+    if (t.exists) {
         struct stat mine {};
         ::fstat(tmp.fd.get(), &mine);
         if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
@@ -246,6 +332,61 @@ AtomicFile::Status AtomicFile::write(const fs::path& target, std::span<const std
     }
     syncFolder(folder);
     return Status::Ok;
+}
+
+} // namespace
+
+AtomicFile::Status AtomicFile::write(const fs::path& target, std::span<const std::uint8_t> bytes,
+                                     const WriteFn& writeFn) {
+    const Target t = examine(target);
+    if (t.status != Status::Ok) {
+        return t.status;
+    }
+    return writeExamined(t, bytes, writeFn ? writeFn : WriteFn(defaultWrite));
+}
+
+AtomicFile::Status AtomicFile::writeKeepingBackup(const fs::path& target, std::span<const std::uint8_t> bytes,
+                                                  BackupStatus& backup, const WriteFn& writeFn) {
+    backup = BackupStatus::NotAsked;
+    const Target t = examine(target);
+    if (t.status != Status::Ok) {
+        return t.status;
+    }
+    backup = !t.exists                   ? BackupStatus::NoPreviousFile
+             : keepBackup(t.file, t.old) ? BackupStatus::Kept
+                                         : BackupStatus::Failed;
+    return writeExamined(t, bytes, writeFn ? writeFn : WriteFn(defaultWrite));
+}
+
+AtomicFile::Status AtomicFile::checkWritable(const fs::path& target) {
+    const Target t = examine(target);
+    if (t.status != Status::Ok || t.exists) {
+        return t.status;
+    }
+    // A new file needs a folder to be created in.
+    const fs::path folder = folderOf(t.file);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return Status::CannotCreate;
+    }
+    return Status::Ok;
+}
+
+std::optional<fs::path> AtomicFile::fileBehind(const fs::path& target) {
+    Resolved resolved = resolveLinks(target);
+    if (resolved.status != Status::Ok) {
+        return std::nullopt;
+    }
+    return std::move(resolved.file);
+}
+
+std::optional<fs::path> AtomicFile::backupPathOf(const fs::path& target) {
+    std::optional<fs::path> bak = fileBehind(target);
+    if (bak) {
+        *bak += ".bak";
+    }
+    return bak;
 }
 
 AtomicFile::ReadStatus AtomicFile::check(const fs::path& path, std::size_t maxSize) {
@@ -381,6 +522,8 @@ std::string_view AtomicFile::reason(Status status) {
         return "not a regular file";
     case Status::NotWritable:
         return "read-only (it was not replaced)";
+    case Status::UntrustedLink:
+        return "a symbolic link owned by another user (neither you nor the folder's owner); it was not followed";
     }
     return "could not be written";
 }

@@ -15,7 +15,9 @@ namespace orbedit::core {
 // Whole-file reads that never block or run away with memory, and crash-safe replacement of files.
 class AtomicFile {
 public:
-    enum class Status { Ok, CannotCreate, WriteFailed, NotRegularFile, NotWritable };
+    enum class Status { Ok, CannotCreate, WriteFailed, NotRegularFile, NotWritable, UntrustedLink };
+    // What became of the previous version of a file that a write was asked to keep.
+    enum class BackupStatus { NotAsked, NoPreviousFile, Kept, Failed };
     enum class ReadStatus { Ok, CannotOpen, NotRegularFile, TooLarge, ReadFailed };
 
     struct ReadResult {
@@ -29,7 +31,10 @@ public:
 
     // Replaces the file at `target` by `bytes` so that any failure leaves the previous file as it was and no
     // temporary behind:
-    // - a symbolic link is followed, and the file it names is replaced (the link stays a link);
+    // - a symbolic link is followed, and the file it names is replaced (the link stays a link), but only a link
+    //   that the running user or the owner of the link's folder owns: anyone else's link (planted in a shared
+    //   folder such as /tmp) is refused with UntrustedLink, as the kernel refuses to follow such links in sticky
+    //   world-writable folders;
     // - an existing target that is not a regular file (folder, FIFO, device) is refused with NotRegularFile;
     // - an existing target the user may not write (its mode, read-only media) is refused with NotWritable;
     // - normally the bytes go to a short-named temporary in the file's folder, are flushed and renamed over the
@@ -40,6 +45,20 @@ public:
     //   left on disk, named ".orb" and six characters).
     static Status write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                         const WriteFn& writeFn = {});
+    // write, keeping the file about to be replaced as NAME.bak beside it (NAME being the file the links lead to).
+    // The copy is made only once the target is known to be replaceable, as a new file renamed onto NAME.bak, so
+    // an old NAME.bak (or a link of that name) is replaced, never written through; it gets the old file's mode
+    // and, where the system allows, its owner and group (group bits are dropped when the group cannot be kept).
+    // A copy that cannot be made does not stop the write: `backup` says Failed.
+    static Status writeKeepingBackup(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                                     BackupStatus& backup, const WriteFn& writeFn = {});
+    // The checks write makes before it touches anything: Ok when `target` could be written now.
+    static Status checkWritable(const std::filesystem::path& target);
+    // The name a write to `target` replaces: `target` itself, or where the links it is lead (it need not exist);
+    // nullopt when a link may not or cannot be followed.
+    static std::optional<std::filesystem::path> fileBehind(const std::filesystem::path& target);
+    // Where writeKeepingBackup would keep the previous version of `target`: fileBehind + ".bak".
+    static std::optional<std::filesystem::path> backupPathOf(const std::filesystem::path& target);
 
     // Whether `path` names a regular file of at most `maxSize` bytes, found out without reading it and without
     // waiting: a FIFO, a device or a folder is refused at once. The default cap is the channel files'.

@@ -35,11 +35,19 @@ std::string listTitle(const FavouriteWorkingLists& lists, int k) {
     return trimEntry(entryText(lists.title(k)));
 }
 
-// The boxes of the lists that hold the service, and the highest of them as the origin.
-void tickFromLists(const FavouriteWorkingLists& lists, int slot, ChannelPanel& panel) {
-    panel.eTag = ChannelPanel::kNoOrigin;
+// The boxes of the lists that hold the service: Apply brings every list in line with its box, so a box left
+// unticked for a list that holds the service would take it out of that list.
+void tickBoxes(const FavouriteWorkingLists& lists, int slot, ChannelPanel& panel) {
     for (int k = 0; k < core::kFavouriteListCount; ++k) {
         panel.cFav[static_cast<std::size_t>(k)] = lists.grid(k).findSlot(slot) >= 0;
+    }
+}
+
+// The boxes of the lists that hold the service, and the highest of them as the origin.
+void tickFromLists(const FavouriteWorkingLists& lists, int slot, ChannelPanel& panel) {
+    tickBoxes(lists, slot, panel);
+    panel.eTag = ChannelPanel::kNoOrigin;
+    for (int k = 0; k < core::kFavouriteListCount; ++k) {
         if (panel.cFav[static_cast<std::size_t>(k)]) {
             panel.eTag = k + 1;
         }
@@ -120,9 +128,14 @@ std::optional<Refusal> ChannelEditor::ChanEditClick(const core::ChannelDatabase&
     panel.readOnly = readOnly;
     panel.cFav.fill(false);
     if (grid::isMainList(gridTag) || (readOnly && grid::isUpdateList(gridTag))) {
+        // The list the row was opened from is the origin (its title is the one `eFav` shows and Apply may
+        // rename); the boxes are those of every list that holds the service, so that Apply keeps it in each.
         const int k = grid::isMainList(gridTag) ? gridTag - grid::kFavList1 : gridTag - grid::kUpdateFavList1;
         panel.eTag = k + 1;
         panel.eFav = listTitle(readOnly ? updateLists : mainLists, k);
+        if (!readOnly) {
+            tickBoxes(mainLists, slot, panel);
+        }
         panel.cFav[static_cast<std::size_t>(k)] = true;
     } else if (grid::isUpdateList(gridTag)) {
         // A row of an update list that shows its main twin: the main service opens as from the channel list, so
@@ -133,6 +146,7 @@ std::optional<Refusal> ChannelEditor::ChanEditClick(const core::ChannelDatabase&
         }
     } else if (grid::isGeneral(gridTag)) {
         panel.eTag = gridTag;
+        tickBoxes(mainLists, slot, panel);
     } else {
         return Refusal::silent("Unknown grid.");
     }
@@ -190,7 +204,11 @@ EditResult ChannelEditor::apply(core::ChannelDatabase& db, FavouriteWorkingLists
             grid.addServiceRow(FavouriteRow::forService(db, result.slot));
         }
         if (!result.added && panel.eTag == k + 1) {
-            const std::string title = fieldText(panel.eFav, core::FavouriteList::kTitleSize);
+            // A title the user left as the panel showed it stays as stored (blanks and all): Apply with nothing
+            // changed changes nothing.
+            const std::string typed = fieldText(panel.eFav, core::FavouriteList::kTitleSize);
+            const std::string title =
+                typed == fieldText(listTitle(lists, k), core::FavouriteList::kTitleSize) ? lists.title(k) : typed;
             db.favourites(k).setTitle(title);
             lists.setTitleShown(k, title);
         }

@@ -37,7 +37,10 @@ public:
                                              ChannelPanel& panel);
     // ChanEditClick / m_ChanEditClick: a double click on a row of a grid (`gridTag` as in favourites::grid:
     // 1..5 main lists, 11 TVList, 12 RadioList, 21..25 update lists). A row whose name begins with "(*)" shows the
-    // update database's service `slot` read-only. `rowName` is the row's raw 8-bit name.
+    // update database's service `slot` read-only. `rowName` is the row's raw 8-bit name. The boxes are those of
+    // every main list that holds the service, as the change command ticks them, so that Apply with nothing
+    // changed keeps it in each; the origin is the list the row was opened from (its title is shown in `eFav`),
+    // or the general grid's tag.
     static std::optional<Refusal> ChanEditClick(const core::ChannelDatabase& main, const core::ChannelDatabase& update,
                                                 const favourites::FavouriteWorkingLists& mainLists,
                                                 const favourites::FavouriteWorkingLists& updateLists, int gridTag,

@@ -2,6 +2,8 @@
 
 #include "edit/EntryText.h"
 
+#include <algorithm>
+
 namespace orbedit::edit {
 
 void ChannelPanel::resetForAdd(int slot, int transponderSlot) {
@@ -45,7 +47,39 @@ void ChannelPanel::fillFrom(const core::ChannelDatabase& db, int slot) {
     }
 }
 
+namespace {
+
+// An empty field counts as 0; anything else must be digits within [0, max].
+bool fits(const std::string& entry, std::uint32_t max) {
+    if (trimEntry(entry).empty()) {
+        return true;
+    }
+    const std::optional<std::uint32_t> v = readDigits(entry, 9);
+    return v && *v <= max;
+}
+
+} // namespace
+
 std::optional<Refusal> ChannelPanel::validate() const {
+    if (!fits(serID, kMaxServiceId)) {
+        return Refusal::outOfRange("serID", "Service ID", "service ID", serID, 0, kMaxServiceId);
+    }
+    if (!fits(vPid, kMaxPid)) {
+        return Refusal::outOfRange("vPid", "Video Pid", "video PID", vPid, 0, kMaxPid);
+    }
+    if (!fits(aPid, kMaxPid)) {
+        return Refusal::outOfRange("aPid", "Audio Pid", "audio PID", aPid, 0, kMaxPid);
+    }
+    if (!fits(pcrPid, kMaxPid)) {
+        return Refusal::outOfRange("pcrPid", "PCR Pid", "PCR PID", pcrPid, 0, kMaxPid);
+    }
+    const bool ticked = std::find(cFav.begin(), cFav.end(), true) != cFav.end();
+    if (ticked && fieldText(chName, core::ServiceRecord::kNameSize - 1).empty()) {
+        return Refusal::invalidEntry("chName", "Une chaîne sans nom ne peut pas être dans une liste de favoris : "
+                                               "donnez-lui un nom ou décochez Fav1 à Fav5.\r\nA channel without a "
+                                               "name cannot be in a favourites list: give it a name or untick Fav1 "
+                                               "to Fav5.");
+    }
     if (!choiceIndex(kTypes, rgType)) {
         return Refusal::invalidEntry("rgType", "Type inconnu : " + rgType + "\r\nUnknown type: " + rgType);
     }

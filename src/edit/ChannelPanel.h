@@ -50,11 +50,16 @@ struct ChannelPanel {
     // Shows the service in `slot` of `db` with its satellite and transponder lines; boxes and origin are left.
     void fillFrom(const core::ChannelDatabase& db, int slot);
 
-    // Radio picks must be items of their groups. The numeric fields are never refused: text that does not read as
-    // a number counts as 0.
+    // Largest service ID the record's field takes.
+    static constexpr std::uint32_t kMaxServiceId = 65535;
+
+    // Radio picks must be items of their groups. A number field is empty (0) or a number its field takes: the
+    // service ID 0-65535, the PIDs 0-8191; anything else is refused with a message naming the field and its
+    // range, never stored cut or ignored. A channel without a name cannot be ticked into a favourites list: a
+    // list shows such a row but never holds it (its entry is not written).
     std::optional<Refusal> validate() const;
     // Apply's fields on a record: name and provider cut to their fields, type (kept without a pick), service ID
-    // kept to 16 bits, PIDs only up to 8191, scrambled unless "Free To Air", the lock. Other bytes are kept.
+    // and PIDs (a panel that validates), scrambled unless "Free To Air", the lock. Other bytes are kept.
     void applyTo(core::ServiceRecord& record) const;
 
     // Name, two blanks, degrees "." tenths, two blanks, "W" or "E" (nothing for another direction).

@@ -25,6 +25,14 @@ Refusal Refusal::invalidEntry(std::string control, std::string text) {
     return r;
 }
 
+Refusal Refusal::outOfRange(std::string control, const std::string& french, const std::string& english,
+                            const std::string& entry, unsigned min, unsigned max) {
+    const std::string shown = trimEntry(entry);
+    return invalidEntry(std::move(control), french + " invalide : \"" + shown + "\" (" + std::to_string(min) + " à " +
+                                                std::to_string(max) + ").\r\nInvalid " + english + ": \"" + shown +
+                                                "\" (" + std::to_string(min) + "-" + std::to_string(max) + ").");
+}
+
 Refusal Refusal::silent(std::string text) {
     return literal(std::move(text), Kind::Silent);
 }

@@ -21,6 +21,10 @@ public:
     static Refusal literal(std::string text, Kind kind = Kind::Message);
     static Refusal invalidEntry(std::string control, std::string text);
     static Refusal silent(std::string text);
+    // A number field whose entry does not fit the record's field: names the field (French, then English) and the
+    // range it takes, as the other entry refusals do.
+    static Refusal outOfRange(std::string control, const std::string& french, const std::string& english,
+                              const std::string& entry, unsigned min, unsigned max);
 
     // "v_014": the command needs the transponder page of `pcBy`; the session switches to it.
     static Refusal transponderPageNeeded() { return message("v_014"); }

@@ -167,6 +167,13 @@ std::optional<Refusal> SatellitePanel::validate() const {
             return Refusal::invalidEntry("MaskEdit3", "Haute fréquence invalide : \"" + MaskEdit3 +
                                                           "\"\r\nInvalid high frequency: \"" + MaskEdit3 + "\"");
         }
+        // The record keeps each in 16 bits: a larger value would come back as another frequency.
+        if (*readDigits(MaskEdit2, 5) > 0xFFFF) {
+            return Refusal::outOfRange("MaskEdit2", "Basse fréquence", "low frequency", MaskEdit2, 0, 0xFFFF);
+        }
+        if (*readDigits(MaskEdit3, 5) > 0xFFFF) {
+            return Refusal::outOfRange("MaskEdit3", "Haute fréquence", "high frequency", MaskEdit3, 0, 0xFFFF);
+        }
     }
     const std::optional<int> diseqc = choiceIndex(kDiseqcTypes, rgDiseqc);
     if (!diseqc) {

@@ -29,6 +29,14 @@ std::optional<Refusal> TransponderPanel::validate() const {
                                                      "\" (5 chiffres au plus).\r\nInvalid symbol rate: \"" + EditRate +
                                                      "\" (up to 5 digits).");
     }
+    // A transponder at 0 MHz or 0 kS/s tunes to nothing (the add panel starts with both at 0); the symbol rate
+    // field of the record takes 16 bits.
+    if (*readDigits(EditFreq, 5) == 0) {
+        return Refusal::outOfRange("EditFreq", "Fréquence", "frequency", EditFreq, 1, 99999);
+    }
+    if (*readDigits(EditRate, 5) == 0 || *readDigits(EditRate, 5) > kMaxSymbolRate) {
+        return Refusal::outOfRange("EditRate", "Symbol Rate", "symbol rate", EditRate, 1, kMaxSymbolRate);
+    }
     if (!choiceIndex(kPolarizations, rgPol)) {
         return Refusal::invalidEntry("rgPol", "Polarité inconnue : " + rgPol + "\r\nUnknown polarization: " + rgPol);
     }

@@ -30,9 +30,12 @@ struct TransponderPanel {
     // Both fields "00000", no choices.
     void reset();
 
-    // Frequency and symbol rate must be numbers of up to five digits; radio picks must be items of their group.
+    static constexpr unsigned kMaxSymbolRate = 65535;
+
+    // Frequency and symbol rate must be numbers of up to five digits, neither 0, the symbol rate at most 65535;
+    // radio picks must be items of their group.
     std::optional<Refusal> validate() const;
-    // Apply's fields on a record, for a panel that validates: frequency in kHz, symbol rate kept to 16 bits, FEC
+    // Apply's fields on a record, for a panel that validates: frequency in kHz, symbol rate, FEC
     // (no choice: 7, shown "Auto") and polarization (no choice: vertical). Other bits and fields are kept.
     void applyTo(core::TransponderRecord& record) const;
 };

@@ -653,8 +653,18 @@ void TfmMain::OpenSkinExtClick() {
 void TfmMain::applySkinFromSettings() {
     const int index = m_settings != nullptr ? m_settings->skin() : 0;
     const QString file = m_settings != nullptr ? m_settings->skinFile() : QString();
-    if (!m_skins->apply(index, file)) {
+    QString error;
+    if (!m_skins->apply(index, file, &error)) {
         m_skins->apply(0);
+        // The window comes up whatever the remembered skin file has become, and then says why it looks plain
+        // (a file opened at start replaces the status text at once).
+        if (index == SkinManager::kFileSkin) {
+            const QString text = QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(),
+                                                              error.isEmpty() ? QStringLiteral("not found") : error);
+            setStatusText(QStringLiteral("Skin file not applied: ") + text);
+            QTimer::singleShot(
+                0, this, [this, text] { m_user.showMessage(text.toStdString(), "Skin", app::MessageKind::Warning); });
+        }
     } else if (index == SkinManager::kFileSkin) {
         m_skinsFolder = QFileInfo(file).absolutePath();
     }

@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QVector>
 
+#include <random>
+
 namespace orbedit::gui {
 
 // Rows dragged between the general grids, the favourites grids, the bin and the update grids. A drag carries
@@ -37,22 +39,34 @@ struct Payload {
     QVector<Row> rows;
 };
 
+// A number drawn once per run that every payload of this process carries. Any program can offer data of our MIME
+// type (another copy of the editor with another file, or one made up to plant rows); only our own drags carry
+// this number, so nothing else is ever dropped into a list.
+inline quint64 processToken() {
+    static const quint64 token = [] {
+        std::random_device random;
+        return (static_cast<quint64>(random()) << 32) ^ random();
+    }();
+    return token;
+}
+
 inline QByteArray encode(const Payload& p) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << p.database << p.sourceGrid << p.sourceRows << qint32(p.rows.size());
+    out << processToken() << p.database << p.sourceGrid << p.sourceRows << qint32(p.rows.size());
     for (const Row& r : p.rows) {
         out << r.slot << r.satellite << r.name;
     }
     return bytes;
 }
 
-// Returns false on malformed data; nothing from a foreign drag is trusted beyond what decodes cleanly.
+// Returns false on malformed data and on data that does not come from a drag of this process.
 inline bool decode(const QByteArray& bytes, Payload& p) {
     QDataStream in(bytes);
+    quint64 token = 0;
     qint32 n = 0;
-    in >> p.database >> p.sourceGrid >> p.sourceRows >> n;
-    if (in.status() != QDataStream::Ok || n < 0 || n > 100000) {
+    in >> token >> p.database >> p.sourceGrid >> p.sourceRows >> n;
+    if (in.status() != QDataStream::Ok || token != processToken() || n < 0 || n > 100000) {
         return false;
     }
     p.rows.clear();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStringDecoder>
 #include <QStyleFactory>
@@ -289,15 +290,68 @@ std::optional<Skin> SkinManager::loadSkinFile(const QString& path, QString* erro
     if (!rules && (!sheet.isEmpty() || (parts.palette.isEmpty() && parts.lists.isEmpty()))) {
         return fail(QStringLiteral("not a skin (no colour sections and no style rules)"));
     }
+    if (const std::optional<QString> refused = checkStyleSheetFiles(parts.styleSheet)) {
+        return fail(*refused);
+    }
     return parseSkinText(text, QFileInfo(path).completeBaseName());
 }
 
-bool SkinManager::apply(int index, const QString& skinFile) {
+std::optional<QString> SkinManager::checkStyleSheetFiles(const QString& sheet) {
+    if (sheet.contains(QLatin1Char('\\'))) {
+        return QStringLiteral("its style sheet uses escapes (\\), which skins may not");
+    }
+    if (sheet.trimmed().startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        return QStringLiteral("its style sheet names a file instead of holding rules");
+    }
+    if (sheet.contains(QLatin1String("@import"), Qt::CaseInsensitive)) {
+        return QStringLiteral("its style sheet imports another (@import), which skins may not");
+    }
+    static const QRegularExpression urlStart(QStringLiteral("url\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    int urls = 0;
+    for (auto it = urlStart.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (++urls > kMaxUrls) {
+            return QStringLiteral("its style sheet names more than %1 files").arg(kMaxUrls);
+        }
+        // The argument: quoted, or up to the closing parenthesis.
+        qsizetype pos = m.capturedEnd();
+        while (pos < sheet.size() && sheet.at(pos).isSpace()) {
+            ++pos;
+        }
+        QString name;
+        if (pos < sheet.size() && (sheet.at(pos) == QLatin1Char('"') || sheet.at(pos) == QLatin1Char('\''))) {
+            const qsizetype close = sheet.indexOf(sheet.at(pos), pos + 1);
+            if (close < 0) {
+                return QStringLiteral("its style sheet has an unterminated url()");
+            }
+            name = sheet.mid(pos + 1, close - pos - 1);
+        } else {
+            const qsizetype close = sheet.indexOf(QLatin1Char(')'), pos);
+            if (close < 0) {
+                return QStringLiteral("its style sheet has an unterminated url()");
+            }
+            name = sheet.mid(pos, close - pos).trimmed();
+        }
+        if (name.startsWith(QLatin1String(":/")) || name.startsWith(QLatin1String("qrc:"), Qt::CaseInsensitive)) {
+            continue; // built into the program
+        }
+        const core::AtomicFile::ReadStatus status =
+            name.isEmpty() ? core::AtomicFile::ReadStatus::CannotOpen
+                           : core::AtomicFile::check(QFile::encodeName(name).toStdString(), kMaxImageSize);
+        if (status != core::AtomicFile::ReadStatus::Ok) {
+            return QStringLiteral("its style sheet names \"%1\": %2")
+                .arg(name, QString::fromLatin1(core::AtomicFile::reason(status)));
+        }
+    }
+    return std::nullopt;
+}
+
+bool SkinManager::apply(int index, const QString& skinFile, QString* error) {
     Skin skin;
     if (index >= 0 && index < kFileSkin) {
         skin = builtIn(index);
     } else if (index == kFileSkin) {
-        auto loaded = loadSkinFile(skinFile);
+        auto loaded = loadSkinFile(skinFile, error);
         if (!loaded) {
             return false;
         }

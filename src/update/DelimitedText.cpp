@@ -185,7 +185,10 @@ std::vector<std::string> DelimitedText::splitLine(std::string_view line, std::op
     return fields;
 }
 
-std::optional<U2cTable> DelimitedText::parse(std::string text) {
+std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
+    if (tooLarge != nullptr) {
+        *tooLarge = false;
+    }
     if (text.empty()) {
         return std::nullopt;
     }
@@ -199,35 +202,55 @@ std::optional<U2cTable> DelimitedText::parse(std::string text) {
     });
     const int separator = separatorCode(detectSeparator(head[0], head[1]));
 
-    // Cells point into the text; rewritten fields (quotes, code 11) are collected apart and appended once the text
-    // is no longer read, so the buffer never moves under the scan.
+    // Cells point into the text; rewritten fields (quotes, code 11) are collected apart, so the buffer never moves
+    // under the scan.
     U2cTable table;
     table.m_text = std::move(text);
     const char* data = table.m_text.data();
     const std::size_t size = table.m_text.size();
-    // Rows and cells guessed from the first line, so that a long table is not copied while its vectors grow.
+    // Rows and cells guessed from the first line, so that a long table is not copied while its vectors grow;
+    // never more than the table may hold.
     if (!head[0].empty()) {
         const std::size_t rows = size / (head[0].size() + 2) + 16;
         std::size_t fields = 1;
         for (const char c : head[0]) {
             fields += static_cast<unsigned char>(c) == separator ? 1 : 0;
         }
-        table.m_rows.reserve(std::min<std::size_t>(rows, size + 1));
-        table.m_cells.reserve(std::min<std::size_t>(rows * fields, size + 1));
+        table.m_rows.reserve(std::min<std::size_t>(rows, U2cTable::kMaxEntries / 4));
+        table.m_cells.reserve(std::min<std::size_t>(rows * fields, U2cTable::kMaxEntries / 2));
     }
     std::string built;
     std::vector<std::size_t> builtCells;
-    // Fields of the row being read; the row takes the count when it ends.
+    // Fields of the row being read; the row takes the count when it ends. Empty fields are only counted until a
+    // non-empty one follows them, so that those at the end of a row cost nothing.
     std::uint32_t rowFields = 0;
+    std::uint32_t pendingEmpty = 0;
+    std::size_t entries = 0;
+    bool full = false;
+    const auto push = [&](U2cTable::Cell cell) {
+        if (cell.length == 0) {
+            ++pendingEmpty;
+            return false;
+        }
+        if (entries + pendingEmpty + 1 > U2cTable::kMaxEntries) {
+            full = true;
+            return false;
+        }
+        entries += pendingEmpty + 1;
+        table.m_cells.insert(table.m_cells.end(), pendingEmpty, U2cTable::Cell{0, 0});
+        table.m_cells.push_back(cell);
+        rowFields += pendingEmpty + 1;
+        pendingEmpty = 0;
+        return true;
+    };
     const auto plain = [&](std::size_t offset, std::size_t length) {
-        table.m_cells.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
-        ++rowFields;
+        push({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
     };
     const auto rewritten = [&](std::string_view f) {
-        builtCells.push_back(table.m_cells.size());
-        table.m_cells.push_back({static_cast<std::uint32_t>(built.size()), static_cast<std::uint32_t>(f.size())});
-        ++rowFields;
-        built.append(f);
+        if (push({static_cast<std::uint32_t>(built.size()), static_cast<std::uint32_t>(f.size())})) {
+            builtCells.push_back(table.m_cells.size() - 1);
+            built.append(f);
+        }
     };
 
     // One look per character: most lines hold plain fields only; a quote or a code 11 sends the rest of its line
@@ -240,9 +263,14 @@ std::optional<U2cTable> DelimitedText::parse(std::string text) {
         kind[static_cast<std::size_t>(separator)] = kSeparator;
     }
     std::size_t i = 0;
-    while (i < size) {
+    while (i < size && !full) {
+        if (++entries > U2cTable::kMaxEntries) {
+            full = true;
+            break;
+        }
         table.addRow();
         rowFields = 0;
+        pendingEmpty = 0;
         std::size_t field = i;
         std::size_t pos = i;
         for (;;) {
@@ -251,8 +279,7 @@ std::optional<U2cTable> DelimitedText::parse(std::string text) {
                 ++pos;
             }
             if (pos < size && k == kSeparator) {
-                table.m_cells.push_back({static_cast<std::uint32_t>(field), static_cast<std::uint32_t>(pos - field)});
-                ++rowFields;
+                plain(field, pos - field);
                 field = ++pos;
                 continue;
             }
@@ -272,11 +299,16 @@ std::optional<U2cTable> DelimitedText::parse(std::string text) {
             i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
         }
     }
-    const auto base = static_cast<std::uint32_t>(table.m_text.size());
-    table.m_text.append(built);
-    for (const std::size_t c : builtCells) {
-        table.m_cells[c].offset += base;
+    if (full) {
+        if (tooLarge != nullptr) {
+            *tooLarge = true;
+        }
+        return std::nullopt;
     }
+    for (const std::size_t c : builtCells) {
+        table.m_cells[c].offset |= U2cTable::kRewritten;
+    }
+    table.m_rewritten = std::move(built);
     return table;
 }
 

@@ -31,9 +31,10 @@ public:
     // The fields of one line.
     static std::vector<std::string> splitLine(std::string_view line, std::optional<char> separator);
 
-    // The whole text as a table; none for an empty text (the loader's "File is empty"). The table keeps the text
-    // as its buffer.
-    static std::optional<U2cTable> parse(std::string text);
+    // The whole text as a table; none for an empty text (the loader's "File is empty") and for a text of more
+    // than U2cTable::kMaxEntries rows and non-empty cells (`tooLarge` is then set). The table keeps the text as its
+    // buffer.
+    static std::optional<U2cTable> parse(std::string text, bool* tooLarge = nullptr);
 };
 
 } // namespace orbedit::update

@@ -78,7 +78,11 @@ std::optional<core::Notice> U2cImport::z2Extract(const U2cPackage& archive, std:
     if (!bytes) {
         return notFoundOrCorrupt(displayPath);
     }
-    std::optional<U2cTable> parsed = DelimitedText::parse(std::move(*bytes));
+    bool tooLarge = false;
+    std::optional<U2cTable> parsed = DelimitedText::parse(std::move(*bytes), &tooLarge);
+    if (tooLarge) {
+        return notFoundOrCorrupt(displayPath);
+    }
     if (!parsed) {
         return fileIsEmpty();
     }

@@ -36,8 +36,10 @@ void U2cTable::setCell(std::size_t row, std::size_t column, std::string_view tex
     // No two cells share their text: a new text no longer than the old one takes its place, so renumbering a
     // table does not grow (and copy) its buffer.
     Cell& cell = m_cells[r.first + column];
-    if (text.size() <= cell.length && cell.offset + cell.length <= m_text.size()) {
-        std::copy(text.begin(), text.end(), m_text.begin() + cell.offset);
+    std::string& buffer = (cell.offset & kRewritten) != 0 ? m_rewritten : m_text;
+    const std::size_t offset = cell.offset & ~kRewritten;
+    if (text.size() <= cell.length && offset + cell.length <= buffer.size()) {
+        std::copy(text.begin(), text.end(), buffer.begin() + static_cast<std::ptrdiff_t>(offset));
         cell.length = static_cast<std::uint32_t>(text.size());
         return;
     }

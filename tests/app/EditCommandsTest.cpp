@@ -268,16 +268,20 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_TRUE(t.session.favouriteCommands().openChannelPanel(t.at(grid::kFavList1 + 1, 5)));
                  EXPECT_EQ(t.session.favourites().title(1), "Sports");
              }},
-        Edit{"ChangeFromTheTvGridLeavesEveryList", "Change channel", [](EditSession&) {},
+        Edit{"ChangeFromTheTvGridKeepsEveryList", "Change channel", [](EditSession&) {},
              [](EditSession& t) {
-                 t.onApply(103, [&t] { EXPECT_EQ(t.chans().panel().cFav, (std::array<bool, 5>{})); });
+                 t.onApply(103, [&t] {
+                     EXPECT_EQ(t.chans().panel().cFav, (std::array<bool, 5>{true, false, false, false, false}));
+                     t.chans().panel().chName = "Renamed";
+                 });
                  GridCursor c;
                  c.grid = grid::kTVList;
                  c.row = 0;
                  c.dataRows = 1;
                  c.service = FavouriteRow::forService(t.session.mainDb(), 13);
                  ASSERT_TRUE(t.session.favouriteCommands().openChannelPanel(c));
-                 EXPECT_EQ(t.session.favourites().grid(0).findSlot(13), -1);
+                 EXPECT_NE(t.session.favourites().grid(0).findSlot(13), -1);
+                 EXPECT_EQ(t.session.mainDb().service(13).serviceName(), "Renamed");
              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -363,6 +367,7 @@ TEST_F(EditSession, AnEntryThatCannotBeStoredKeepsThePanelOpenUntilItIsMended) {
     int tries = 0;
     user.onPanel = [&](int) {
         tps().panel().EditFreq = "11a78";
+        tps().panel().EditRate = "27500";
         EXPECT_FALSE(tps().BtnApplyTslClick());
         EXPECT_EQ(user.panelCloses, 0) << "the panel stays open";
         ++tries;

@@ -62,8 +62,8 @@ TEST_F(CliEdit, AScriptEditsAsTheUserWouldAndUndoRedoFollowTheHistory) {
          "diseqc":"Switch 1.0","port":"Port B"},
         {"do":"add-transponder","satellite":3,"frequency":"11958","symbolRate":"27500","polarization":"Vertical",
          "fec":"5/6"},
-        {"do":"add-channel","transponder":12,"name":"Yeni Kanal","provider":"TRT","serviceId":"70000",
-         "videoPid":"9000","audioPid":"1001","pcrPid":"1000","type":"TV","ca":"Free To Air","locked":true,
+        {"do":"add-channel","transponder":12,"name":"Yeni Kanal","provider":"TRT","serviceId":"65535",
+         "videoPid":"8191","audioPid":"1001","pcrPid":"1000","type":"TV","ca":"Free To Air","locked":true,
          "favourites":[2]},
         {"do":"change-satellite","slot":3,"position":"142,5","lnb":"User","low":"9750","high":"10600"},
         {"do":"change-transponder","slot":12,"frequency":"11959"},
@@ -92,8 +92,8 @@ TEST_F(CliEdit, AScriptEditsAsTheUserWouldAndUndoRedoFollowTheHistory) {
     EXPECT_EQ(db->serviceCount(), 40) << "one added, one deleted";
     const core::ServiceRecord& s = db->service(39);
     EXPECT_EQ(s.serviceName(), "Yeni Kanal HD");
-    EXPECT_EQ(s.serviceId(), 4464);
-    EXPECT_EQ(s.videoPid(), 0) << "a PID above 8191 is not taken";
+    EXPECT_EQ(s.serviceId(), 65535);
+    EXPECT_EQ(s.videoPid(), 8191);
     EXPECT_EQ(s.audioPid(), 1001);
     EXPECT_TRUE(s.locked());
     EXPECT_FALSE(s.scrambled());
@@ -130,6 +130,19 @@ TEST_F(CliEdit, ARefusedActionStopsTheRunAndWritesNothing) {
         {R"([{"do":"add-transponder","satellite":1,"frequency":"12x45"}])", "in.zcn", "Invalid frequency: \"12x45\""},
         {R"([{"do":"change-satellite","slot":0,"position":"181,0"}])", "in.zcn", "Invalid orbital position"},
         {R"([{"do":"add-channel","transponder":2,"type":"Teletext"}])", "in.zcn", "Unknown type: Teletext"},
+        // Numbers that do not fit their field, never stored cut or ignored; transponders at 0.
+        {R"([{"do":"change-channel","slot":3,"serviceId":"70000"}])", "in.zcn",
+         "Invalid service ID: \"70000\" (0-65535)"},
+        {R"([{"do":"change-channel","slot":3,"videoPid":"9000"}])", "in.zcn", "Invalid video PID: \"9000\" (0-8191)"},
+        {R"([{"do":"change-channel","slot":3,"pcrPid":"abc"}])", "in.zcn", "Invalid PCR PID: \"abc\" (0-8191)"},
+        {R"([{"do":"change-transponder","slot":2,"symbolRate":"70000"}])", "in.zcn",
+         "Invalid symbol rate: \"70000\" (1-65535)"},
+        {R"([{"do":"add-transponder","satellite":1,"frequency":"11778"}])", "in.zcn",
+         "Invalid symbol rate: \"00000\" (1-65535)"},
+        {R"([{"do":"add-transponder","satellite":1,"symbolRate":"27500"}])", "in.zcn",
+         "Invalid frequency: \"00000\" (1-99999)"},
+        {R"([{"do":"change-channel","slot":3,"name":"","favourites":[1]}])", "in.zcn",
+         "A channel without a name cannot be in a favourites list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.actions);

@@ -5,10 +5,13 @@
 #include "core/ChannelFileFormat.h"
 #include "core/EmptyModelFiles.h"
 #include "link/LinkCodes.h"
+#include "support/SampleDatabase.h"
+#include "support/U2cPackageWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -140,4 +143,128 @@ TEST_F(CliFiles, InputsAreCheckedBeforeTheyAreRead) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
     EXPECT_FALSE(fs::exists(m_dir / "out.zcn"));
+}
+
+// Every command that replaces a channel file keeps the file it replaces as OUT.bak: a new file with the old one's
+// content and mode, renamed onto that name, so a planted OUT.bak link is replaced and its target left alone.
+TEST_F(CliFiles, EveryCommandThatReplacesAChannelFileKeepsTheBackupNeverThroughALink) {
+    core::AtomicFile::write(path("src.zcn"), servedChannels);
+    core::AtomicFile::write(path("pkg.u2c"), testsupport::u2cPackageFrom(testsupport::u2cTablesFrom(
+                                                 testsupport::makeDatabase(core::ReceiverModel::Model1, 2, 4, 8, 0))));
+    const std::vector<std::string> commands = {
+        "save " + quoted("src.zcn"),
+        "empty --model 2",
+        "u2c " + quoted("pkg.u2c") + " --model 1",
+        "u2c " + quoted("pkg.u2c") + " --model 1 --clean",
+        "clean " + quoted("src.zcn"),
+        "convert " + quoted("src.zcn") + " --to-model 3",
+    };
+    const std::vector<std::uint8_t> previous(300, 0x5A);
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        fs::remove(m_dir / "out.zcn");
+        fs::remove(m_dir / "out.zcn.bak");
+        core::AtomicFile::write(path("out.zcn"), previous);
+        ::chmod(path("out.zcn").c_str(), 0600);
+        core::AtomicFile::write(path("victim"), std::vector<std::uint8_t>{9});
+        fs::create_symlink("victim", m_dir / "out.zcn.bak");
+        const CliRun r = cli(command + " -o " + quoted("out.zcn"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(core::AtomicFile::read(path("out.zcn")), previous);
+        EXPECT_FALSE(fs::is_symlink(m_dir / "out.zcn.bak"));
+        EXPECT_EQ(core::AtomicFile::read(path("out.zcn.bak")), previous);
+        EXPECT_EQ(fs::status(m_dir / "out.zcn.bak").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(core::AtomicFile::read(path("victim")), (std::vector<std::uint8_t>{9}));
+    }
+}
+
+// Another user's link in a world-writable sticky folder (as /tmp) is not followed, whoever runs the tool: the
+// private file it points at is neither overwritten nor copied into a readable backup.
+TEST_F(CliFiles, AnotherUsersLinkInASharedFolderIsRefusedAndThePrivateFileLeftAlone) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link to another user";
+    }
+    constexpr uid_t kNobody = 65534;
+    core::AtomicFile::write(path("src.zcn"), servedChannels);
+    const std::vector<std::uint8_t> secret(200, 0x42);
+    core::AtomicFile::write(path("secret"), secret);
+    ::chmod(path("secret").c_str(), 0600);
+    fs::create_directory(m_dir / "shared");
+    ::chmod(path("shared").c_str(), 01777);
+    fs::create_symlink(m_dir / "secret", m_dir / "shared" / "s.zcn");
+    ASSERT_EQ(::lchown(path("shared/s.zcn").c_str(), kNobody, kNobody), 0);
+    const std::string link = quoted("shared/s.zcn");
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"save " + quoted("src.zcn") + " -o " + link, "symbolic link owned by another user"},
+        {"empty --model 1 -o " + link, "symbolic link owned by another user"},
+        {"clean " + quoted("src.zcn") + " -o " + quoted("out.zcn") + " --log " + link,
+         "symbolic link owned by another user"},
+    };
+    for (const auto& [args, message] : table) {
+        SCOPED_TRACE(args);
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(path("shared/s.zcn")), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(core::AtomicFile::read(path("secret")), secret);
+        EXPECT_FALSE(fs::exists(m_dir / "shared" / "s.zcn.bak"));
+        EXPECT_FALSE(fs::exists(m_dir / "secret.bak"));
+        EXPECT_FALSE(fs::exists(m_dir / "out.zcn"));
+    }
+    // One's own link is written through, and the backup goes beside the file it leads to.
+    fs::create_symlink("src.zcn", m_dir / "mine.zcn");
+    ASSERT_EQ(cli("empty --model 2 -o " + quoted("mine.zcn")).status, 0);
+    EXPECT_TRUE(fs::is_symlink(m_dir / "mine.zcn"));
+    EXPECT_EQ(core::AtomicFile::read(path("src.zcn.bak")), servedChannels);
+}
+
+// A log is checked against every input and output by identity, not by spelling, and whether it can be written
+// before anything is: a command that fails leaves every file as it was.
+TEST_F(CliFiles, ALogNeverReplacesAnInputOrAnOutputAndIsCheckedFirst) {
+    core::AtomicFile::write(path("src.zcn"), servedChannels);
+    fs::create_hard_link(m_dir / "src.zcn", m_dir / "hard.zcn");
+    fs::create_directory(m_dir / "x");
+    const std::vector<std::uint8_t> package = testsupport::u2cPackageFrom(
+        testsupport::u2cTablesFrom(testsupport::makeDatabase(core::ReceiverModel::Model1, 2, 4, 8, 0)));
+    core::AtomicFile::write(path("pkg.u2c"), package);
+    const std::string clean = "clean " + quoted("src.zcn") + " -o " + quoted("out.zcn") + " --log ";
+    const std::string u2c = "u2c " + quoted("pkg.u2c") + " --model 1 --clean -o " + quoted("out.zcn") + " --log ";
+    const std::vector<std::pair<std::string, int>> table = {
+        {clean + quoted("src.zcn"), 2},       {clean + quoted("x/../src.zcn"), 2},      {clean + quoted("hard.zcn"), 2},
+        {clean + quoted("out.zcn"), 2},       {clean + quoted("x/../out.zcn.bak"), 2},  {u2c + quoted("pkg.u2c"), 2},
+        {u2c + quoted("./out.zcn"), 2},       {clean + quoted("missing/clean.log"), 1}, {clean + quoted("x"), 1},
+        {u2c + quoted("missing/u2c.log"), 1},
+    };
+    for (const auto& [args, status] : table) {
+        SCOPED_TRACE(args);
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, status) << r.err;
+        EXPECT_EQ(core::AtomicFile::read(path("src.zcn")), servedChannels);
+        EXPECT_EQ(core::AtomicFile::read(path("pkg.u2c"), 1u << 20), package);
+        EXPECT_FALSE(fs::exists(m_dir / "out.zcn"));
+        EXPECT_TRUE(fs::is_directory(m_dir / "x"));
+    }
+    ASSERT_EQ(cli(clean + quoted("x/clean.log")).status, 0);
+    EXPECT_TRUE(fs::exists(m_dir / "x" / "clean.log"));
+}
+
+// A save that is refused touches no backup: the read-only OUT is checked before OUT.bak is replaced. (Root may
+// write anything, so as root the tool runs as another user.)
+TEST_F(CliFiles, ASaveThatIsRefusedLeavesTheOldBackupAsItWas) {
+    core::AtomicFile::write(path("src.zcn"), servedChannels);
+    const std::vector<std::uint8_t> previous(100, 1);
+    const std::vector<std::uint8_t> older(50, 2);
+    core::AtomicFile::write(path("out.zcn"), previous);
+    core::AtomicFile::write(path("out.zcn.bak"), older);
+    ::chmod(path("out.zcn").c_str(), 0444);
+    ::chmod(path("out.zcn.bak").c_str(), 0666);
+    ::chmod(m_dir.c_str(), 0777);
+    const std::string asAnotherUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    for (const std::string& command : {"save " + quoted("src.zcn"), std::string("empty --model 1")}) {
+        SCOPED_TRACE(command);
+        const CliRun r = cli(command + " -o " + quoted("out.zcn"), asAnotherUser);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(core::AtomicFile::read(path("out.zcn")), previous);
+        EXPECT_EQ(core::AtomicFile::read(path("out.zcn.bak")), older);
+    }
 }

@@ -72,3 +72,36 @@ TEST_F(Cli, UsageErrorsExitTwo) {
     }
     EXPECT_EQ(cli("--help").status, 0);
 }
+
+// Each subcommand takes only its own options: another command's option is a usage error found before anything is
+// read or written, never an option silently ignored.
+TEST_F(Cli, OptionsOfAnotherCommandAreUsageErrorsAndWriteNothing) {
+    core::AtomicFile::write(path("in.zcn"), core::EmptyModelFiles::file(core::ReceiverModel::Model1));
+    const std::string in = quoted("in.zcn");
+    const std::string out = quoted("out.zcn");
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"save " + in + " -o " + out + " --clean --log " + quoted("x.log"), "--clean"},
+        {"info " + in + " --port /dev/null", "--port"},
+        {"compare " + in + " " + in + " --log " + quoted("x.log"), "--log"},
+        {"clean " + in + " -o " + out + " --satellite 1", "--satellite"},
+        {"convert " + in + " --to-model 2 -o " + out + " --no-tv", "--no-tv"},
+        {"empty --model 1 -o " + out + " --json", "--json"},
+        {"merge " + in + " " + in + " -o " + out + " --satellite 0 --data", "--data"},
+        {"u2c " + quoted("x.u2c") + " --model 1 -o " + out + " --to-model 2", "--to-model"},
+        {"receive --port /dev/null --type logo --model 1", "--model"},
+        {"send --port /dev/null --database " + in + " -o " + out, "--output"},
+        {"edit " + in + " --actions " + quoted("a.json") + " -o " + out + " --empty-transponders",
+         "--empty-transponders"},
+    };
+    for (const auto& [args, option] : table) {
+        SCOPED_TRACE(args);
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("takes no option " + option), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(path("out.zcn")));
+        EXPECT_FALSE(fs::exists(path("x.log")));
+    }
+    // -v and -h go with every command.
+    EXPECT_EQ(cli("info -v " + in).status, 0);
+    EXPECT_EQ(cli("empty -h").status, 0);
+}

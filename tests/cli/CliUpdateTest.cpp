@@ -148,3 +148,16 @@ TEST_F(CliUpdate, RefusalsExitOneAndUsageErrorsTwo) {
             << r.err;
     }
 }
+
+// What each merge added is printed once OUT holds it; an OUT that cannot be written prints none of it.
+TEST_F(CliUpdate, MergeLinesComeOnlyOnceOutIsWritten) {
+    const std::string files = quoted("main.zcn") + " " + quoted("update.zcn");
+    fs::create_directory(m_dir / "folder.zcn");
+    const CliRun refused = cli("merge " + files + " -o " + quoted("folder.zcn") + " --satellite 3");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("was not written"), std::string::npos) << refused.err;
+    const CliRun merged = cli("merge " + files + " -o " + quoted("out.zcn") + " --satellite 3");
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out.rfind("Satellite 3 ", 0), 0u) << merged.out;
+}

@@ -4,10 +4,13 @@
 #include "core/AtomicFile.h"
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
+#include "core/EmptyModelFiles.h"
 #include "support/SampleDatabase.h"
 #include "support/U2cPackageWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <filesystem>
 
@@ -154,4 +157,76 @@ TEST_F(ConversionCli, U2cRefusals) {
     EXPECT_FALSE(fs::exists(path("out.zcn")));
     EXPECT_EQ(cli("u2c " + path("damaged.u2c") + " -o " + path("out.zcn")).status, 2) << "no --model";
     EXPECT_EQ(cli("u2c " + path("damaged.u2c") + " --model 1 --log x -o " + path("out.zcn")).status, 2);
+}
+
+// The template's favourite lists as saving a database loaded from the empty file writes them: one placeholder entry
+// (count 1, 0xFFFF) each, with their titles.
+TEST_F(ConversionCli, U2cOutputsKeepTheTemplatesPlaceholderFavourites) {
+    core::AtomicFile::write(path("pkg.u2c"), testsupport::u2cPackageFrom(testsupport::u2cTablesFrom(cleanable())));
+    const auto raw = [](const std::vector<std::uint8_t>& bytes) {
+        struct Silent : core::LoadListener {
+            void status(const std::string&) override {}
+            int chooseModel() override { return core::ChannelFileReader::kCancelButton; }
+        } silent;
+        core::ChannelDatabase db;
+        EXPECT_TRUE(core::ChannelFileReader(core::DatabaseRole::Main, silent).read(bytes, db).ok);
+        return db;
+    };
+    for (int m = 1; m <= 3; ++m) {
+        SCOPED_TRACE(m);
+        ASSERT_EQ(cli("u2c " + quoted("pkg.u2c") + " --model " + std::to_string(m) + " -o " + quoted("out.zcn")).status,
+                  0);
+        core::ChannelDatabase out = raw(*core::AtomicFile::read(path("out.zcn")));
+        core::ChannelDatabase empty = raw(core::EmptyModelFiles::file(static_cast<ReceiverModel>(m)));
+        for (int k = 0; k < core::kFavouriteListCount; ++k) {
+            EXPECT_EQ(empty.favourites(k).count(), 1);
+            EXPECT_EQ(out.favourites(k).count(), 1);
+            EXPECT_EQ(out.favourites(k).entry(0), core::FavouriteList::kNoEntry);
+            EXPECT_EQ(out.favourites(k).title(), empty.favourites(k).title());
+        }
+    }
+}
+
+// A package of a few tens of kilobytes can unpack to three members of 16 MiB of nothing but separators, line
+// breaks or quoted text. The tables it makes stay small or the package is refused as damaged; the tool stays well
+// under 256 MB either way.
+TEST_F(ConversionCli, CraftedPackagesStayWithinAFewTensOfMegabytes) {
+    constexpr std::size_t kMember = 16u << 20;
+    const auto repeated = [](const std::string& unit, std::size_t size) {
+        std::string s;
+        s.reserve(size);
+        while (s.size() + unit.size() <= size) {
+            s += unit;
+        }
+        return s;
+    };
+    const std::string quotedLines = repeated("\"" + std::string(1000, 'x') + "\"\n", kMember);
+    const struct {
+        const char* what;
+        std::string member;
+        int status;
+    } cases[] = {
+        {"empty cells", std::string(kMember, ','), 0},
+        {"empty lines", std::string(kMember, '\n'), 1},
+        {"one-character cells", repeated("a,", kMember), 1},
+        {"short lines", repeated("a\n", kMember), 1},
+        {"quoted text", quotedLines, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<testsupport::U2cMember> members;
+        for (const char* name : {"e_SatList.csv", "e_TpList.csv", "e_TR.csv"}) {
+            members.push_back({name, "", c.member});
+        }
+        core::AtomicFile::write(path("big.u2c"), testsupport::writeU2cPackage(members));
+        const CliRun r = cli("u2c " + quoted("big.u2c") + " --model 1 -o " + quoted("out.zcn"));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status != 0) {
+            EXPECT_NE(r.err.find("not found or corrupt"), std::string::npos) << r.err;
+        }
+    }
+    // The largest resident size any child of this test reached, the tool included.
+    struct rusage usage {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB";
 }

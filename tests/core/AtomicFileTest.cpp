@@ -249,6 +249,158 @@ TEST_F(AtomicFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
     EXPECT_EQ(entries(), 1u);
 }
 
+TEST_F(AtomicFileTest, TheBackupIsANewFileWithTheOldModeAndOwnerNeverWrittenThroughALink) {
+    const fs::path target = dir / "list.zcn";
+    const fs::path bak = dir / "list.zcn.bak";
+    ASSERT_EQ(AtomicFile::write(target, Bytes{1}), AtomicFile::Status::Ok);
+    ::chmod(target.c_str(), 0600);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+    }
+    // A planted NAME.bak: a link to a file the save must not touch.
+    ASSERT_EQ(AtomicFile::write(dir / "victim", Bytes{9}), AtomicFile::Status::Ok);
+    fs::create_symlink("victim", bak);
+
+    AtomicFile::BackupStatus backup = AtomicFile::BackupStatus::NotAsked;
+    ASSERT_EQ(AtomicFile::writeKeepingBackup(target, Bytes{2}, backup), AtomicFile::Status::Ok);
+    EXPECT_EQ(backup, AtomicFile::BackupStatus::Kept);
+    EXPECT_EQ(AtomicFile::read(target), (Bytes{2}));
+    EXPECT_FALSE(fs::is_symlink(bak));
+    EXPECT_EQ(AtomicFile::read(bak), (Bytes{1}));
+    EXPECT_EQ(AtomicFile::read(dir / "victim"), (Bytes{9}));
+    EXPECT_EQ(statOf(bak).st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(statOf(bak).st_uid, 4321u);
+        EXPECT_EQ(statOf(bak).st_gid, 4322u);
+    }
+    ASSERT_EQ(AtomicFile::writeKeepingBackup(target, Bytes{3}, backup), AtomicFile::Status::Ok);
+    EXPECT_EQ(AtomicFile::read(bak), (Bytes{2})) << "one generation";
+    EXPECT_EQ(entries(), 3u) << "no temporary left";
+
+    ASSERT_EQ(AtomicFile::writeKeepingBackup(dir / "new.zcn", Bytes{4}, backup), AtomicFile::Status::Ok);
+    EXPECT_EQ(backup, AtomicFile::BackupStatus::NoPreviousFile);
+    EXPECT_FALSE(fs::exists(dir / "new.zcn.bak"));
+
+    // A copy that cannot be made (a folder holds the name) does not stop the save.
+    fs::create_directory(dir / "new.zcn.bak");
+    ASSERT_EQ(AtomicFile::writeKeepingBackup(dir / "new.zcn", Bytes{5}, backup), AtomicFile::Status::Ok);
+    EXPECT_EQ(backup, AtomicFile::BackupStatus::Failed);
+    EXPECT_EQ(AtomicFile::read(dir / "new.zcn"), (Bytes{5}));
+
+    // Through one's own link the copy goes beside the file the link leads to.
+    fs::create_directory(dir / "real");
+    ASSERT_EQ(AtomicFile::write(dir / "real" / "data.zcn", Bytes{6}), AtomicFile::Status::Ok);
+    fs::create_symlink("real/data.zcn", dir / "mine.zcn");
+    EXPECT_EQ(AtomicFile::backupPathOf(dir / "mine.zcn"), dir / "real" / "data.zcn.bak");
+    ASSERT_EQ(AtomicFile::writeKeepingBackup(dir / "mine.zcn", Bytes{7}, backup), AtomicFile::Status::Ok);
+    EXPECT_TRUE(fs::is_symlink(dir / "mine.zcn"));
+    EXPECT_EQ(AtomicFile::read(dir / "real" / "data.zcn.bak"), (Bytes{6}));
+}
+
+// The copy of a file whose group the user cannot keep does not open the file to the user's own group.
+TEST_F(AtomicFileTest, ABackupThatCannotKeepTheGroupDropsTheGroupsBits) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as two users";
+    }
+    const fs::path target = dir / "shared.zcn";
+    ASSERT_EQ(AtomicFile::write(target, Bytes{1}), AtomicFile::Status::Ok);
+    ::chmod(target.c_str(), 0666);
+    ::chmod(dir.c_str(), 0777);
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::setegid(kNobody), 0);
+    ASSERT_EQ(::seteuid(kNobody), 0);
+    AtomicFile::BackupStatus backup = AtomicFile::BackupStatus::NotAsked;
+    const AtomicFile::Status status = AtomicFile::writeKeepingBackup(target, Bytes{2}, backup);
+    const int backToRoot = ::seteuid(0) + ::setegid(0);
+    ASSERT_EQ(backToRoot, 0);
+    EXPECT_EQ(status, AtomicFile::Status::Ok);
+    EXPECT_EQ(backup, AtomicFile::BackupStatus::Kept);
+    const struct stat bak = statOf(dir / "shared.zcn.bak");
+    EXPECT_EQ(bak.st_uid, kNobody);
+    EXPECT_EQ(bak.st_mode & 07777, 0606u);
+}
+
+// A save that is refused touches no backup: the target is checked before the old NAME.bak is replaced.
+TEST_F(AtomicFileTest, ARefusedWriteLeavesTheOldBackupAsItWas) {
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    ::chmod(dir.c_str(), 0777);
+    ASSERT_EQ(AtomicFile::write(dir / "readonly.zcn", Bytes{1}), AtomicFile::Status::Ok);
+    ::chmod((dir / "readonly.zcn").c_str(), 0444);
+    fs::create_directory(dir / "folder.zcn");
+    const struct {
+        const char* name;
+        AtomicFile::Status refusal;
+    } cases[] = {{"readonly.zcn", AtomicFile::Status::NotWritable}, {"folder.zcn", AtomicFile::Status::NotRegularFile}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path bak = dir / (std::string(c.name) + ".bak");
+        ASSERT_EQ(AtomicFile::write(bak, Bytes{8}), AtomicFile::Status::Ok);
+        ::chmod(bak.c_str(), 0666);
+        // Root may write anything: the read-only file is saved as another user.
+        if (root) {
+            ASSERT_EQ(::setegid(kNobody), 0);
+            ASSERT_EQ(::seteuid(kNobody), 0);
+        }
+        AtomicFile::BackupStatus backup = AtomicFile::BackupStatus::Kept;
+        const AtomicFile::Status status = AtomicFile::writeKeepingBackup(dir / c.name, Bytes{2}, backup);
+        const AtomicFile::Status check = AtomicFile::checkWritable(dir / c.name);
+        if (root) {
+            const int backToRoot = ::seteuid(0) + ::setegid(0);
+            ASSERT_EQ(backToRoot, 0);
+        }
+        EXPECT_EQ(status, c.refusal);
+        EXPECT_EQ(check, c.refusal);
+        EXPECT_EQ(backup, AtomicFile::BackupStatus::NotAsked);
+        EXPECT_EQ(AtomicFile::read(bak), (Bytes{8}));
+    }
+    EXPECT_EQ(AtomicFile::read(dir / "readonly.zcn"), (Bytes{1}));
+    EXPECT_EQ(AtomicFile::checkWritable(dir / "new.zcn"), AtomicFile::Status::Ok);
+    EXPECT_EQ(AtomicFile::checkWritable(dir / "missing" / "new.zcn"), AtomicFile::Status::CannotCreate);
+}
+
+// As the kernel does in sticky world-writable folders: a link is followed only when the user or the folder's owner
+// owns it, so another user's link planted in /tmp cannot lead root's save (and its backup) to a private file.
+TEST_F(AtomicFileTest, OnlyLinksOfTheUserOrOfTheFoldersOwnerAreFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link to another user";
+    }
+    constexpr uid_t kNobody = 65534;
+    const fs::path secret = dir / "secret";
+    ASSERT_EQ(AtomicFile::write(secret, Bytes{7}), AtomicFile::Status::Ok);
+    ::chmod(secret.c_str(), 0600);
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    for (const char* name : {"s.zcn", "o.zcn.bak"}) {
+        fs::create_symlink(secret, shared / name);
+        ASSERT_EQ(::lchown((shared / name).c_str(), kNobody, kNobody), 0);
+    }
+    AtomicFile::BackupStatus backup = AtomicFile::BackupStatus::Kept;
+    EXPECT_EQ(AtomicFile::writeKeepingBackup(shared / "s.zcn", Bytes{1}, backup), AtomicFile::Status::UntrustedLink);
+    EXPECT_EQ(backup, AtomicFile::BackupStatus::NotAsked);
+    EXPECT_EQ(AtomicFile::write(shared / "s.zcn", Bytes{1}), AtomicFile::Status::UntrustedLink);
+    EXPECT_EQ(AtomicFile::checkWritable(shared / "s.zcn"), AtomicFile::Status::UntrustedLink);
+    EXPECT_FALSE(AtomicFile::backupPathOf(shared / "s.zcn"));
+    // A planted NAME.bak is replaced by the copy, never written through.
+    ASSERT_EQ(AtomicFile::write(shared / "o.zcn", Bytes{3}), AtomicFile::Status::Ok);
+    ASSERT_EQ(AtomicFile::writeKeepingBackup(shared / "o.zcn", Bytes{4}, backup), AtomicFile::Status::Ok);
+    EXPECT_FALSE(fs::is_symlink(shared / "o.zcn.bak"));
+    EXPECT_EQ(AtomicFile::read(shared / "o.zcn.bak"), (Bytes{3}));
+    EXPECT_EQ(AtomicFile::read(secret), (Bytes{7}));
+    EXPECT_FALSE(fs::exists(dir / "secret.bak"));
+
+    // In a folder of its own, the owner's links are followed, whoever writes through them.
+    const fs::path home = dir / "home";
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    fs::create_symlink(secret, home / "list.zcn");
+    ASSERT_EQ(::lchown((home / "list.zcn").c_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(AtomicFile::write(home / "list.zcn", Bytes{5}), AtomicFile::Status::Ok);
+    EXPECT_EQ(AtomicFile::read(secret), (Bytes{5}));
+}
+
 TEST_F(AtomicFileTest, ReadsRefuseAtOnceWhatIsNotASmallEnoughRegularFile) {
     using RS = AtomicFile::ReadStatus;
     ASSERT_EQ(::mkfifo((dir / "pipe.zcn").c_str(), 0644), 0);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace orbedit;
 using edit::ChannelEditor;
 using edit::ChannelPanel;
@@ -143,31 +145,61 @@ TEST_F(ChannelEditing, UntickingAListThatHoldsTheServiceTwiceRemovesEveryRow) {
     EXPECT_EQ(edittest::storedList(db, 0), (std::vector<int>{5}));
 }
 
-TEST_F(ChannelEditing, GridOpeningsTickTheirOwnListOnly) {
-    // From favList2: only Fav2 is ticked, the title comes from list 2; applying takes the service out of list 1.
+TEST_F(ChannelEditing, EveryOpeningTicksTheListsThatHoldTheServiceAndApplyingUnchangedKeepsThemAll) {
+    // A stored title with blanks the panel trims: left as it was shown, it is not rewritten either.
+    db.favourites(1).setTitle("Title 2  ");
+    lists.fill(db);
+    using Open = std::function<std::optional<edit::Refusal>(const core::ChannelDatabase&, const FavouriteWorkingLists&,
+                                                            ChannelPanel&)>;
+    const auto fromGrid = [](int gridTag) -> Open {
+        return [gridTag](const core::ChannelDatabase& d, const FavouriteWorkingLists& l, ChannelPanel& p) {
+            return ChannelEditor::ChanEditClick(d, d, l, l, gridTag, "Channel 5", 5, p);
+        };
+    };
+    const struct {
+        const char* how;
+        Open open;
+        int origin;
+    } openings[] = {
+        {"channel list Change",
+         [](const core::ChannelDatabase& d, const FavouriteWorkingLists& l, ChannelPanel& p) {
+             return ChannelEditor::openChange(d, l, 5, p);
+         },
+         2},
+        {"favList1", fromGrid(grid::kFavList1), 1},
+        {"favList2", fromGrid(grid::kFavList1 + 1), 2},
+        {"TVList", fromGrid(grid::kTVList), grid::kTVList},
+        {"RadioList", fromGrid(grid::kRadioList), grid::kRadioList},
+    };
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.how);
+        core::ChannelDatabase d = db;
+        FavouriteWorkingLists l = lists;
+        ChannelPanel p;
+        p.eFav = "what the field showed";
+        ASSERT_FALSE(o.open(d, l, p));
+        EXPECT_EQ(p.cFav, (std::array<bool, 5>{true, true, false, false, false}));
+        EXPECT_EQ(p.eTag, o.origin);
+        ASSERT_TRUE(ChannelEditor::apply(d, l, p).ok());
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(gridSlots(l, k), gridSlots(lists, k)) << "list " << k + 1;
+            EXPECT_EQ(edittest::storedList(d, k), edittest::storedList(db, k)) << "list " << k + 1;
+            EXPECT_EQ(d.favourites(k).title(), db.favourites(k).title()) << "list " << k + 1;
+        }
+    }
+
+    // A list opened from shows its title and takes a new one; the boxes still say where the service stays.
     ASSERT_FALSE(ChannelEditor::ChanEditClick(db, db, lists, lists, grid::kFavList1 + 1, "Channel 5", 5, panel));
-    EXPECT_EQ(panel.cFav, (std::array<bool, 5>{false, true, false, false, false}));
-    EXPECT_EQ(panel.eTag, 2);
     EXPECT_EQ(panel.eFav, "Title 2");
     EXPECT_FALSE(panel.readOnly);
     panel.eFav = "  Sport  ";
+    panel.cFav[0] = false;
     ASSERT_TRUE(ChannelEditor::apply(db, lists, panel).ok());
     EXPECT_EQ(gridSlots(lists, 0), (std::vector<int>{3, 3}));
     EXPECT_EQ(gridSlots(lists, 1), (std::vector<int>{5}));
     EXPECT_EQ(db.favourites(1).title(), "Sport");
     EXPECT_EQ(lists.title(1), "Sport");
     EXPECT_EQ(lists.caption(1), "Fav2 - Sport");
-
-    // From TVList: no box ticked, the title field keeps its text; applying takes it out of every list.
-    panel.eFav = "unchanged";
-    ASSERT_FALSE(ChannelEditor::ChanEditClick(db, db, lists, lists, grid::kTVList, "Channel 7", 7, panel));
-    EXPECT_EQ(panel.cFav, (std::array<bool, 5>{}));
-    EXPECT_EQ(panel.eTag, grid::kTVList);
-    EXPECT_EQ(panel.eFav, "unchanged");
-    ASSERT_TRUE(ChannelEditor::apply(db, lists, panel).ok());
-    EXPECT_TRUE(lists.grid(3).onlyBlankPlaceholder());
-    EXPECT_EQ(edittest::storedList(db, 3), std::vector<int>{});
-    EXPECT_EQ(db.favourites(3).title(), "Title 4");
 
     // A slot the database does not have is no channel to open.
     EXPECT_TRUE(ChannelEditor::ChanEditClick(db, db, lists, lists, grid::kTVList, "x", 40, panel));

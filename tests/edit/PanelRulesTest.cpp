@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace orbedit;
 using edit::ChannelPanel;
 using edit::SatelliteEditor;
@@ -49,8 +51,6 @@ TEST(SatellitePanelRules, ApplyStoresWhatWasTypedAndPicked) {
         {"0,0", "", "Universal", "", "", "ToneBurst", "Port B", 0, 1, 0, 9750, 10600, 1, 1},
         {"0,0", "", "Universal", "", "", "Switch 1.0", "Port C", 0, 1, 0, 9750, 10600, 2, 2},
         {"0,0", "", "Universal", "", "", "Switch 1.1", "Port D", 0, 1, 0, 9750, 10600, 3, 3},
-        // 75286 kept to 16 bits is 9750.
-        {"0,0", "", "User", "75286", "10600", "", "", 0, 1, 2, 9750, 10600, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.position) + " " + c.lnb + " " + c.diseqc);
@@ -110,6 +110,12 @@ TEST(SatellitePanelRules, RefusesEntriesItCannotStore) {
          [](SatellitePanel& p) {
              p.chooseLnb("User");
              p.MaskEdit2 = "123456";
+         }},
+        // Kept to 16 bits, 75286 would come back as 9750.
+        {"MaskEdit2",
+         [](SatellitePanel& p) {
+             p.chooseLnb("User");
+             p.MaskEdit2 = "75286";
          }},
         {"rgSatWE", [](SatellitePanel& p) { p.rgSatWE = "North"; }},
         {"rgSatLNB", [](SatellitePanel& p) { p.rgSatLNB = "Quad"; }},
@@ -255,7 +261,7 @@ TEST(TransponderPanelRules, ApplyStoresWhatWasTypedAndPicked) {
         {"11778", "27500", "", "", 11778000, 27500, 1, 7},
         {"10714", "22000", "Horizontal", "None", 10714000, 22000, 0, 0},
         {" 3990 ", "05000", "Horizontal", "Auto", 3990000, 5000, 0, 6},
-        {"00000", "99999", "Vertical", "7/8", 0, 99999 & 0xFFFF, 1, 5},
+        {"00001", "65535", "Vertical", "7/8", 1000, 65535, 1, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.frequency) + " " + c.rate);
@@ -325,12 +331,18 @@ TEST(TransponderPanelRules, RefusalsAndLimits) {
         {"EditFreq", [](TransponderPanel& p) { p.EditFreq = ""; }},
         {"EditFreq", [](TransponderPanel& p) { p.EditFreq = "123456"; }},
         {"EditRate", [](TransponderPanel& p) { p.EditRate = "27 500"; }},
+        // What does not fit the record, and the add panel's starting zeros, which tune to nothing.
+        {"EditRate", [](TransponderPanel& p) { p.EditRate = "70000"; }},
+        {"EditRate", [](TransponderPanel& p) { p.EditRate = "00000"; }},
+        {"EditFreq", [](TransponderPanel& p) { p.EditFreq = "00000"; }},
         {"rgPol", [](TransponderPanel& p) { p.rgPol = "Circular"; }},
         {"rgFec", [](TransponderPanel& p) { p.rgFec = "8/9"; }},
     };
     for (const auto& [control, set] : entries) {
         TransponderPanel panel;
         ASSERT_FALSE(TransponderEditor::openAdd(db, 0, panel));
+        panel.EditFreq = "11778";
+        panel.EditRate = "27500";
         set(panel);
         const edit::EditResult result = TransponderEditor::apply(db, panel);
         ASSERT_FALSE(result.ok());
@@ -353,27 +365,72 @@ TEST(TransponderPanelRules, RefusalsAndLimits) {
     EXPECT_EQ(TransponderEditor::openAdd(full, 79, panel), TransponderEditor::tableFull());
 }
 
-TEST(ChannelPanelRules, ApplyStoresTheNumbersByTheirRules) {
+TEST(ChannelPanelRules, NumbersAreStoredOrRefusedNamingTheFieldAndItsRange) {
     struct Case {
         const char* typed;
-        int serviceId, videoPid;
+        std::optional<int> serviceId; // none: refused
+        std::optional<int> pid;
     };
-    // The video PID field gets the same text as the service ID; the record held 1234 and 4321 before.
+    // Every number field gets the same text; an empty field counts as 0.
     const Case cases[] = {
-        {"70000", 4464, 4321}, {"8191", 8191, 8191}, {"8192", 8192, 4321}, {"9000", 9000, 4321},  {" 42 ", 42, 42},
-        {"abc", 0, 0},         {"-5", 0, 0},         {"", 0, 0},           {"99999999999", 0, 0},
+        {"65535", 65535, std::nullopt},
+        {"8191", 8191, 8191},
+        {" 42 ", 42, 42},
+        {"", 0, 0},
+        {"70000", {}, {}},
+        {"9000", 9000, std::nullopt},
+        {"abc", {}, {}},
+        {"-5", {}, {}},
+        {"99999999999", {}, {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         core::ServiceRecord r;
         r.setServiceId(1234);
-        r.setVideoPid(4321);
         ChannelPanel panel;
+        panel.rgType = "TV";
         panel.serID = c.typed;
-        panel.vPid = c.typed;
+        panel.vPid = panel.aPid = panel.pcrPid = c.serviceId ? c.typed : "0";
+        const auto refused = panel.validate();
+        if (!c.serviceId) {
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->control(), "serID");
+            EXPECT_NE(refused->text({}).find("(0-65535)"), std::string::npos) << refused->text({});
+            continue;
+        }
+        if (!c.pid) {
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->control(), "vPid");
+            EXPECT_NE(refused->text({}).find("Invalid video PID: \"" + std::string(c.typed) + "\" (0-8191)"),
+                      std::string::npos)
+                << refused->text({});
+            continue;
+        }
+        ASSERT_FALSE(refused) << refused->text({});
         panel.applyTo(r);
-        EXPECT_EQ(r.serviceId(), c.serviceId) << c.typed;
-        EXPECT_EQ(r.videoPid(), c.videoPid) << c.typed;
+        EXPECT_EQ(r.serviceId(), *c.serviceId);
+        EXPECT_EQ(r.videoPid(), *c.pid);
+        EXPECT_EQ(r.pcrPid(), *c.pid);
     }
+    // Each PID field is named by its own control.
+    ChannelPanel panel;
+    for (std::string ChannelPanel::*field : {&ChannelPanel::aPid, &ChannelPanel::pcrPid}) {
+        panel.vPid = panel.aPid = panel.pcrPid = "0";
+        panel.*field = "8192";
+        ASSERT_TRUE(panel.validate());
+        EXPECT_EQ(panel.validate()->control(), field == &ChannelPanel::aPid ? "aPid" : "pcrPid");
+    }
+}
+
+TEST(ChannelPanelRules, AChannelWithoutANameCannotBeTickedIntoAList) {
+    ChannelPanel panel;
+    panel.chName = "   ";
+    EXPECT_FALSE(panel.validate()) << "no box ticked: stored as it is";
+    panel.cFav[3] = true;
+    ASSERT_TRUE(panel.validate());
+    EXPECT_EQ(panel.validate()->control(), "chName");
+    panel.chName = "Named";
+    EXPECT_FALSE(panel.validate());
 }
 
 TEST(ChannelPanelRules, ApplyStoresTextsTypeScramblingAndLock) {

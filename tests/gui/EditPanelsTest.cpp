@@ -3,7 +3,11 @@
 #include "ShellFixture.h"
 
 #include "app/EditCommands.h"
+#include "core/AtomicFile.h"
+#include "core/ChannelFileReader.h"
+#include "core/ChannelFileWriter.h"
 #include "gui/HostWindow.h"
+#include "gui/ServiceRowsMime.h"
 #include "gui/edit/ChannelPanelWidget.h"
 #include "gui/edit/EditPanels.h"
 #include "gui/edit/SatellitePanelWidget.h"
@@ -19,7 +23,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 namespace orbedit::testsupport {
 namespace {
@@ -172,15 +178,20 @@ TEST_F(EditPanelsTest, ListKeysAndDoubleClicksOpenThePanelsTheyName) {
     const auto record = [&] { shown.push_back(host().shownTag()); };
     EXPECT_TRUE(whileShown([&] { QTest::keyClick(listView("TpList"), Qt::Key_Return); }, record));
     EXPECT_TRUE(whileShown([&] { QTest::keyClick(listView("ChanList"), Qt::Key_Insert); }, record));
-    // The general TV grid: a double click on a service row opens the channel panel with no box ticked.
+    // The general TV grid: a double click on a service row opens the channel panel with the boxes of the lists
+    // that hold it.
     auto* tv = find<QAbstractItemView>("TVList");
     ASSERT_NE(tv, nullptr);
     tv->setCurrentIndex(tv->model()->index(0, 1));
     EXPECT_TRUE(whileShown([&] { emit tv->doubleClicked(tv->currentIndex()); },
                            [&] {
                                record();
-                               EXPECT_EQ(panels->commands().channels().panel().eTag, 11);
-                               EXPECT_FALSE(find<QCheckBox>("cFav1")->isChecked());
+                               const edit::ChannelPanel& p = panels->commands().channels().panel();
+                               EXPECT_EQ(p.eTag, 11);
+                               for (int k = 0; k < 5; ++k) {
+                                   EXPECT_EQ(find<QCheckBox>(("cFav" + std::to_string(k + 1)).c_str())->isChecked(),
+                                             session->favourites().grid(k).findSlot(p.aIndex) >= 0);
+                               }
                            }));
     EXPECT_EQ(shown, (std::vector<int>{102, 103, 103}));
     // Delete asks first; No deletes nothing.
@@ -190,6 +201,113 @@ TEST_F(EditPanelsTest, ListKeysAndDoubleClicksOpenThePanelsTheyName) {
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].text, QStringLiteral("Do you really want to delete this channel ?"));
     EXPECT_FALSE(session->canUndo());
+}
+
+// Opened from a favourites grid, the TV grid, the radio grid or the channel list's Change, the panel ticks every
+// list that holds the channel; Apply with nothing changed leaves it in each, and the file saved holds what the
+// grids show.
+TEST_F(EditPanelsTest, AChannelOpenedFromAnyGridAndAppliedStaysInEveryList) {
+    core::ChannelDatabase db = makeDatabase(core::ReceiverModel::Model1, 3, 12, 40, 0);
+    db.service(12).setServiceName("");
+    // Channel 5 is TV, channel 9 radio; channel 12 has no name.
+    const std::vector<std::vector<int>> entries = {{5, 9}, {}, {5}, {}, {9, 5}};
+    for (int k = 0; k < 5; ++k) {
+        core::FavouriteList list = db.favourites(k);
+        list.clear();
+        for (int e : entries[static_cast<std::size_t>(k)]) {
+            list.append(static_cast<std::uint16_t>(e));
+        }
+    }
+    answers = {true}; // another file replaces the one loaded
+    ASSERT_TRUE(window->openAtStart(writeFile(QStringLiteral("lists.zcn"), core::ChannelFileWriter::build(db).bytes)));
+    const auto rows = [&] {
+        std::vector<std::vector<int>> out(5);
+        for (int k = 0; k < 5; ++k) {
+            for (const favourites::FavouriteRow& r : session->favourites().grid(k).rows()) {
+                out[static_cast<std::size_t>(k)].push_back(r.slot);
+            }
+        }
+        return out;
+    };
+    const std::vector<std::vector<int>> before = rows();
+    ASSERT_EQ(before, (std::vector<std::vector<int>>{{5, 9}, {-1}, {5}, {-1}, {9, 5}})) << "-1: the blank placeholder";
+
+    // The row of a grid that shows `slot`, found through what a drag of it carries.
+    const auto rowOf = [](QAbstractItemView* view, int slot) {
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            const QModelIndex i = view->model()->index(r, 0);
+            std::unique_ptr<QMimeData> mime(view->model()->mimeData({i}));
+            gui::servicerows::Payload p;
+            if (mime && gui::servicerows::decode(mime->data(gui::servicerows::kMimeType), p) && p.rows.size() == 1 &&
+                p.rows[0].slot == slot) {
+                return i;
+            }
+        }
+        return QModelIndex();
+    };
+    const struct {
+        const char* grid;
+        int slot;
+        std::array<bool, 5> boxes;
+    } openings[] = {{"favList3", 5, {true, false, true, false, true}},
+                    {"favList1", 9, {true, false, false, false, true}},
+                    {"TVList", 5, {true, false, true, false, true}},
+                    {"RadioList", 9, {true, false, false, false, true}}};
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.grid);
+        auto* view = find<QAbstractItemView>(o.grid);
+        ASSERT_NE(view, nullptr);
+        const QModelIndex at = rowOf(view, o.slot);
+        ASSERT_TRUE(at.isValid());
+        view->setCurrentIndex(at);
+        const bool shown =
+            whileShown([&] { emit view->doubleClicked(at); },
+                       [&] {
+                           for (int k = 0; k < 5; ++k) {
+                               const auto* box = find<QCheckBox>(("cFav" + std::to_string(k + 1)).c_str());
+                               EXPECT_EQ(box->isChecked(), o.boxes[static_cast<std::size_t>(k)]) << "Fav" << k + 1;
+                           }
+                           QTest::mouseClick(find<QPushButton>("BtnApplyChan"), Qt::LeftButton);
+                       });
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(rows(), before);
+    }
+    // The channel list's Change, by Return.
+    ASSERT_TRUE(panels->commands().selectChannel(9));
+    EXPECT_TRUE(whileShown([&] { QTest::keyClick(listView("ChanList"), Qt::Key_Return); },
+                           [&] { QTest::mouseClick(find<QPushButton>("BtnApplyChan"), Qt::LeftButton); }));
+    EXPECT_EQ(rows(), before);
+    // A channel without a name cannot be ticked into a list: a list would show a row its file never holds.
+    ASSERT_TRUE(panels->commands().selectChannel(12));
+    messages.clear();
+    EXPECT_TRUE(whileShown([&] { QTest::keyClick(listView("ChanList"), Qt::Key_Return); },
+                           [&] {
+                               QTest::mouseClick(find<QCheckBox>("cFav2"), Qt::LeftButton);
+                               QTest::mouseClick(find<QPushButton>("BtnApplyChan"), Qt::LeftButton);
+                               EXPECT_TRUE(host().isVisible()) << "the panel stays open";
+                           }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("A channel without a name cannot be in a favourites list")));
+    EXPECT_EQ(rows(), before);
+    EXPECT_FALSE(session->isModified());
+
+    // What the count labels show is what the saved file holds.
+    ASSERT_TRUE(session->Create_NewFile(path(QStringLiteral("saved.zcn")).toStdString(), false));
+    const auto saved = core::AtomicFile::read(path(QStringLiteral("saved.zcn")).toStdString());
+    ASSERT_TRUE(saved);
+    core::ChannelDatabase back;
+    struct Silent : core::LoadListener {
+        void status(const std::string&) override {}
+        int chooseModel() override { return core::ChannelFileReader::kCancelButton; }
+    } silent;
+    ASSERT_TRUE(core::ChannelFileReader(core::DatabaseRole::Main, silent).read(*saved, back).ok);
+    back.normalise();
+    for (int k = 0; k < 5; ++k) {
+        const auto* count = window->findChild<QLabel*>(QStringLiteral("lbCount%1").arg(k + 1));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->text(), QStringLiteral("%1 / 500").arg(entries[static_cast<std::size_t>(k)].size()));
+        EXPECT_EQ(back.favourites(k).count(), entries[static_cast<std::size_t>(k)].size());
+    }
 }
 
 TEST_F(EditPanelsTest, AServiceOfTheUpdateFileShowsOnlyClose) {

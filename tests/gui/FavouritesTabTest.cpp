@@ -40,7 +40,8 @@ class GeneralModel : public QStandardItemModel {
 public:
     GeneralModel() {
         for (int slot : {30, 31, -1, 32}) {
-            auto* item = new QStandardItem(slot < 0 ? QStringLiteral("Group") : QStringLiteral("S%1").arg(slot));
+            // The names the test database gives these services.
+            auto* item = new QStandardItem(slot < 0 ? QStringLiteral("Group") : QStringLiteral("Channel %1").arg(slot));
             item->setData(slot, Qt::UserRole);
             item->setFlags(slot < 0 ? Qt::ItemIsEnabled
                                     : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
@@ -416,6 +417,28 @@ TEST_F(FavouritesTabTest, MalformedOrForeignDropsAreRefused) {
     p.sourceRows = {5};
     p.sourceGrid = 2;
     refused(gui::servicerows::encode(p), "a move whose source row is not there");
+    // Copies from the TV grid that name no channel of this file, or another channel than the slot holds.
+    p.sourceGrid = gui::servicerows::TVList;
+    p.sourceRows = {0};
+    for (const gui::servicerows::Row& row :
+         {gui::servicerows::Row{5000, 0, "Channel 5000"}, gui::servicerows::Row{-7, 0, "Channel 3"},
+          gui::servicerows::Row{3, 0, "Channel 4"}, gui::servicerows::Row{3, 0, ""}}) {
+        p.rows = {row};
+        QMimeData mime;
+        mime.setData(gui::servicerows::kMimeType, gui::servicerows::encode(p));
+        EXPECT_FALSE(model->canDropMimeData(&mime, Qt::CopyAction, 0, 0, {})) << row.slot << " " << row.name.data();
+        EXPECT_FALSE(model->dropMimeData(&mime, Qt::CopyAction, 0, 0, {})) << row.slot << " " << row.name.data();
+    }
+    // The same payload made by another program (which any program may offer under our type) lacks this run's
+    // token.
+    p.rows = {{3, 0, "Channel 3"}};
+    QByteArray foreign = gui::servicerows::encode(p);
+    foreign[0] = static_cast<char>(foreign[0] ^ 0x5A);
+    refused(foreign, "another program's drag");
     EXPECT_EQ(rowSlots(1), before);
+    QMimeData ours;
+    ours.setData(gui::servicerows::kMimeType, gui::servicerows::encode(p));
+    EXPECT_TRUE(model->dropMimeData(&ours, Qt::CopyAction, 0, 0, {})) << "the same rows from this run";
+    EXPECT_EQ(rowSlots(1).front(), 3);
     EXPECT_EQ(rowSlots(2), (std::vector<int>{10, 11}));
 }

@@ -9,6 +9,11 @@
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 namespace orbedit::testsupport {
 namespace {
@@ -94,6 +99,84 @@ protected:
     }
 };
 
+// Qt opens what url() names while it applies a sheet, on the window's thread: only small regular files (and the
+// program's resources) may be named, checked before the skin is taken.
+TEST(ShellSkins, StyleSheetsNameOnlySmallRegularFilesOrResources) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto at = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    QFile picture(at("picture.png"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("not decoded here");
+    picture.close();
+    QFile big(at("big.png"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(static_cast<qint64>(SkinManager::kMaxImageSize) + 1));
+    big.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("pipe")).constData(), 0644), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QFile::link(at("pipe"), at("link.png"));
+    const auto rule = [](const QString& url) { return QStringLiteral("QWidget { background-image: %1; }").arg(url); };
+    QString many;
+    for (int i = 0; i <= SkinManager::kMaxUrls; ++i) {
+        many += rule(QStringLiteral("url(%1)").arg(at("picture.png")));
+    }
+    const struct {
+        QString sheet;
+        const char* refusal; // nullptr: taken
+    } cases[] = {
+        {rule(QStringLiteral("url(%1)").arg(at("picture.png"))), nullptr},
+        {rule(QStringLiteral("URL( \"%1\" )").arg(at("picture.png"))), nullptr},
+        {rule(QStringLiteral("url(:/orbedit/English.xml)")), nullptr},
+        {rule(QStringLiteral("url(%1)").arg(at("pipe"))), "not a regular file"},
+        {rule(QStringLiteral("url('%1')").arg(at("link.png"))), "not a regular file"},
+        {rule(QStringLiteral("url(%1)").arg(at("folder"))), "not a regular file"},
+        {rule(QStringLiteral("url(/dev/zero)")), "not a regular file"},
+        {rule(QStringLiteral("url(%1)").arg(at("big.png"))), "too large"},
+        {rule(QStringLiteral("url(%1)").arg(at("missing.png"))), "cannot be opened"},
+        {rule(QStringLiteral("url(%1").arg(at("picture.png"))), "unterminated"},
+        {rule(QStringLiteral("u\\72l(%1)").arg(at("pipe"))), "escapes"},
+        {QStringLiteral("@import url(x.qss); QWidget { color: red; }"), "@import"},
+        {QStringLiteral("file:///%1").arg(at("pipe")), "names a file"},
+        {many, "more than 64 files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet.left(120).toStdString());
+        const std::optional<QString> refused = SkinManager::checkStyleSheetFiles(c.sheet);
+        if (c.refusal == nullptr) {
+            EXPECT_FALSE(refused) << refused->toStdString();
+        } else {
+            ASSERT_TRUE(refused);
+            EXPECT_TRUE(refused->contains(QString::fromLatin1(c.refusal))) << refused->toStdString();
+        }
+    }
+}
+
+// A remembered skin whose sheet names a FIFO would block every start inside Qt: it is refused, the window comes up
+// in the default skin and says why.
+TEST_F(ShellSkinMenuTest, ARememberedSkinNamingAFifoIsRefusedAndTheWindowStarts) {
+    const QString pipe = path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    QFile f(path(QStringLiteral("trap.skn")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("QMainWindow { background-image: url(%1); }\n").arg(pipe).toUtf8());
+    f.close();
+    settings->setSkin(SkinManager::kFileSkin);
+    settings->setSkinFile(f.fileName());
+    settings->write();
+    window->startUp();
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window->skins().index(), 0);
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Skin file not applied: trap.skn: ")))
+        << window->statusText().toStdString();
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("not a regular file")));
+    // And once the window is up, a box says so, since a file opened at start takes the status bar.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("trap.skn: "))) << messages[0].text.toStdString();
+    window->skins().apply(0);
+}
+
 TEST_F(ShellSkinMenuTest, ChoosingASkinChecksItAndWritesTheSettings) {
     window->startUp();
     window->action(QStringLiteral("VornZux1"))->trigger();
@@ -175,7 +258,8 @@ TEST_F(ShellSkinMenuTest, AFileThatIsNotASkinIsRefusedAndNotRemembered) {
         EXPECT_TRUE(window->action(QStringLiteral("VornZux1"))->isChecked());
         EXPECT_EQ(checkedCount(), 1);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(messages[0].text.startsWith(QString::fromLatin1(c.name) + QStringLiteral(": "))) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.startsWith(QString::fromLatin1(c.name) + QStringLiteral(": ")))
+            << messages[0].text.toStdString();
         EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Skin file not applied: ")));
         EXPECT_EQ(stored().skin(), 4);
         EXPECT_TRUE(stored().skinFile().isEmpty());

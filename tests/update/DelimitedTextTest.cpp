@@ -78,7 +78,8 @@ TEST(DelimitedText, EveryLineIsARowAndSemicolonsAndTabsLoadAlike) {
     ASSERT_EQ(semi->rowCount(), 4u);
     EXPECT_EQ(semi->cell(1, 1), "x;y");
     EXPECT_EQ(semi->fieldCount(2), 0u);
-    EXPECT_EQ(semi->fieldCount(3), 3u);
+    EXPECT_EQ(semi->fieldCount(3), 1u) << "empty fields at the end of a row are not kept";
+    EXPECT_EQ(semi->cell(3, 1), "");
     EXPECT_EQ(semi->cell(3, 7), "");
     EXPECT_EQ(semi->columnCount(), 3u);
 

@@ -203,7 +203,11 @@ bool FavouriteGridModel::canDropMimeData(const QMimeData* data, Qt::DropAction a
     if (m_gridId == grid::kBin && !isMainOrBin(p.sourceGrid)) {
         return false;
     }
-    return true;
+    std::vector<FavouriteRow> rows;
+    for (const servicerows::Row& r : p.rows) {
+        rows.push_back(toWorkingRow(r, p.database));
+    }
+    return m_session.favouriteCommands().rowsMatchDatabases(rows);
 }
 
 bool FavouriteGridModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
