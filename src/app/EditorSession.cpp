@@ -3,6 +3,7 @@
 #include "app/CleanCommands.h"
 #include "app/ConvertCommands.h"
 #include "app/DocumentDelta.h"
+#include "app/ExchangeCommands.h"
 #include "app/FavouriteCommands.h"
 #include "app/RecordedChange.h"
 #include "app/UpdateCommands.h"
@@ -87,7 +88,8 @@ EditorSession::EditorSession(UserInterface& ui, AppFolders folders)
       m_favouriteCommands(std::make_unique<FavouriteCommands>(*this)),
       m_updateCommands(std::make_unique<UpdateCommands>(*this)),
       m_cleanCommands(std::make_unique<CleanCommands>(*this)),
-      m_convertCommands(std::make_unique<ConvertCommands>(*this)), m_u2cCommands(std::make_unique<U2cCommands>(*this)) {
+      m_convertCommands(std::make_unique<ConvertCommands>(*this)), m_u2cCommands(std::make_unique<U2cCommands>(*this)),
+      m_exchangeCommands(std::make_unique<ExchangeCommands>(*this)) {
     m_updateFavourites.setUpdateRole(true);
     m_views.setFavouriteMarks([this] { return m_favourites.marksBySlot(m_main.serviceCapacity()); });
     m_views.setDisplayInfo([this](const std::string& text, bool show) { m_ui.displayInfo(text, show); });
@@ -214,6 +216,33 @@ bool EditorSession::loadInto(const std::filesystem::path& path, core::DatabaseRo
     return true;
 }
 
+bool EditorSession::readChannelFile(const std::filesystem::path& path, core::ChannelDatabase& target, bool* readOnly) {
+    if (upper(path.extension().string()) != ".ZCN") {
+        status("File not loaded");
+        message("Erreur[0] : Mauvais format de fichier. ", "Erreur Fichier");
+        return false;
+    }
+    const Access access = fileAccess(path);
+    if (access == Access::None) {
+        status("File not loaded");
+        message("Erreur[1] : Ne peut ouvrir le fichier ZCN.\n", "Erreur fichier");
+        return false;
+    }
+    if (access == Access::TooLarge) {
+        const core::MessageText t = core::ChannelFileReader::readFailure(core::DatabaseRole::Main);
+        status("File too large");
+        message(t.text, t.title);
+        return false;
+    }
+    if (!loadInto(path, core::DatabaseRole::Main, target)) {
+        return false;
+    }
+    if (readOnly != nullptr) {
+        *readOnly = access == Access::ReadOnly;
+    }
+    return true;
+}
+
 bool EditorSession::OpenClick(Sender sender) {
     FileDialogRequest request;
     request.filter = m_messages.labelCaption("opd1_1") + " (*.zcn)|*.ZCN";
@@ -243,24 +272,8 @@ bool EditorSession::loadMain(const LoadRequest& request) {
     }
     // Whatever fails from here on, the database on screen stays as it is.
     const std::filesystem::path& path = request.path;
-    if (upper(path.extension().string()) != ".ZCN") {
-        status("File not loaded");
-        message("Erreur[0] : Mauvais format de fichier. ", "Erreur Fichier");
-        return false;
-    }
-    const Access access = fileAccess(path);
-    if (access == Access::None) {
-        status("File not loaded");
-        message("Erreur[1] : Ne peut ouvrir le fichier ZCN.\n", "Erreur fichier");
-        return false;
-    }
-    if (access == Access::TooLarge) {
-        const core::MessageText t = core::ChannelFileReader::readFailure(core::DatabaseRole::Main);
-        status("File too large");
-        message(t.text, t.title);
-        return false;
-    }
-    if (!loadInto(path, core::DatabaseRole::Main, m_main)) {
+    bool readOnly = false;
+    if (!readChannelFile(path, m_main, &readOnly)) {
         return false;
     }
 
@@ -283,7 +296,7 @@ bool EditorSession::loadMain(const LoadRequest& request) {
     m_shell.activeTab = 2;
     m_transfer.skipModelWarning = request.sender != Sender::MenuEntry;
     m_history.clear();
-    if (access == Access::ReadOnly) {
+    if (readOnly) {
         status("Read-only file: save it under another name");
     }
     notify(SessionChange::of(SessionChange::Kind::Reload));

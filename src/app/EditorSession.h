@@ -29,6 +29,7 @@ namespace orbedit::app {
 class CleanCommands;
 class ConvertCommands;
 class DocumentDelta;
+class ExchangeCommands;
 class FavouriteCommands;
 class UpdateCommands;
 class U2cCommands;
@@ -131,6 +132,8 @@ public:
     CleanCommands& cleanCommands() { return *m_cleanCommands; }
     ConvertCommands& convertCommands() { return *m_convertCommands; }
     U2cCommands& u2cCommands() { return *m_u2cCommands; }
+    // Favourites applied from another file, and the channel list exported as CSV.
+    ExchangeCommands& exchangeCommands() { return *m_exchangeCommands; }
 
     void addObserver(SessionObserver* observer);
     void removeObserver(SessionObserver* observer);
@@ -201,6 +204,7 @@ private:
     friend class CleanCommands;
     friend class ConvertCommands;
     friend class U2cCommands;
+    friend class ExchangeCommands;
     // Tests set up a session's data directly (tests/support/SessionTestAccess.h).
     friend struct SessionTestAccess;
 
@@ -215,6 +219,10 @@ private:
                  const std::function<edit::EditResult(Workspace&)>& edit);
 
     bool loadInto(const std::filesystem::path& path, core::DatabaseRole role, core::ChannelDatabase& target);
+    // The open command's checks (extension, a readable regular file of a channel file's size) and read of `path`
+    // into `target`, with its messages and model question; the tables are not normalised. `readOnly` tells
+    // whether the file may not be written.
+    bool readChannelFile(const std::filesystem::path& path, core::ChannelDatabase& target, bool* readOnly = nullptr);
     // Before the loaded main file is replaced: Save / Discard / Cancel when it has unsaved changes, else "v_001".
     // True when the caller may go on (nothing is loaded, or the user agreed).
     bool confirmReplaceMain();
@@ -264,6 +272,7 @@ private:
     std::unique_ptr<CleanCommands> m_cleanCommands;
     std::unique_ptr<ConvertCommands> m_convertCommands;
     std::unique_ptr<U2cCommands> m_u2cCommands;
+    std::unique_ptr<ExchangeCommands> m_exchangeCommands;
 };
 
 } // namespace orbedit::app

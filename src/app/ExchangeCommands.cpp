@@ -1,0 +1,224 @@
+#include "app/ExchangeCommands.h"
+
+#include "app/EditorSession.h"
+#include "core/AtomicFile.h"
+#include "core/Text.h"
+#include "exchange/ChannelListCsv.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orbedit::app {
+
+namespace {
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// A file name as the user reads it (names are the file system's bytes; shown as they are when already UTF-8).
+std::string shownName(const std::filesystem::path& p) {
+    return p.filename().string();
+}
+
+} // namespace
+
+std::string FavouriteReport::text() const {
+    std::string out = caption + "\n";
+    for (const std::string& line : lists) {
+        out += line + "\n";
+    }
+    if (unmatched.empty()) {
+        out += allMatched + "\n";
+        return out;
+    }
+    out += "\n" + headers[0] + "\t" + headers[1] + "\t" + headers[2] + "\t" + headers[3] + "\n";
+    for (const auto& row : unmatched) {
+        out += row[0] + "\t" + row[1] + "\t" + row[2] + "\t" + row[3] + "\n";
+    }
+    return out;
+}
+
+std::string ExchangeCommands::text(const std::string& key, const std::vector<std::string>& args) const {
+    std::string t = m_session.messages().text(key);
+    // %1 .. %9, each wherever it occurs.
+    for (std::size_t i = args.size(); i-- > 0;) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        for (std::size_t at = t.find(mark); at != std::string::npos; at = t.find(mark, at + args[i].size())) {
+            t.replace(at, mark.size(), args[i]);
+        }
+    }
+    return t;
+}
+
+bool ExchangeCommands::mnuApplyFavClick() {
+    if (!m_session.isLoaded()) {
+        m_session.message(m_session.messages().text("v_004"), "Warning", MessageKind::Warning);
+        return false;
+    }
+    FileDialogRequest request;
+    request.filter = text("fx_ref_filter");
+    request.title = text("fx_ref_title");
+    request.initialFolder = m_session.loadedFile().folder.string();
+    const std::optional<std::string> chosen = m_session.ui().chooseOpenFile(request);
+    if (!chosen) {
+        return false;
+    }
+    return applyFavouritesFrom(*chosen);
+}
+
+bool ExchangeCommands::applyFavouritesFrom(const std::filesystem::path& path) {
+    if (!m_session.isLoaded()) {
+        m_session.message(m_session.messages().text("v_004"), "Warning", MessageKind::Warning);
+        return false;
+    }
+    favourites::FavouriteReference reference;
+    if (upper(path.extension().string()) == ".CSV") {
+        const core::AtomicFile::ReadResult read =
+            core::AtomicFile::readChecked(path, exchange::ChannelListCsv::kMaxFileSize);
+        if (!read.ok()) {
+            m_session.status("File not loaded");
+            m_session.message(text("fx_read_failed", {shownName(path), std::string(core::AtomicFile::reason(read.status))}),
+                              "Erreur Fichier");
+            return false;
+        }
+        const std::string_view csv(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+        exchange::ChannelListCsv::ReadResult parsed = exchange::ChannelListCsv::readReference(csv);
+        if (!parsed.reference) {
+            m_session.status("File not loaded");
+            m_session.message(text("fx_bad_csv", {shownName(path), parsed.error}), "Erreur Fichier");
+            return false;
+        }
+        reference = std::move(*parsed.reference);
+    } else {
+        // Read as the open command reads a file, into a database of its own: the open one is not touched.
+        core::ChannelDatabase other;
+        if (!m_session.readChannelFile(path, other)) {
+            return false;
+        }
+        other.normalise();
+        reference = favourites::FavouriteReference::fromDatabase(other);
+    }
+    return applyReference(reference, shownName(path));
+}
+
+bool ExchangeCommands::applyReference(const favourites::FavouriteReference& reference, const std::string& source) {
+    if (!m_session.isLoaded()) {
+        return false;
+    }
+    m_application = favourites::FavouriteMatcher::apply(m_session.mainDb(), reference);
+    m_source = source;
+    const favourites::FavouriteApplication& a = m_application;
+    StepOptions options;
+    options.text = "Apply favourites from " + source;
+    const bool ok = m_session.runStep(options, [&a](Workspace& w) -> std::optional<core::TableChange> {
+        bool anyEntries = false;
+        for (int k = 0; k < core::kFavouriteListCount; ++k) {
+            const auto& slots = a.slots[static_cast<std::size_t>(k)];
+            w.favourites.grid(k).assignServices(w.main, slots);
+            anyEntries = anyEntries || !slots.empty();
+        }
+        if (a.titles) {
+            // As a load shows them: every caption carries its title once any list has entries.
+            for (int k = 0; k < core::kFavouriteListCount; ++k) {
+                w.favourites.setTitle(k, (*a.titles)[static_cast<std::size_t>(k)]);
+                w.favourites.setTitleShownFlag(k, anyEntries);
+            }
+        }
+        return core::TableChange{};
+    });
+    if (!ok) {
+        return false;
+    }
+    int matched = 0;
+    int entries = 0;
+    for (const favourites::ListOutcome& l : a.lists) {
+        matched += l.matched;
+        entries += l.entries;
+    }
+    std::string status = text("fx_status", {std::to_string(matched), std::to_string(entries)});
+    if (a.anyCut()) {
+        status += " " + text("fx_status_cut", {std::to_string(a.capacity)});
+    }
+    m_session.ui().showStatus(status);
+    m_session.ui().showPanel(kReportPanelTag);
+    return true;
+}
+
+FavouriteReport ExchangeCommands::report() const {
+    const favourites::FavouriteApplication& a = m_application;
+    FavouriteReport r;
+    r.caption = text("fx_report_caption", {m_source});
+    for (int k = 0; k < core::kFavouriteListCount; ++k) {
+        const favourites::ListOutcome& l = a.lists[static_cast<std::size_t>(k)];
+        std::string line = text("fx_list_line", {std::to_string(k + 1), std::to_string(l.matched), std::to_string(l.entries)});
+        if (l.cut()) {
+            line += " " + text("fx_list_cut", {std::to_string(l.kept)});
+        }
+        r.lists.push_back(std::move(line));
+    }
+    r.headers = {text("fx_col_list"), text("fx_col_position"), text("fx_col_name"), text("fx_col_satellite")};
+    r.allMatched = text("fx_all_matched");
+    for (const favourites::UnmatchedEntry& u : a.unmatched) {
+        std::string satellite = core::cp1252ToUtf8(u.entry.satelliteName);
+        if (u.entry.position) {
+            satellite += (satellite.empty() ? "" : " ") + favourites::compactPositionText(*u.entry.position);
+        }
+        r.unmatched.push_back({std::to_string(u.list + 1), std::to_string(u.position), core::cp1252ToUtf8(u.entry.name),
+                               satellite});
+    }
+    return r;
+}
+
+void ExchangeCommands::closeReport() {
+    m_session.ui().closePanel();
+}
+
+bool ExchangeCommands::mnuExportClick() {
+    if (!m_session.isLoaded()) {
+        m_session.message(m_session.messages().text("v_004"), "Warning", MessageKind::Warning);
+        return false;
+    }
+    FileDialogRequest request;
+    request.filter = text("fx_csv_filter");
+    request.title = text("fx_export_title");
+    request.initialFolder = m_exportFolder.empty() ? m_session.loadedFile().folder.string() : m_exportFolder.string();
+    request.fileName = m_session.loadedFile().path.stem().string() + ".csv";
+    request.defaultSuffix = "csv";
+    const std::optional<std::string> chosen = m_session.ui().chooseSaveFile(request);
+    if (!chosen) {
+        return false;
+    }
+    return exportTo(*chosen);
+}
+
+std::string ExchangeCommands::channelListCsv() const {
+    exchange::ChannelListCsv::ListSlots lists;
+    for (int k = 0; k < core::kFavouriteListCount; ++k) {
+        lists[static_cast<std::size_t>(k)] = m_session.favourites().grid(k).entrySlots();
+    }
+    return exchange::ChannelListCsv::write(m_session.mainDb(), lists);
+}
+
+bool ExchangeCommands::exportTo(const std::filesystem::path& target) {
+    if (!m_session.isLoaded()) {
+        m_session.message(m_session.messages().text("v_004"), "Warning", MessageKind::Warning);
+        return false;
+    }
+    const std::string csv = channelListCsv();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(csv.data());
+    const core::AtomicFile::Status written = core::AtomicFile::write(target, {bytes, csv.size()});
+    if (written != core::AtomicFile::Status::Ok) {
+        m_session.status("Erreur de création de fichier.");
+        m_session.message(text("fx_export_failed", {target.string(), std::string(core::AtomicFile::reason(written))}),
+                          "Erreur");
+        return false;
+    }
+    m_exportFolder = target.parent_path();
+    m_session.ui().showStatus(
+        text("fx_exported", {target.string(), std::to_string(m_session.mainDb().serviceCount())}));
+    return true;
+}
+
+} // namespace orbedit::app

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "favourites/FavouriteMatcher.h"
+#include "favourites/FavouriteReference.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orbedit::app {
+
+class EditorSession;
+
+// What the report of an application of favourites says, in the language of the message table: one line per list,
+// then the entries that were not found, each as list, position, name and satellite.
+struct FavouriteReport {
+    std::string caption;
+    std::vector<std::string> lists;
+    std::array<std::string, 4> headers;
+    std::vector<std::array<std::string, 4>> unmatched;
+    // Every list matched everything: said instead of an empty table.
+    std::string allMatched;
+
+    // The report as plain text, for the clipboard.
+    std::string text() const;
+};
+
+// Carrying an arrangement over between files: the favourite lists of another file (a channel file of any model, or
+// a channel list this program exported) applied to the open database, and the channel list exported as CSV.
+class ExchangeCommands {
+public:
+    // The report panel's key in the host window.
+    static constexpr int kReportPanelTag = 204;
+
+    explicit ExchangeCommands(EditorSession& session) : m_session(session) {}
+
+    // "Apply favourites from another file...": asks for the file, then applyFavouritesFrom.
+    bool mnuApplyFavClick();
+    // Reads the reference (a ".csv" as an exported channel list, anything else as the open command reads a channel
+    // file, model question included), then applyReference. A file that cannot be read is reported and changes
+    // nothing.
+    bool applyFavouritesFrom(const std::filesystem::path& reference);
+    // The five lists of the open database become the reference's lists as FavouriteMatcher finds them, with the
+    // reference's titles when it has any: one step of the history. The status bar says how many entries were
+    // found, and the report panel shows the rest. `source` names the reference in the step and the report.
+    bool applyReference(const favourites::FavouriteReference& reference, const std::string& source);
+
+    // The outcome of the last application, kept for the report panel.
+    const favourites::FavouriteApplication& lastApplication() const { return m_application; }
+    FavouriteReport report() const;
+    // The report panel's "Close".
+    void closeReport();
+    // The status text once the report is on the clipboard.
+    std::string copiedText() const { return text("fx_copied"); }
+
+    // "Export channel list...": asks for the file name, then exportTo.
+    bool mnuExportClick();
+    // Writes channelListCsv() to `target` (replaced whole, or not at all); a failure is reported.
+    bool exportTo(const std::filesystem::path& target);
+    // The channel list as the export writes it: the open database with the favourite lists as arranged now.
+    std::string channelListCsv() const;
+
+private:
+    std::string text(const std::string& key, const std::vector<std::string>& args = {}) const;
+
+    EditorSession& m_session;
+    favourites::FavouriteApplication m_application;
+    std::string m_source;
+    std::filesystem::path m_exportFolder; // the export dialog starts where the last export went
+};
+
+} // namespace orbedit::app

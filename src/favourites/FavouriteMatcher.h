@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/ChannelDatabase.h"
+#include "favourites/FavouriteReference.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orbedit::favourites {
+
+// An entry of the reference that no service of the open database answers to.
+struct UnmatchedEntry {
+    int list = 0;     // 0-based
+    int position = 0; // 1-based, in the reference's list
+    ReferenceEntry entry;
+    friend bool operator==(const UnmatchedEntry&, const UnmatchedEntry&) = default;
+};
+
+// How one list fared.
+struct ListOutcome {
+    int entries = 0; // entries of the reference's list
+    int matched = 0; // of them, found in the open database (before the capacity cut)
+    int kept = 0;    // what the list holds now: matched, cut at the model's list length
+    bool cut() const { return kept < matched; }
+    friend bool operator==(const ListOutcome&, const ListOutcome&) = default;
+};
+
+// The five new lists for the open database and what to tell the user about them.
+struct FavouriteApplication {
+    // Service slots of the open database, in the reference's order.
+    std::array<std::vector<int>, core::kFavouriteListCount> slots;
+    // The reference's titles, when it has any.
+    std::optional<std::array<std::string, core::kFavouriteListCount>> titles;
+    std::array<ListOutcome, core::kFavouriteListCount> lists;
+    // In list order, then position.
+    std::vector<UnmatchedEntry> unmatched;
+    // The open model's list length (500 or 200).
+    int capacity = 0;
+
+    bool anyCut() const;
+};
+
+// Finds the services of one database that entries of another file name. An entry is matched by the first of
+// three rules that finds a service:
+//  1. the same satellite position and direction, a transponder of the same polarisation within 1 MHz, and the same
+//     service ID;
+//  2. the same satellite position and direction, and the same name;
+//  3. the same name, when exactly one service of the database carries it.
+// Names compare without the blanks around them and without regard to case (Windows-1252 letters included). Among
+// services that a rule finds alike, the lowest slot wins.
+class FavouriteMatcher {
+public:
+    explicit FavouriteMatcher(const core::ChannelDatabase& db);
+
+    // The slot of the service that answers `entry`, or -1.
+    int find(const ReferenceEntry& entry) const;
+
+    // The reference's lists as lists of `db`: unmatched entries left out, each list cut at the model's length.
+    static FavouriteApplication apply(const core::ChannelDatabase& db, const FavouriteReference& reference);
+
+    // A name as the rules compare it: blanks around it removed, letters in lower case.
+    static std::string foldName(std::string_view raw);
+
+private:
+    struct KeyedService {
+        std::uint64_t key;
+        std::uint32_t frequency;
+        int slot;
+    };
+    struct NameCount {
+        int slot;
+        int count;
+    };
+
+    std::vector<KeyedService> m_byServiceKey; // sorted by key, then slot
+    std::unordered_map<std::string, int> m_byPositionAndName;
+    std::unordered_map<std::string, NameCount> m_byName;
+};
+
+} // namespace orbedit::favourites
