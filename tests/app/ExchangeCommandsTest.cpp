@@ -216,6 +216,7 @@ TEST_F(ExchangeCommandsTest, AReferenceThatCannotBeReadChangesNothing) {
     EXPECT_FALSE(exchange().mnuApplyFavClick());
     EXPECT_TRUE(user.openRequests.empty());
     EXPECT_TRUE(sawMessage("Pas de fichier chaîne en mémoire"));
+    user.openFiles.clear();
 
     core::ChannelDatabase db = testsupport::makeDatabase(ReceiverModel::Model1, 3, 12, 60, 0);
     setLists(db, kArranged, kTitles);
