@@ -115,7 +115,7 @@ bool ExchangeCommands::applyReference(const favourites::FavouriteReference& refe
     const bool ok = m_session.runStep(options, [&a](Workspace& w) -> std::optional<core::TableChange> {
         bool anyEntries = false;
         for (int k = 0; k < core::kFavouriteListCount; ++k) {
-            const auto& slots = a.slots[static_cast<std::size_t>(k)];
+            const auto& slots = a.entrySlots[static_cast<std::size_t>(k)];
             w.favourites.grid(k).assignServices(w.main, slots);
             anyEntries = anyEntries || !slots.empty();
         }
@@ -153,6 +153,9 @@ FavouriteReport ExchangeCommands::report() const {
     for (int k = 0; k < core::kFavouriteListCount; ++k) {
         const favourites::ListOutcome& l = a.lists[static_cast<std::size_t>(k)];
         std::string line = text("fx_list_line", {std::to_string(k + 1), std::to_string(l.matched), std::to_string(l.entries)});
+        if (l.byNameAlone > 0) {
+            line += " " + text("fx_list_by_name", {std::to_string(l.byNameAlone)});
+        }
         if (l.cut()) {
             line += " " + text("fx_list_cut", {std::to_string(l.kept)});
         }

@@ -127,6 +127,7 @@ std::map<std::string, std::string> MessageTable::englishTexts() {
         {"fx_status_cut", "Lists longer than %1 entries were cut."},
         {"fx_report_caption", "Favourites applied from %1"},
         {"fx_list_line", "List %1: %2 of %3 entries matched"},
+        {"fx_list_by_name", "(%1 by their name alone: check them)"},
         {"fx_list_cut", "(the first %1 kept: this model's lists hold no more)"},
         {"fx_col_list", "List"},
         {"fx_col_position", "Position"},
@@ -192,6 +193,7 @@ MessageTable::MessageTable() {
     m_texts["fx_status_cut"] = "Les listes de plus de %1 entrées ont été coupées.";
     m_texts["fx_report_caption"] = "Favoris appliqués depuis %1";
     m_texts["fx_list_line"] = "Liste %1 : %2 entrées sur %3 retrouvées";
+    m_texts["fx_list_by_name"] = "(%1 par leur nom seul : vérifiez-les)";
     m_texts["fx_list_cut"] = "(les %1 premières gardées : les listes de ce modèle n'en tiennent pas plus)";
     m_texts["fx_col_list"] = "Liste";
     m_texts["fx_col_position"] = "Position";

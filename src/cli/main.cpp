@@ -34,7 +34,7 @@ constexpr int kOk = 0;
 constexpr int kRefused = 1;
 constexpr int kUsage = 2;
 
-const char* const kHelp = R"(Usage: orbedit-cli COMMAND [options]
+const char* const kHelp = R"help(Usage: orbedit-cli COMMAND [options]
 
 Commands:
   empty --model N -o OUT          Write the empty channel file of receiver model N (1, 2 or 3).
@@ -120,7 +120,7 @@ that is the same file as an input or an output is a usage error.
 
 Exit status: 0 on success, 1 when a file is refused (the message and the last status text are printed
 on stderr), 2 for usage errors.
-)";
+)help";
 
 int usage(const QString& error) {
     if (!error.isEmpty()) {

@@ -109,7 +109,7 @@ FavouriteMatcher::FavouriteMatcher(const core::ChannelDatabase& db) {
                      [](const KeyedService& a, const KeyedService& b) { return a.key < b.key; });
 }
 
-int FavouriteMatcher::find(const ReferenceEntry& entry) const {
+FavouriteMatcher::Match FavouriteMatcher::match(const ReferenceEntry& entry) const {
     if (entry.position && entry.transponder && entry.serviceId) {
         const std::uint64_t key = serviceKey(*entry.position, entry.transponder->polarization, *entry.serviceId);
         auto it = std::lower_bound(m_byServiceKey.begin(), m_byServiceKey.end(), key,
@@ -118,24 +118,24 @@ int FavouriteMatcher::find(const ReferenceEntry& entry) const {
             const std::uint32_t f = entry.transponder->frequency;
             const std::uint32_t distance = f > it->frequency ? f - it->frequency : it->frequency - f;
             if (distance <= kFrequencyTolerance) {
-                return it->slot;
+                return {it->slot, 1};
             }
         }
     }
     const std::string folded = foldName(entry.name);
     if (folded.empty()) {
-        return -1; // a name of blanks tells nothing
+        return {}; // a name of blanks tells nothing
     }
     if (entry.position) {
         if (const auto it = m_byPositionAndName.find(positionAndName(*entry.position, folded));
             it != m_byPositionAndName.end()) {
-            return it->second;
+            return {it->second, 2};
         }
     }
     if (const auto it = m_byName.find(folded); it != m_byName.end() && it->second.count == 1) {
-        return it->second.slot;
+        return {it->second.slot, 3};
     }
-    return -1;
+    return {};
 }
 
 FavouriteApplication FavouriteMatcher::apply(const core::ChannelDatabase& db, const FavouriteReference& reference) {
@@ -145,15 +145,16 @@ FavouriteApplication FavouriteMatcher::apply(const core::ChannelDatabase& db, co
     result.capacity = static_cast<int>(core::favouriteCapacity(db.model()));
     for (int k = 0; k < core::kFavouriteListCount; ++k) {
         const auto& entries = reference.lists[static_cast<std::size_t>(k)];
-        auto& slots = result.slots[static_cast<std::size_t>(k)];
+        auto& slots = result.entrySlots[static_cast<std::size_t>(k)];
         ListOutcome& outcome = result.lists[static_cast<std::size_t>(k)];
         outcome.entries = static_cast<int>(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const int slot = matcher.find(entries[i]);
-            if (slot < 0) {
+            const Match m = matcher.match(entries[i]);
+            if (m.slot < 0) {
                 result.unmatched.push_back({k, static_cast<int>(i) + 1, entries[i]});
             } else {
-                slots.push_back(slot);
+                slots.push_back(m.slot);
+                outcome.byNameAlone += m.rule == 3 ? 1 : 0;
             }
         }
         outcome.matched = static_cast<int>(slots.size());

@@ -26,6 +26,8 @@ struct ListOutcome {
     int entries = 0; // entries of the reference's list
     int matched = 0; // of them, found in the open database (before the capacity cut)
     int kept = 0;    // what the list holds now: matched, cut at the model's list length
+    // Of the matched, those found by their name alone (rule 3): maybe on another satellite, worth a look.
+    int byNameAlone = 0;
     bool cut() const { return kept < matched; }
     friend bool operator==(const ListOutcome&, const ListOutcome&) = default;
 };
@@ -33,7 +35,7 @@ struct ListOutcome {
 // The five new lists for the open database and what to tell the user about them.
 struct FavouriteApplication {
     // Service slots of the open database, in the reference's order.
-    std::array<std::vector<int>, core::kFavouriteListCount> slots;
+    std::array<std::vector<int>, core::kFavouriteListCount> entrySlots;
     // The reference's titles, when it has any.
     std::optional<std::array<std::string, core::kFavouriteListCount>> titles;
     std::array<ListOutcome, core::kFavouriteListCount> lists;
@@ -57,8 +59,14 @@ class FavouriteMatcher {
 public:
     explicit FavouriteMatcher(const core::ChannelDatabase& db);
 
+    // The service that answers an entry, and the rule that found it (1 to 3; 0 when none did).
+    struct Match {
+        int slot = -1;
+        int rule = 0;
+    };
+    Match match(const ReferenceEntry& entry) const;
     // The slot of the service that answers `entry`, or -1.
-    int find(const ReferenceEntry& entry) const;
+    int find(const ReferenceEntry& entry) const { return match(entry).slot; }
 
     // The reference's lists as lists of `db`: unmatched entries left out, each list cut at the model's length.
     static FavouriteApplication apply(const core::ChannelDatabase& db, const FavouriteReference& reference);

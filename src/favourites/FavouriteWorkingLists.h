@@ -60,8 +60,8 @@ public:
     int findSlot(int slot) const;
     // The slots of the rows that name main services, in row order: the list as a save keeps it.
     std::vector<int> entrySlots() const;
-    // The rows become one row per service of `db` in `slots`; no slots leave the blank placeholder.
-    void assignServices(const core::ChannelDatabase& db, const std::vector<int>& slots);
+    // The rows become one row per service of `db` in `serviceSlots`; none leave the blank placeholder.
+    void assignServices(const core::ChannelDatabase& db, const std::vector<int>& serviceSlots);
 
 private:
     std::vector<FavouriteRow> m_rows{FavouriteRow::blank()};

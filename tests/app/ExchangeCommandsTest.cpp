@@ -123,6 +123,7 @@ TEST_F(ExchangeCommandsTest, ARescanKeepsTheArrangement) {
     const app::FavouriteReport report = exchange().report();
     EXPECT_EQ(report.caption, "Favoris appliqués depuis old.zcn");
     EXPECT_EQ(report.lists[0], "Liste 1 : 3 entrées sur 3 retrouvées");
+    EXPECT_EQ(report.lists[1], "Liste 2 : 2 entrées sur 2 retrouvées (1 par leur nom seul : vérifiez-les)");
     EXPECT_EQ(report.lists[4], "Liste 5 : 0 entrées sur 1 retrouvées");
     ASSERT_EQ(report.unmatched.size(), 1u);
     EXPECT_EQ(report.unmatched[0], (std::array<std::string, 4>{"5", "1", "Channel 59", "Sat 2 2.5E"}));

@@ -101,6 +101,11 @@ TEST(FavouriteMatcher, EachRuleInItsOrder) {
     for (const auto& c : cases) {
         EXPECT_EQ(matcher.find(c.entry), c.slot) << c.what;
     }
+    // Which rule found it, for the report.
+    EXPECT_EQ(matcher.match(cases[0].entry).rule, 1);
+    EXPECT_EQ(matcher.match(cases[6].entry).rule, 2);
+    EXPECT_EQ(matcher.match(cases[9].entry).rule, 3);
+    EXPECT_EQ(matcher.match(cases[10].entry).rule, 0);
 }
 
 TEST(FavouriteMatcher, ListsKeepTheReferenceOrderAndReportWhatWasLeftOut) {
@@ -114,11 +119,11 @@ TEST(FavouriteMatcher, ListsKeepTheReferenceOrderAndReportWhatWasLeftOut) {
     ref.lists[1] = {{k130E, TransponderTuning{11000000, 1}, 1, "Lost", "Sat 1"}};
     const favourites::FavouriteApplication a = FavouriteMatcher::apply(db, ref);
 
-    EXPECT_EQ(a.slots[0], (std::vector<int>{6, 2, 6}));
-    EXPECT_TRUE(a.slots[1].empty());
+    EXPECT_EQ(a.entrySlots[0], (std::vector<int>{6, 2, 6}));
+    EXPECT_TRUE(a.entrySlots[1].empty());
     EXPECT_EQ(a.titles, ref.titles);
     EXPECT_EQ(a.capacity, 500);
-    EXPECT_EQ(a.lists[0], (favourites::ListOutcome{4, 3, 3}));
+    EXPECT_EQ(a.lists[0], (favourites::ListOutcome{4, 3, 3, 2}));
     EXPECT_EQ(a.lists[1], (favourites::ListOutcome{1, 0, 0}));
     EXPECT_EQ(a.lists[4], (favourites::ListOutcome{0, 0, 0}));
     ASSERT_EQ(a.unmatched.size(), 2u);
@@ -142,10 +147,10 @@ TEST(FavouriteMatcher, AListLongerThanTheModelHoldsKeepsItsFirstEntries) {
     expected.resize(200);
     const favourites::FavouriteApplication a = FavouriteMatcher::apply(db, ref);
     EXPECT_EQ(a.capacity, 200);
-    EXPECT_EQ(a.lists[2], (favourites::ListOutcome{251, 250, 200}));
+    EXPECT_EQ(a.lists[2], (favourites::ListOutcome{251, 250, 200, 250}));
     EXPECT_TRUE(a.lists[2].cut());
     EXPECT_TRUE(a.anyCut());
-    EXPECT_EQ(a.slots[2], expected);
+    EXPECT_EQ(a.entrySlots[2], expected);
     ASSERT_EQ(a.unmatched.size(), 1u);
     EXPECT_EQ(a.unmatched[0].position, 21);
 }
