@@ -29,13 +29,21 @@ std::string FavouriteReport::text() const {
     for (const std::string& line : lists) {
         out += line + "\n";
     }
-    if (unmatched.empty()) {
+    if (rows.empty()) {
         out += allMatched + "\n";
         return out;
     }
-    out += "\n" + headers[0] + "\t" + headers[1] + "\t" + headers[2] + "\t" + headers[3] + "\n";
-    for (const auto& row : unmatched) {
-        out += row[0] + "\t" + row[1] + "\t" + row[2] + "\t" + row[3] + "\n";
+    // Tab-separated, so that it pastes into a spreadsheet as a table.
+    const auto line = [&out](const Row& row) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            out += (c == 0 ? "" : "\t") + row[c];
+        }
+        out += "\n";
+    };
+    out += "\n";
+    line(headers);
+    for (const Row& row : rows) {
+        line(row);
     }
     return out;
 }
@@ -108,7 +116,7 @@ bool ExchangeCommands::applyReference(const favourites::FavouriteReference& refe
         return false;
     }
     m_application = favourites::FavouriteMatcher::apply(m_session.mainDb(), reference);
-    m_source = source;
+    m_report = makeReport(source);
     const favourites::FavouriteApplication& a = m_application;
     StepOptions options;
     options.text = "Apply favourites from " + source;
@@ -146,13 +154,15 @@ bool ExchangeCommands::applyReference(const favourites::FavouriteReference& refe
     return true;
 }
 
-FavouriteReport ExchangeCommands::report() const {
+FavouriteReport ExchangeCommands::makeReport(const std::string& source) const {
     const favourites::FavouriteApplication& a = m_application;
+    const core::ChannelDatabase& db = m_session.mainDb();
     FavouriteReport r;
-    r.caption = text("fx_report_caption", {m_source});
+    r.caption = text("fx_report_caption", {source});
     for (int k = 0; k < core::kFavouriteListCount; ++k) {
         const favourites::ListOutcome& l = a.lists[static_cast<std::size_t>(k)];
-        std::string line = text("fx_list_line", {std::to_string(k + 1), std::to_string(l.matched), std::to_string(l.entries)});
+        std::string line =
+            text("fx_list_line", {std::to_string(k + 1), std::to_string(l.matched), std::to_string(l.entries)});
         if (l.byNameAlone > 0) {
             line += " " + text("fx_list_by_name", {std::to_string(l.byNameAlone)});
         }
@@ -161,15 +171,40 @@ FavouriteReport ExchangeCommands::report() const {
         }
         r.lists.push_back(std::move(line));
     }
-    r.headers = {text("fx_col_list"), text("fx_col_position"), text("fx_col_name"), text("fx_col_satellite")};
+    r.headers = {text("fx_col_list"), text("fx_col_position"), text("fx_col_name"), text("fx_col_satellite"),
+                 text("fx_col_result")};
     r.allMatched = text("fx_all_matched");
-    for (const favourites::UnmatchedEntry& u : a.unmatched) {
-        std::string satellite = core::cp1252ToUtf8(u.entry.satelliteName);
-        if (u.entry.position) {
-            satellite += (satellite.empty() ? "" : " ") + favourites::compactPositionText(*u.entry.position);
+    const auto satelliteText = [](const favourites::ReferenceEntry& e) {
+        std::string t = core::cp1252ToUtf8(e.satelliteName);
+        if (e.position) {
+            t += (t.empty() ? "" : " ") + favourites::compactPositionText(*e.position);
         }
-        r.unmatched.push_back({std::to_string(u.list + 1), std::to_string(u.position), core::cp1252ToUtf8(u.entry.name),
-                               satellite});
+        return t;
+    };
+    struct Entry {
+        int list;
+        int position;
+        FavouriteReport::Row row;
+    };
+    std::vector<Entry> entries;
+    for (const favourites::UnmatchedEntry& u : a.unmatched) {
+        entries.push_back({u.list, u.position,
+                           {std::to_string(u.list + 1), std::to_string(u.position), core::cp1252ToUtf8(u.entry.name),
+                            satelliteText(u.entry), text("fx_not_found")}});
+    }
+    for (const favourites::NameOnlyMatch& m : a.foundByName) {
+        // Where the service it was taken for is received, so that the user sees whether it is the same one.
+        std::string found = satelliteText(favourites::FavouriteReference::entryFor(db, m.slot));
+        entries.push_back({m.list, m.position,
+                           {std::to_string(m.list + 1), std::to_string(m.position), core::cp1252ToUtf8(m.entry.name),
+                            satelliteText(m.entry),
+                            text("fx_by_name", {found.empty() ? "-" : found})}});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+        return x.list != y.list ? x.list < y.list : x.position < y.position;
+    });
+    for (Entry& e : entries) {
+        r.rows.push_back(std::move(e.row));
     }
     return r;
 }

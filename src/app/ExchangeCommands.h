@@ -13,13 +13,17 @@ namespace orbedit::app {
 class EditorSession;
 
 // What the report of an application of favourites says, in the language of the message table: one line per list,
-// then the entries that were not found, each as list, position, name and satellite.
+// then the entries that were not found or only by their name, each as list, position, name, satellite and what
+// became of it.
 struct FavouriteReport {
+    static constexpr std::size_t kColumns = 5;
+    using Row = std::array<std::string, kColumns>;
+
     std::string caption;
     std::vector<std::string> lists;
-    std::array<std::string, 4> headers;
-    std::vector<std::array<std::string, 4>> unmatched;
-    // Every list matched everything: said instead of an empty table.
+    Row headers;
+    std::vector<Row> rows;
+    // Said instead of an empty table.
     std::string allMatched;
 
     // The report as plain text, for the clipboard.
@@ -48,7 +52,8 @@ public:
 
     // The outcome of the last application, kept for the report panel.
     const favourites::FavouriteApplication& lastApplication() const { return m_application; }
-    FavouriteReport report() const;
+    // Its report, as it was made when the lists were applied.
+    const FavouriteReport& report() const { return m_report; }
     // The report panel's "Close".
     void closeReport();
     // The status text once the report is on the clipboard.
@@ -63,10 +68,11 @@ public:
 
 private:
     std::string text(const std::string& key, const std::vector<std::string>& args = {}) const;
+    FavouriteReport makeReport(const std::string& source) const;
 
     EditorSession& m_session;
     favourites::FavouriteApplication m_application;
-    std::string m_source;
+    FavouriteReport m_report;
     std::filesystem::path m_exportFolder; // the export dialog starts where the last export went
 };
 

@@ -133,6 +133,9 @@ std::map<std::string, std::string> MessageTable::englishTexts() {
         {"fx_col_position", "Position"},
         {"fx_col_name", "Name"},
         {"fx_col_satellite", "Satellite"},
+        {"fx_col_result", "Result"},
+        {"fx_not_found", "Not found"},
+        {"fx_by_name", "Found by its name alone, on %1"},
         {"fx_all_matched", "Every entry was matched."},
         {"fx_csv_filter", "CSV channel lists (*.csv)|*.CSV"},
         {"fx_export_title", "Export channel list"},
@@ -199,6 +202,9 @@ MessageTable::MessageTable() {
     m_texts["fx_col_position"] = "Position";
     m_texts["fx_col_name"] = "Nom";
     m_texts["fx_col_satellite"] = "Satellite";
+    m_texts["fx_col_result"] = "Résultat";
+    m_texts["fx_not_found"] = "Introuvable";
+    m_texts["fx_by_name"] = "Retrouvée par son nom seul, sur %1";
     m_texts["fx_all_matched"] = "Toutes les entrées ont été retrouvées.";
     m_texts["fx_csv_filter"] = "Listes de chaînes CSV (*.csv)|*.CSV";
     m_texts["fx_export_title"] = "Exporter la liste des chaînes";

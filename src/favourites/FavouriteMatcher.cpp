@@ -154,7 +154,10 @@ FavouriteApplication FavouriteMatcher::apply(const core::ChannelDatabase& db, co
                 result.unmatched.push_back({k, static_cast<int>(i) + 1, entries[i]});
             } else {
                 slots.push_back(m.slot);
-                outcome.byNameAlone += m.rule == 3 ? 1 : 0;
+                if (m.rule == 3) {
+                    ++outcome.byNameAlone;
+                    result.foundByName.push_back({k, static_cast<int>(i) + 1, entries[i], m.slot});
+                }
             }
         }
         outcome.matched = static_cast<int>(slots.size());

@@ -21,6 +21,16 @@ struct UnmatchedEntry {
     friend bool operator==(const UnmatchedEntry&, const UnmatchedEntry&) = default;
 };
 
+// An entry found by its name alone (the third rule): the service may be another one of the same name, on
+// another satellite.
+struct NameOnlyMatch {
+    int list = 0;     // 0-based
+    int position = 0; // 1-based, in the reference's list
+    ReferenceEntry entry;
+    int slot = -1; // the service it was taken for
+    friend bool operator==(const NameOnlyMatch&, const NameOnlyMatch&) = default;
+};
+
 // How one list fared.
 struct ListOutcome {
     int entries = 0; // entries of the reference's list
@@ -41,6 +51,7 @@ struct FavouriteApplication {
     std::array<ListOutcome, core::kFavouriteListCount> lists;
     // In list order, then position.
     std::vector<UnmatchedEntry> unmatched;
+    std::vector<NameOnlyMatch> foundByName;
     // The open model's list length (500 or 200).
     int capacity = 0;
 

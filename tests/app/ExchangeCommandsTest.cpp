@@ -125,8 +125,14 @@ TEST_F(ExchangeCommandsTest, ARescanKeepsTheArrangement) {
     EXPECT_EQ(report.lists[0], "Liste 1 : 3 entrées sur 3 retrouvées");
     EXPECT_EQ(report.lists[1], "Liste 2 : 2 entrées sur 2 retrouvées (1 par leur nom seul : vérifiez-les)");
     EXPECT_EQ(report.lists[4], "Liste 5 : 0 entrées sur 1 retrouvées");
-    ASSERT_EQ(report.unmatched.size(), 1u);
-    EXPECT_EQ(report.unmatched[0], (std::array<std::string, 4>{"5", "1", "Channel 59", "Sat 2 2.5E"}));
+    // Service 2 is found by its name alone, on another satellite; service 59 is not found.
+    const std::string byName = "Retrouvée par son nom seul, sur Sat 0 0.5E";
+    EXPECT_EQ(report.rows, (std::vector<app::FavouriteReport::Row>{
+                               {"2", "2", "Channel 2", "Sat 2 2.5E", byName},
+                               {"4", "1", "Channel 2", "Sat 2 2.5E", byName},
+                               {"4", "2", "Channel 2", "Sat 2 2.5E", byName},
+                               {"5", "1", "Channel 59", "Sat 2 2.5E", "Introuvable"},
+                           }));
 
     // One step: undo brings back the scan's own lists and titles, redo the applied ones.
     EXPECT_TRUE(session.isModified());
@@ -179,7 +185,7 @@ TEST_F(ExchangeCommandsTest, AnExportAppliedToARenumberedCopyGivesBackTheLists) 
     EXPECT_EQ(working(), expected);
     // A CSV has no titles: the open lists keep theirs.
     EXPECT_EQ(titles(), (std::array<std::string, 5>{"Mine 1", "Mine 2", "Mine 3", "Mine 4", "Mine 5"}));
-    EXPECT_TRUE(exchange().report().unmatched.empty());
+    EXPECT_TRUE(exchange().report().rows.empty());
     EXPECT_EQ(exchange().report().allMatched, "Toutes les entrées ont été retrouvées.");
 }
 

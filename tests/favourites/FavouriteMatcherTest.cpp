@@ -129,6 +129,8 @@ TEST(FavouriteMatcher, ListsKeepTheReferenceOrderAndReportWhatWasLeftOut) {
     ASSERT_EQ(a.unmatched.size(), 2u);
     EXPECT_EQ(a.unmatched[0], (favourites::UnmatchedEntry{0, 2, ref.lists[0][1]}));
     EXPECT_EQ(a.unmatched[1], (favourites::UnmatchedEntry{1, 1, ref.lists[1][0]}));
+    EXPECT_EQ(a.foundByName, (std::vector<favourites::NameOnlyMatch>{{0, 1, ref.lists[0][0], 6},
+                                                                     {0, 4, ref.lists[0][3], 6}}));
     EXPECT_FALSE(a.anyCut());
 }
 

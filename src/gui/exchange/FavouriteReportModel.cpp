@@ -9,7 +9,7 @@ void FavouriteReportModel::setReport(const app::FavouriteReport& report) {
 }
 
 int FavouriteReportModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_report.unmatched.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_report.rows.size());
 }
 
 int FavouriteReportModel::columnCount(const QModelIndex& parent) const {
@@ -20,7 +20,7 @@ QVariant FavouriteReportModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) {
         return {};
     }
-    const auto& row = m_report.unmatched[static_cast<std::size_t>(index.row())];
+    const auto& row = m_report.rows[static_cast<std::size_t>(index.row())];
     const QString text = QString::fromStdString(row[static_cast<std::size_t>(index.column())]);
     switch (role) {
     case Qt::DisplayRole:

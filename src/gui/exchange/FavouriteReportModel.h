@@ -6,7 +6,8 @@
 
 namespace orbedit::gui {
 
-// The entries an application of favourites did not find: list, position, name, satellite.
+// The entries an application of favourites did not find, or found by their name alone: list, position, name,
+// satellite, result.
 class FavouriteReportModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -21,10 +21,11 @@ FavouriteReportPanel::FavouriteReportPanel(app::ExchangeCommands& commands, QWid
     m_lists = new QLabel(this);
     m_lists->setObjectName(QStringLiteral("LbFavReportLists"));
     m_lists->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(m_lists);
+    layout->addWidget(m_lists, 0, Qt::AlignTop);
     m_allMatched = new QLabel(this);
     m_allMatched->setObjectName(QStringLiteral("LbFavReportAll"));
-    layout->addWidget(m_allMatched);
+    // Without a table, the space below the lists stays empty rather than spreading the lines apart.
+    layout->addWidget(m_allMatched, 1, Qt::AlignTop);
 
     m_model = new FavouriteReportModel(this);
     m_table = new QTableView(this);
@@ -51,11 +52,12 @@ FavouriteReportPanel::FavouriteReportPanel(app::ExchangeCommands& commands, QWid
 
     connect(copy, &QPushButton::clicked, this, &FavouriteReportPanel::copyReport);
     connect(close, &QPushButton::clicked, this, [this] { m_commands.closeReport(); });
-    reload();
+    // The texts come from the last application and the language of the moment: they are read when shown.
+    m_allMatched->hide();
 }
 
 void FavouriteReportPanel::reload() {
-    const app::FavouriteReport report = m_commands.report();
+    const app::FavouriteReport& report = m_commands.report();
     const QString caption = QString::fromStdString(report.caption);
     setWindowTitle(caption);
     if (window() != this) {
@@ -67,8 +69,8 @@ void FavouriteReportPanel::reload() {
     }
     m_lists->setText(lines.join(QLatin1Char('\n')));
     m_allMatched->setText(QString::fromStdString(report.allMatched));
-    m_allMatched->setVisible(report.unmatched.empty());
-    m_table->setVisible(!report.unmatched.empty());
+    m_allMatched->setVisible(report.rows.empty());
+    m_table->setVisible(!report.rows.empty());
     m_model->setReport(report);
     m_table->resizeColumnsToContents();
 }

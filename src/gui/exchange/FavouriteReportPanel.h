@@ -15,7 +15,7 @@ namespace orbedit::gui {
 class FavouriteReportModel;
 
 // `PanFavReport`: what "Apply favourites from another file..." found, shown in the host window: one line per list
-// (`LbFavReportLists`), the entries not found (`FavReportTable`), "Copy report" and " Fermer ".
+// (`LbFavReportLists`), the entries not found or found by their name alone (`FavReportTable`), "Copy report" and " Fermer ".
 class FavouriteReportPanel : public QWidget {
     Q_OBJECT
 public:
