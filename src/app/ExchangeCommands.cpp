@@ -87,8 +87,9 @@ bool ExchangeCommands::applyFavouritesFrom(const std::filesystem::path& path) {
             core::AtomicFile::readChecked(path, exchange::ChannelListCsv::kMaxFileSize);
         if (!read.ok()) {
             m_session.status("File not loaded");
-            m_session.message(text("fx_read_failed", {shownName(path), std::string(core::AtomicFile::reason(read.status))}),
-                              "Erreur Fichier");
+            m_session.message(
+                text("fx_read_failed", {shownName(path), std::string(core::AtomicFile::reason(read.status))}),
+                "Erreur Fichier");
             return false;
         }
         const std::string_view csv(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
@@ -150,6 +151,9 @@ bool ExchangeCommands::applyReference(const favourites::FavouriteReference& refe
         status += " " + text("fx_status_cut", {std::to_string(a.capacity)});
     }
     m_session.ui().showStatus(status);
+    if (m_reportListener) {
+        m_reportListener();
+    }
     m_session.ui().showPanel(kReportPanelTag);
     return true;
 }
@@ -174,6 +178,7 @@ FavouriteReport ExchangeCommands::makeReport(const std::string& source) const {
     r.headers = {text("fx_col_list"), text("fx_col_position"), text("fx_col_name"), text("fx_col_satellite"),
                  text("fx_col_result")};
     r.allMatched = text("fx_all_matched");
+    r.tableName = text("fx_table");
     const auto satelliteText = [](const favourites::ReferenceEntry& e) {
         std::string t = core::cp1252ToUtf8(e.satelliteName);
         if (e.position) {
@@ -188,17 +193,18 @@ FavouriteReport ExchangeCommands::makeReport(const std::string& source) const {
     };
     std::vector<Entry> entries;
     for (const favourites::UnmatchedEntry& u : a.unmatched) {
-        entries.push_back({u.list, u.position,
+        entries.push_back({u.list,
+                           u.position,
                            {std::to_string(u.list + 1), std::to_string(u.position), core::cp1252ToUtf8(u.entry.name),
                             satelliteText(u.entry), text("fx_not_found")}});
     }
     for (const favourites::NameOnlyMatch& m : a.foundByName) {
         // Where the service it was taken for is received, so that the user sees whether it is the same one.
         std::string found = satelliteText(favourites::FavouriteReference::entryFor(db, m.slot));
-        entries.push_back({m.list, m.position,
+        entries.push_back({m.list,
+                           m.position,
                            {std::to_string(m.list + 1), std::to_string(m.position), core::cp1252ToUtf8(m.entry.name),
-                            satelliteText(m.entry),
-                            text("fx_by_name", {found.empty() ? "-" : found})}});
+                            satelliteText(m.entry), text("fx_by_name", {found.empty() ? "-" : found})}});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
         return x.list != y.list ? x.list < y.list : x.position < y.position;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct FavouriteReport {
     std::vector<Row> rows;
     // Said instead of an empty table.
     std::string allMatched;
+    // What the table holds, for screen readers.
+    std::string tableName;
 
     // The report as plain text, for the clipboard.
     std::string text() const;
@@ -56,6 +59,8 @@ public:
     const FavouriteReport& report() const { return m_report; }
     // The report panel's "Close".
     void closeReport();
+    // Called with each new report, before the panel is shown: the panel takes its texts and size from it.
+    void setReportListener(std::function<void()> listener) { m_reportListener = std::move(listener); }
     // The status text once the report is on the clipboard.
     std::string copiedText() const { return text("fx_copied"); }
 
@@ -73,6 +78,7 @@ private:
     EditorSession& m_session;
     favourites::FavouriteApplication m_application;
     FavouriteReport m_report;
+    std::function<void()> m_reportListener;
     std::filesystem::path m_exportFolder; // the export dialog starts where the last export went
 };
 

@@ -134,6 +134,7 @@ std::map<std::string, std::string> MessageTable::englishTexts() {
         {"fx_col_name", "Name"},
         {"fx_col_satellite", "Satellite"},
         {"fx_col_result", "Result"},
+        {"fx_table", "Entries not found or found by their name alone"},
         {"fx_not_found", "Not found"},
         {"fx_by_name", "Found by its name alone, on %1"},
         {"fx_all_matched", "Every entry was matched."},
@@ -203,6 +204,7 @@ MessageTable::MessageTable() {
     m_texts["fx_col_name"] = "Nom";
     m_texts["fx_col_satellite"] = "Satellite";
     m_texts["fx_col_result"] = "Résultat";
+    m_texts["fx_table"] = "Entrées introuvables ou retrouvées par leur nom seul";
     m_texts["fx_not_found"] = "Introuvable";
     m_texts["fx_by_name"] = "Retrouvée par son nom seul, sur %1";
     m_texts["fx_all_matched"] = "Toutes les entrées ont été retrouvées.";

@@ -61,8 +61,7 @@ int ApplyFavouritesCommand::run(const QCommandLineParser& parser, const QStringL
     if (parser.isSet("report")) {
         for (const favourites::UnmatchedEntry& u : applied.unmatched) {
             std::cout << "list " << u.list + 1 << " entry " << u.position << ": " << core::cp1252ToUtf8(u.entry.name)
-                      << " (" << (u.entry.position ? favourites::compactPositionText(*u.entry.position) : "")
-                      << ")\n";
+                      << " (" << (u.entry.position ? favourites::compactPositionText(*u.entry.position) : "") << ")\n";
         }
     }
     return kExitOk;

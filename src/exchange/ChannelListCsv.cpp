@@ -160,9 +160,8 @@ ChannelListCsv::ReadResult ChannelListCsv::readReference(std::string_view text) 
     // The separator is whichever the header row uses: a spreadsheet set to a language whose decimal mark is the
     // comma saves semicolons.
     const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
-    const char separator = firstLine.find(',') == std::string_view::npos && firstLine.find(';') != std::string_view::npos
-                               ? ';'
-                               : ',';
+    const char separator =
+        firstLine.find(',') == std::string_view::npos && firstLine.find(';') != std::string_view::npos ? ';' : ',';
     std::string error;
     const std::optional<CsvTable> table = CsvTable::parse(text, separator, error);
     if (!table) {
@@ -175,10 +174,13 @@ ChannelListCsv::ReadResult ChannelListCsv::readReference(std::string_view text) 
     }
     const std::vector<std::string>& header = table->rows.front();
     Columns c;
-    const std::pair<const char*, int*> wanted[] = {
-        {"name", &c.name},         {"satellite", &c.satellite},       {"position", &c.position},
-        {"frequency", &c.frequency}, {"polarization", &c.polarization}, {"service_id", &c.serviceId},
-        {"favourites", &c.favourites}};
+    const std::pair<const char*, int*> wanted[] = {{"name", &c.name},
+                                                   {"satellite", &c.satellite},
+                                                   {"position", &c.position},
+                                                   {"frequency", &c.frequency},
+                                                   {"polarization", &c.polarization},
+                                                   {"service_id", &c.serviceId},
+                                                   {"favourites", &c.favourites}};
     for (std::size_t i = 0; i < header.size(); ++i) {
         for (const auto& [name, column] : wanted) {
             if (trimmed(header[i]) == name && *column < 0) {
@@ -202,8 +204,8 @@ ChannelListCsv::ReadResult ChannelListCsv::readReference(std::string_view text) 
         const std::vector<std::string>& row = table->rows[r];
         const std::string where = "line " + std::to_string(table->lines[r]) + ": ";
         if (row.size() != header.size()) {
-            result.error = where + std::to_string(row.size()) + " fields where the header has " +
-                           std::to_string(header.size());
+            result.error =
+                where + std::to_string(row.size()) + " fields where the header has " + std::to_string(header.size());
             return result;
         }
         const std::string_view memberships = trimmed(row[static_cast<std::size_t>(c.favourites)]);
@@ -251,8 +253,7 @@ ChannelListCsv::ReadResult ChannelListCsv::readReference(std::string_view text) 
             }
             const std::size_t colon = token.find(':');
             const auto list = number<int>(token.substr(0, colon == std::string_view::npos ? 0 : colon));
-            const auto position =
-                colon == std::string_view::npos ? std::nullopt : number<int>(token.substr(colon + 1));
+            const auto position = colon == std::string_view::npos ? std::nullopt : number<int>(token.substr(colon + 1));
             if (!list || !position || *list < 1 || *list > core::kFavouriteListCount || *position < 1) {
                 result.error = where + "favourites \"" + std::string(token) + "\" is not like 1:4";
                 return result;

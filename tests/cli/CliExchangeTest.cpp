@@ -81,9 +81,10 @@ TEST_F(CliExchange, ExportWritesTheSameBytesToStdoutAndToAFile) {
     file("file.zcn", db);
     const CliRun out = cli("export file.zcn");
     EXPECT_EQ(out.status, 0) << out.err;
-    EXPECT_TRUE(out.out.starts_with("slot,name,provider,type,satellite,position,frequency,polarization,symbol_rate,"
-                                    "fec,service_id,video_pid,audio_pid,pcr_pid,scrambled,locked,favourites\r\n"
-                                    "0,Channel 0 HD,Canal+,TV,Sat 0,0.5E,10700,H,27500,None,1000,100,200,100,1,1,1:1\r\n"))
+    EXPECT_TRUE(
+        out.out.starts_with("slot,name,provider,type,satellite,position,frequency,polarization,symbol_rate,"
+                            "fec,service_id,video_pid,audio_pid,pcr_pid,scrambled,locked,favourites\r\n"
+                            "0,Channel 0 HD,Canal+,TV,Sat 0,0.5E,10700,H,27500,None,1000,100,200,100,1,1,1:1\r\n"))
         << out.out.substr(0, 400);
     const CliRun toFile = cli("export file.zcn -o list.csv");
     EXPECT_EQ(toFile.status, 0) << toFile.err;

@@ -26,7 +26,10 @@ TEST(CsvTable, ReadsWhatRfc4180AndEditorsWrite) {
         {"a\n\n\r\nb\n", {{"a"}, {"b"}}, {1, 4}},
         {"\"\"\n", {{""}}, {1}},
         {"a,\n,", {{"a", ""}, {"", ""}}, {1, 2}},
-        {"\xEF\xBB\xBF" "a", {{"a"}}, {1}},
+        {"\xEF\xBB\xBF"
+         "a",
+         {{"a"}},
+         {1}},
         {"", {}, {}},
     };
     for (const auto& c : cases) {
@@ -156,11 +159,12 @@ TEST(ChannelListCsv, AnExportReadsBackAsTheListsItWasWrittenFrom) {
 }
 
 TEST(ChannelListCsv, ColumnsAreFoundByName) {
-    const ChannelListCsv::ReadResult read = ChannelListCsv::readReference(
-        "\xEF\xBB\xBF" "favourites;extra;service_id;polarization;frequency;position;name\n"
-        "2:2;x;5;H;11000;1.0W;Zed\n"
-        ";y;6;V;12000;;In no list\n"
-        "2:1;z;;;;;Nowhere\n");
+    const ChannelListCsv::ReadResult read =
+        ChannelListCsv::readReference("\xEF\xBB\xBF"
+                                      "favourites;extra;service_id;polarization;frequency;position;name\n"
+                                      "2:2;x;5;H;11000;1.0W;Zed\n"
+                                      ";y;6;V;12000;;In no list\n"
+                                      "2:1;z;;;;;Nowhere\n");
     ASSERT_TRUE(read.reference.has_value()) << read.error;
     EXPECT_EQ(read.reference->lists[1],
               (std::vector<ReferenceEntry>{
@@ -178,8 +182,10 @@ TEST(ChannelListCsv, WhatIsNoChannelList) {
         {"name,position,frequency,polarization,service_id\r\n", "line 1: the header has no column favourites"},
         {"slot;name\r\n", "line 1: the header has no column position, frequency, polarization, service_id, favourites"},
         {header + "A,19.2X,11778,V,1,1:1\r\n", "line 2: position \"19.2X\" is not like 19.2E"},
-        {header + "A,19.2E,11.7,V,1,1:1\r\n", "line 2: frequency \"11.7\" and polarization \"V\" are not a transponder"},
-        {header + "A,19.2E,11778,,1,1:1\r\n", "line 2: frequency \"11778\" and polarization \"\" are not a transponder"},
+        {header + "A,19.2E,11.7,V,1,1:1\r\n",
+         "line 2: frequency \"11.7\" and polarization \"V\" are not a transponder"},
+        {header + "A,19.2E,11778,,1,1:1\r\n",
+         "line 2: frequency \"11778\" and polarization \"\" are not a transponder"},
         {header + "A,19.2E,11778,V,70000,1:1\r\n", "line 2: service_id \"70000\" is not a number from 0 to 65535"},
         {header + "A,,,,,1:1 6:1\r\n", "line 2: favourites \"6:1\" is not like 1:4"},
         {header + "A,,,,,1:0\r\n", "line 2: favourites \"1:0\" is not like 1:4"},

@@ -48,9 +48,19 @@ core::ChannelDatabase database() {
         const char* name;
         std::uint16_t tp;
         std::uint16_t sid;
-    } services[] = {{"News", 1, 10},    {"News", 0, 10},          {"Sport", 2, 20},  {"Sport", 3, 20},
-                    {"Movies", 0, 30},  {" MOVIES ", 0, 31},      {"Unique", 4, 40}, {"\xC9" "cole", 3, 50},
-                    {"Orphan", kNoTransponder, 60}, {"Twin", 3, 70}, {"Twin", 4, 71}};
+    } services[] = {{"News", 1, 10},
+                    {"News", 0, 10},
+                    {"Sport", 2, 20},
+                    {"Sport", 3, 20},
+                    {"Movies", 0, 30},
+                    {" MOVIES ", 0, 31},
+                    {"Unique", 4, 40},
+                    {"\xC9"
+                     "cole",
+                     3, 50},
+                    {"Orphan", kNoTransponder, 60},
+                    {"Twin", 3, 70},
+                    {"Twin", 4, 71}};
     int slot = 0;
     for (const auto& s : services) {
         core::ServiceRecord r = core::ServiceRecord::emptySlot();
@@ -81,20 +91,24 @@ TEST(FavouriteMatcher, EachRuleInItsOrder) {
     } cases[] = {
         {"key: both transponders are within 1 MHz, the lower slot wins",
          entry(k192E, TransponderTuning{11778000, 1}, 10, "Other"), 0},
-        {"key: 1 MHz below one transponder, 2 MHz below the other", entry(k192E, TransponderTuning{11777000, 1}, 10, ""),
-         1},
+        {"key: 1 MHz below one transponder, 2 MHz below the other",
+         entry(k192E, TransponderTuning{11777000, 1}, 10, ""), 1},
         {"key: 1.001 MHz off is another transponder", entry(k192E, TransponderTuning{11776999, 1}, 10, ""), -1},
         {"key: the polarisation counts", entry(k192E, TransponderTuning{11778000, 0}, 10, ""), -1},
         {"key: the direction counts", entry(k192W, TransponderTuning{11778000, 1}, 10, ""), -1},
         {"key before name", entry(k192E, TransponderTuning{11778000, 0}, 20, "Movies"), 2},
-        {"position and name, case and blanks aside; the lower slot wins", entry(k192E, std::nullopt, std::nullopt, "  movies"),
-         4},
+        {"position and name, case and blanks aside; the lower slot wins",
+         entry(k192E, std::nullopt, std::nullopt, "  movies"), 4},
         {"position and name, with another service ID", entry(k130E, TransponderTuning{12000000, 1}, 999, "sport"), 3},
         {"a name elsewhere is not taken when two services carry it", entry(k130E, std::nullopt, std::nullopt, "Movies"),
          -1},
         {"a name only one service carries", entry(OrbitalPosition{282, 2}, std::nullopt, std::nullopt, "UNIQUE"), 6},
         {"a name two services carry", entry(std::nullopt, std::nullopt, std::nullopt, "twin"), -1},
-        {"Windows-1252 capitals", entry(std::nullopt, std::nullopt, std::nullopt, "\xE9" "COLE"), 7},
+        {"Windows-1252 capitals",
+         entry(std::nullopt, std::nullopt, std::nullopt,
+               "\xE9"
+               "COLE"),
+         7},
         {"a service without transponder, by its name", entry(k192E, TransponderTuning{11778000, 1}, 60, "orphan"), 8},
         {"a blank name finds nothing", entry(OrbitalPosition{282, 2}, std::nullopt, std::nullopt, "  "), -1},
     };
@@ -129,8 +143,8 @@ TEST(FavouriteMatcher, ListsKeepTheReferenceOrderAndReportWhatWasLeftOut) {
     ASSERT_EQ(a.unmatched.size(), 2u);
     EXPECT_EQ(a.unmatched[0], (favourites::UnmatchedEntry{0, 2, ref.lists[0][1]}));
     EXPECT_EQ(a.unmatched[1], (favourites::UnmatchedEntry{1, 1, ref.lists[1][0]}));
-    EXPECT_EQ(a.foundByName, (std::vector<favourites::NameOnlyMatch>{{0, 1, ref.lists[0][0], 6},
-                                                                     {0, 4, ref.lists[0][3], 6}}));
+    EXPECT_EQ(a.foundByName,
+              (std::vector<favourites::NameOnlyMatch>{{0, 1, ref.lists[0][0], 6}, {0, 4, ref.lists[0][3], 6}}));
     EXPECT_FALSE(a.anyCut());
 }
 

@@ -42,9 +42,9 @@ protected:
 
 TEST_F(ExchangeWindowTest, TheReportShowsWhatWasNotFoundAndCopiesItself) {
     window->startUp(); // English
-    ASSERT_TRUE(window->openAtStart(writeFile(
-        QStringLiteral("a.zcn"), core::ChannelFileWriter::build(makeDatabase(core::ReceiverModel::Model1, 3, 12, 40, 0))
-                                     .bytes)));
+    ASSERT_TRUE(window->openAtStart(
+        writeFile(QStringLiteral("a.zcn"),
+                  core::ChannelFileWriter::build(makeDatabase(core::ReceiverModel::Model1, 3, 12, 40, 0)).bytes)));
     window->show();
     auto* panel = window->findChild<gui::FavouriteReportPanel*>(QStringLiteral("PanFavReport"));
     ASSERT_NE(panel, nullptr);
@@ -57,6 +57,7 @@ TEST_F(ExchangeWindowTest, TheReportShowsWhatWasNotFoundAndCopiesItself) {
         EXPECT_EQ(host().windowTitle(), QStringLiteral("Favourites applied from ref.zcn"));
         EXPECT_EQ(window->statusText(), QStringLiteral("Favourites applied: 1 of 2 entries matched."));
         EXPECT_TRUE(panel->listsLabel()->text().contains(QStringLiteral("List 2: 1 of 2 entries matched")));
+        EXPECT_EQ(panel->table()->accessibleName(), QStringLiteral("Entries not found or found by their name alone"));
         const QAbstractItemModel* m = panel->table()->model();
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Name"));
@@ -92,7 +93,8 @@ TEST_F(ExchangeWindowTest, TheReportShowsWhatWasNotFoundAndCopiesItself) {
 TEST_F(ExchangeWindowTest, TheWindowsOwnCaptionsAreFrench) {
     EXPECT_EQ(window->action(QStringLiteral("mnuApplyFav"))->text(),
               QStringLiteral("Appliquer les favoris d'un autre fichier..."));
-    EXPECT_EQ(window->action(QStringLiteral("mnuExportCsv"))->text(), QStringLiteral("Exporter la liste des chaînes..."));
+    EXPECT_EQ(window->action(QStringLiteral("mnuExportCsv"))->text(),
+              QStringLiteral("Exporter la liste des chaînes..."));
     window->trigger(QStringLiteral("mnuExportCsv"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Pas de fichier chaîne en mémoire..."));

@@ -11,6 +11,7 @@ void installExchange(TfmMain& window) {
     auto* report = new FavouriteReportPanel(exchange);
     window.addHostedPanel(report, app::ExchangeCommands::kReportPanelTag);
     QObject::connect(report, &FavouriteReportPanel::copied, &window, &TfmMain::setStatusText);
+    exchange.setReportListener([report] { report->reload(); });
     window.setCommand(QStringLiteral("mnuApplyFav"), [&exchange] { exchange.mnuApplyFavClick(); });
     window.setCommand(QStringLiteral("mnuExportCsv"), [&exchange] { exchange.mnuExportClick(); });
 }

@@ -36,7 +36,8 @@ FavouriteReportPanel::FavouriteReportPanel(app::ExchangeCommands& commands, QWid
     m_table->setAlternatingRowColors(true);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setMinimumSize(620, 300);
+    m_table->setWordWrap(false);
+    m_table->setMinimumSize(820, 280);
     layout->addWidget(m_table, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -52,17 +53,14 @@ FavouriteReportPanel::FavouriteReportPanel(app::ExchangeCommands& commands, QWid
 
     connect(copy, &QPushButton::clicked, this, &FavouriteReportPanel::copyReport);
     connect(close, &QPushButton::clicked, this, [this] { m_commands.closeReport(); });
-    // The texts come from the last application and the language of the moment: they are read when shown.
+    // The texts come with each report (ExchangeCommands::setReportListener), in the language of the moment.
     m_allMatched->hide();
 }
 
 void FavouriteReportPanel::reload() {
     const app::FavouriteReport& report = m_commands.report();
-    const QString caption = QString::fromStdString(report.caption);
-    setWindowTitle(caption);
-    if (window() != this) {
-        window()->setWindowTitle(caption);
-    }
+    // The host window takes its caption from the panel when it shows it.
+    setWindowTitle(QString::fromStdString(report.caption));
     QStringList lines;
     for (const std::string& line : report.lists) {
         lines << QString::fromStdString(line);
@@ -71,6 +69,7 @@ void FavouriteReportPanel::reload() {
     m_allMatched->setText(QString::fromStdString(report.allMatched));
     m_allMatched->setVisible(report.rows.empty());
     m_table->setVisible(!report.rows.empty());
+    m_table->setAccessibleName(QString::fromStdString(report.tableName));
     m_model->setReport(report);
     m_table->resizeColumnsToContents();
 }
@@ -78,12 +77,6 @@ void FavouriteReportPanel::reload() {
 void FavouriteReportPanel::copyReport() {
     QApplication::clipboard()->setText(QString::fromStdString(m_commands.report().text()));
     emit copied(QString::fromStdString(m_commands.copiedText()));
-}
-
-void FavouriteReportPanel::showEvent(QShowEvent* e) {
-    // The host window takes its caption from the panel before the panel is shown.
-    reload();
-    QWidget::showEvent(e);
 }
 
 } // namespace orbedit::gui

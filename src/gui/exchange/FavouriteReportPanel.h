@@ -15,7 +15,8 @@ namespace orbedit::gui {
 class FavouriteReportModel;
 
 // `PanFavReport`: what "Apply favourites from another file..." found, shown in the host window: one line per list
-// (`LbFavReportLists`), the entries not found or found by their name alone (`FavReportTable`), "Copy report" and " Fermer ".
+// (`LbFavReportLists`), the entries not found or found by their name alone (`FavReportTable`), "Copy report" and "
+// Fermer ".
 class FavouriteReportPanel : public QWidget {
     Q_OBJECT
 public:
@@ -32,9 +33,6 @@ public:
 signals:
     // The report was copied; the text says so in the window's language.
     void copied(const QString& status);
-
-protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     app::ExchangeCommands& m_commands;
