@@ -49,15 +49,19 @@ std::string FavouriteReport::text() const {
 }
 
 std::string ExchangeCommands::text(const std::string& key, const std::vector<std::string>& args) const {
-    std::string t = m_session.messages().text(key);
-    // %1 .. %9, each wherever it occurs.
-    for (std::size_t i = args.size(); i-- > 0;) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        for (std::size_t at = t.find(mark); at != std::string::npos; at = t.find(mark, at + args[i].size())) {
-            t.replace(at, mark.size(), args[i]);
+    const std::string t = m_session.messages().text(key);
+    // %1 .. %9 in one pass: a file name or a line of a file put in for one of them is not read again.
+    std::string out;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const std::size_t n = i + 1 < t.size() && t[i] == '%' ? static_cast<std::size_t>(t[i + 1] - '1') : args.size();
+        if (n < args.size()) {
+            out += args[n];
+            ++i;
+        } else {
+            out += t[i];
         }
     }
-    return t;
+    return out;
 }
 
 bool ExchangeCommands::mnuApplyFavClick() {

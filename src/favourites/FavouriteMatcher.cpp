@@ -10,8 +10,10 @@ namespace {
 // transponder a megahertz off the frequency an older list gave it.
 constexpr std::uint32_t kFrequencyTolerance = 1000;
 
+// A direction other than West or East is none at all: a channel list writes no letter for it.
 std::uint32_t positionKey(const OrbitalPosition& p) {
-    return static_cast<std::uint32_t>(p.tenths) | static_cast<std::uint32_t>(p.direction) << 16;
+    const std::uint32_t direction = p.direction == 1 || p.direction == 2 ? p.direction : 0;
+    return static_cast<std::uint32_t>(p.tenths) | direction << 16;
 }
 
 std::uint64_t serviceKey(const OrbitalPosition& p, int polarization, std::uint16_t serviceId) {

@@ -230,6 +230,9 @@ TEST_F(ExchangeCommandsTest, AReferenceThatCannotBeReadChangesNothing) {
     ASSERT_TRUE(open(writeDatabase("file.zcn", db)));
     const std::string notAList = (m_dir / "notes.csv").string();
     plainFile(notAList, {'a', ',', 'b', '\r', '\n'});
+    const std::string percent = (m_dir / "pct.csv").string();
+    const std::string percentText = "name,position,frequency,polarization,service_id,favourites\r\nA,%1,,,,1:1\r\n";
+    plainFile(percent, std::vector<std::uint8_t>(percentText.begin(), percentText.end()));
     const std::string damaged = write("damaged.zcn", std::vector<std::uint8_t>(300, 7));
     std::filesystem::create_directory(m_dir / "folder.csv");
     const struct {
@@ -238,6 +241,8 @@ TEST_F(ExchangeCommandsTest, AReferenceThatCannotBeReadChangesNothing) {
     } cases[] = {
         {notAList, "notes.csv n'est pas une liste de chaînes exportée par ce programme (line 1: the header has no "
                    "column name, position, frequency, polarization, service_id, favourites)."},
+        {percent, "pct.csv n'est pas une liste de chaînes exportée par ce programme (line 2: position \"%1\" is not "
+                  "like 19.2E)."},
         {(m_dir / "folder.csv").string(), "folder.csv ne peut pas être lu : not a regular file."},
         {(m_dir / "list.txt").string(), "Erreur[0] : Mauvais format de fichier. "},
         {damaged, "Erreur[2] : Mauvais format de fichier...!"},
