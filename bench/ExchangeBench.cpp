@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A full model-1 file open in a session, and the lists of another full file whose services sit in other slots
-// (the same channels in reverse order), so that every entry is found and every list is replaced.
+// (the same channels in reverse order, a tenth of them with new service IDs) and whose lists are the open file's
+// lists moved on by one, so that every entry is found, by the first or the second rule, and every list is replaced.
 struct ExchangeSession {
     ExchangeSession() {
         dir = fs::temp_directory_path() / ("orbedit-exchangebench-" + std::to_string(::getpid()));
@@ -39,11 +40,17 @@ struct ExchangeSession {
         const int n = db.serviceCount();
         for (int s = 0; s < n; ++s) {
             other.putService(n - 1 - s, db.service(s));
+            // A tenth of the channels have new service IDs, as a rescan finds: they are found by their names.
+            if (s % 10 == 0) {
+                other.service(n - 1 - s).setServiceId(static_cast<std::uint16_t>(60000 + s % 5000));
+            }
         }
         for (int k = 0; k < core::kFavouriteListCount; ++k) {
+            const core::FavouriteList from = db.favourites((k + 1) % core::kFavouriteListCount);
             core::FavouriteList list = other.favourites(k);
-            for (std::size_t i = 0; i < list.count(); ++i) {
-                list.setEntry(i, static_cast<std::uint16_t>(n - 1 - list.entry(i)));
+            list.clear();
+            for (std::size_t i = 0; i < from.count(); ++i) {
+                list.append(static_cast<std::uint16_t>(n - 1 - from.entry(i)));
             }
         }
         reference = favourites::FavouriteReference::fromDatabase(other);
@@ -78,6 +85,14 @@ void BM_ApplyFavourites(benchmark::State& state) {
     }
 }
 
+// The matching alone, without the step that installs its lists.
+void BM_MatchFavourites(benchmark::State& state) {
+    ExchangeSession& e = exchange();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(favourites::FavouriteMatcher::apply(e.session->mainDb(), e.reference));
+    }
+}
+
 void BM_ExportChannelList(benchmark::State& state) {
     ExchangeSession& e = exchange();
     for (auto _ : state) {
@@ -86,9 +101,11 @@ void BM_ExportChannelList(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ApplyFavourites)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFavourites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportChannelList)->Unit(benchmark::kMillisecond);
 
 const bench::RatioLine kApplyFavourites{"BM_ApplyFavourites/manual_time", "BM_Load", 1.0};
+const bench::RatioLine kMatchFavourites{"BM_MatchFavourites", "BM_Load", 1.0};
 const bench::RatioLine kExportChannelList{"BM_ExportChannelList", "BM_Load", 1.0};
 
 } // namespace

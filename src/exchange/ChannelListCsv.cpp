@@ -5,8 +5,10 @@
 #include "views/ViewTexts.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 
 namespace orbedit::exchange {
@@ -24,14 +26,62 @@ void appendNumber(std::string& out, unsigned long value) {
     out.append(buffer, end);
 }
 
+// Whether a text of the file goes out as it is: plain ASCII without a comma, a quote or a line break, and not
+// beginning like a formula. Most names do.
+bool goesOutAsItIs(std::string_view raw) {
+    if (!raw.empty() && kFormulaStarts.find(raw.front()) != std::string_view::npos) {
+        return false;
+    }
+    return std::all_of(raw.begin(), raw.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != ',' && c != '"' && c != '\r' && c != '\n';
+    });
+}
+
 // A text of the file, in UTF-8, kept from being read as a formula.
 void appendText(std::string& out, std::string_view raw) {
-    std::string text = core::cp1252ToUtf8(raw);
-    if (!text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos) {
-        text.insert(text.begin(), '\'');
+    if (goesOutAsItIs(raw)) {
+        out += raw;
+        return;
     }
+    const bool formula = !raw.empty() && kFormulaStarts.find(raw.front()) != std::string_view::npos;
+    std::string text = formula ? "'" : "";
+    text += core::cp1252ToUtf8(raw);
     CsvTable::appendField(out, text);
 }
+
+// "None", "1/2" ... "7/8", then "Auto" for 6 and 7, as the lists show them.
+constexpr std::string_view kFecNames[] = {"None", "1/2", "2/3", "3/4", "5/6", "7/8", "Auto", "Auto"};
+
+// One row, written into a buffer large enough for any row but its favourites: the file is some 8,000 rows of
+// twenty short fields, and appending each field to a growing string costs more than making it.
+class RowWriter {
+public:
+    // Two texts of 30 and 20 characters, each character at most 3 bytes of UTF-8 or a doubled quote, quoted, an
+    // apostrophe in front; the satellite columns (made by appendText too) and the numbers need far less.
+    static constexpr std::size_t kCapacity = 1024;
+
+    void clear() { m_end = m_buffer; }
+    std::string_view text() const { return {m_buffer, static_cast<std::size_t>(m_end - m_buffer)}; }
+    void put(char c) { *m_end++ = c; }
+    void put(std::string_view s) {
+        std::memcpy(m_end, s.data(), s.size());
+        m_end += s.size();
+    }
+    void number(unsigned long value) { m_end = std::to_chars(m_end, m_buffer + kCapacity, value).ptr; }
+    void text(std::string_view raw) {
+        if (goesOutAsItIs(raw)) {
+            put(raw);
+            return;
+        }
+        std::string field;
+        appendText(field, raw);
+        put(field);
+    }
+
+private:
+    char m_buffer[kCapacity];
+    char* m_end = m_buffer;
+};
 
 // The list memberships of every service, as (slot, list, position) in the order the column lists them.
 struct Membership {
@@ -99,46 +149,70 @@ std::string ChannelListCsv::write(const core::ChannelDatabase& db, const ListSlo
     std::sort(memberships.begin(), memberships.end());
     auto member = memberships.begin();
 
+    // The satellite and transponder columns of each satellite and transponder, made once: thousands of services
+    // share a few of them.
+    std::array<std::optional<std::string>, core::kSatelliteSlots> satelliteColumns;
+    const auto satelliteText = [&](int satellite) -> const std::string& {
+        std::optional<std::string>& columns = satelliteColumns[static_cast<std::size_t>(satellite)];
+        if (!columns) {
+            const core::SatelliteRecord sat = db.satellite(satellite);
+            columns.emplace();
+            appendText(*columns, sat.name());
+            *columns += ',';
+            *columns += favourites::compactPositionText({sat.position(), static_cast<std::uint8_t>(sat.direction())});
+        }
+        return *columns;
+    };
+    std::string transponderColumns;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> transponderSpans(db.transponderCount(), {0, 0});
+    const auto transponderText = [&](int transponder) -> std::string_view {
+        auto& [offset, length] = transponderSpans[static_cast<std::size_t>(transponder)];
+        if (length == 0) {
+            const core::TransponderRecord& tp = db.transponder(transponder);
+            offset = static_cast<std::uint32_t>(transponderColumns.size());
+            appendNumber(transponderColumns, tp.frequency() / 1000);
+            transponderColumns += tp.polarization() == 1 ? ",V," : ",H,";
+            appendNumber(transponderColumns, tp.symbolRate());
+            transponderColumns += ',';
+            transponderColumns += kFecNames[tp.fec()];
+            length = static_cast<std::uint32_t>(transponderColumns.size()) - offset;
+        }
+        return std::string_view(transponderColumns).substr(offset, length);
+    };
+
     std::string out;
     out.reserve(static_cast<std::size_t>(db.serviceCount()) * 110 + kHeader.size() + 2);
     out += kHeader;
     out += "\r\n";
+    RowWriter row;
     for (int slot = 0; slot < db.serviceCount(); ++slot) {
         const core::ServiceRecord& s = db.service(slot);
         const views::ServicePlace place = views::placeOf(db, s);
-        appendNumber(out, static_cast<unsigned long>(slot));
-        out += ',';
-        appendText(out, s.serviceName());
-        out += ',';
-        appendText(out, s.providerName());
-        out += ',';
-        out += s.serviceType() == 1 ? "TV" : s.serviceType() == 2 ? "Radio" : "Data";
-        out += ',';
+        row.clear();
+        row.number(static_cast<unsigned long>(slot));
+        row.put(',');
+        row.text(s.serviceName());
+        row.put(',');
+        row.text(s.providerName());
+        row.put(s.serviceType() == 1 ? ",TV," : s.serviceType() == 2 ? ",Radio," : ",Data,");
         if (place.satellite >= 0) {
-            const core::SatelliteRecord sat = db.satellite(place.satellite);
-            appendText(out, sat.name());
-            out += ',';
-            out += favourites::compactPositionText({sat.position(), static_cast<std::uint8_t>(sat.direction())});
+            row.put(satelliteText(place.satellite));
         } else {
-            out += ',';
+            row.put(',');
         }
-        out += ',';
+        row.put(',');
         if (place.transponder >= 0) {
-            const core::TransponderRecord& tp = db.transponder(place.transponder);
-            appendNumber(out, tp.frequency() / 1000);
-            out += tp.polarization() == 1 ? ",V," : ",H,";
-            appendNumber(out, tp.symbolRate());
-            out += ',';
-            out += views::fecName(tp.fec());
+            row.put(transponderText(place.transponder));
         } else {
-            out += ",,,";
+            row.put(",,,");
         }
         for (const std::uint16_t v : {s.serviceId(), s.videoPid(), s.audioPid(), s.pcrPid()}) {
-            out += ',';
-            appendNumber(out, v);
+            row.put(',');
+            row.number(v);
         }
-        out += s.scrambled() ? ",1" : ",0";
-        out += s.locked() ? ",1," : ",0,";
+        row.put(s.scrambled() ? ",1" : ",0");
+        row.put(s.locked() ? ",1," : ",0,");
+        out += row.text();
         while (member != memberships.end() && member->slot < slot) {
             ++member; // a list entry beyond the service table names nothing
         }

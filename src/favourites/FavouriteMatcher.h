@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orbedit::favourites {
@@ -68,6 +67,7 @@ struct FavouriteApplication {
 // services that a rule finds alike, the lowest slot wins.
 class FavouriteMatcher {
 public:
+    // The matcher reads `db` while it lives: the database must outlive it and stay unchanged.
     explicit FavouriteMatcher(const core::ChannelDatabase& db);
 
     // The service that answers an entry, and the rule that found it (1 to 3; 0 when none did).
@@ -86,19 +86,35 @@ public:
     static std::string foldName(std::string_view raw);
 
 private:
+    static constexpr std::uint32_t kNoPosition = 0xFFFFFFFF;
+
     struct KeyedService {
         std::uint64_t key;
         std::uint32_t frequency;
         int slot;
     };
-    struct NameCount {
+    struct NamedService {
+        std::uint64_t hash; // of the folded name
+        std::uint32_t position;
         int slot;
-        int count;
+        std::uint32_t offset; // of the folded name in m_names
+        std::uint32_t length;
     };
 
+    // Most entries of a rescan are found by the first rule: the names are indexed only once one is not.
+    void indexNames() const;
+    std::string_view foldedName(const NamedService& s) const { return {m_names.data() + s.offset, s.length}; }
+
+    const core::ChannelDatabase& m_db;
+    std::vector<std::uint32_t> m_positions;   // per service slot: its satellite's position key, or kNoPosition
     std::vector<KeyedService> m_byServiceKey; // sorted by key, then slot
-    std::unordered_map<std::string, int> m_byPositionAndName;
-    std::unordered_map<std::string, NameCount> m_byName;
+    // The named services in slot order, chained by name hash: m_heads[hash & mask] is the first of a bucket,
+    // m_next the next one, -1 ending a chain; each chain runs in slot order.
+    mutable bool m_namesIndexed = false;
+    mutable std::vector<NamedService> m_named;
+    mutable std::vector<int> m_heads;
+    mutable std::vector<int> m_next;
+    mutable std::string m_names; // the folded names, one after the other
 };
 
 } // namespace orbedit::favourites
