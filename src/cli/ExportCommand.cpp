@@ -5,7 +5,9 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommon.h"
 #include "cli/CliInputs.h"
+#include "cli/CliOutputs.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 
@@ -33,11 +35,13 @@ int ExportCommand::run(const QCommandLineParser& parser, const QStringList& args
         return refusedBy(user);
     }
     user.messages.clear();
-    app::ExchangeCommands& exchange = session.exchangeCommands();
+    const std::string csv = session.exchangeCommands().channelListCsv();
     if (output) {
-        return exchange.exportTo(*output) ? kExitOk : refusedBy(user);
+        // As every OUT of orbedit-cli: replaced as a save replaces a file, the previous version kept as OUT.bak.
+        return CliOutputs::write(*output, {reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()})
+                   ? kExitOk
+                   : kExitRefused;
     }
-    const std::string csv = exchange.channelListCsv();
     std::cout.write(csv.data(), static_cast<std::streamsize>(csv.size()));
     std::cout.flush();
     return std::cout ? kExitOk : kExitRefused;
