@@ -2,6 +2,7 @@
 
 #include "app/CleanCommands.h"
 #include "app/ConvertCommands.h"
+#include "app/ExchangeCommands.h"
 #include "app/FavouriteCommands.h"
 #include "app/U2cCommands.h"
 #include "app/UpdateCommands.h"
@@ -20,7 +21,8 @@ EditorSession::EditorSession(UserInterface& ui, AppFolders folders)
       m_convertCommands(
           std::make_unique<ConvertCommands>(m_document, *m_files, m_shell, m_transfer, m_ui, m_messages, m_folders)),
       m_u2cCommands(std::make_unique<U2cCommands>(m_document, *m_files, m_shell, m_transfer, *m_cleanCommands, m_ui,
-                                                  m_messages, m_folders)) {
+                                                  m_messages, m_folders)),
+      m_exchangeCommands(std::make_unique<ExchangeCommands>(m_document, *m_files, m_ui, m_messages)) {
     m_document.setWaitNotice([this](const std::string& text, bool show) { m_ui.displayInfo(text, show); });
     m_document.setFailureReport([this](const std::string& text) {
         m_ui.showMessage(m_messages.localized(text), m_messages.localized("Error"), MessageKind::Error);

@@ -18,6 +18,7 @@ namespace orbedit::app {
 
 class CleanCommands;
 class ConvertCommands;
+class ExchangeCommands;
 class FavouriteCommands;
 class UpdateCommands;
 class U2cCommands;
@@ -70,6 +71,8 @@ public:
     CleanCommands& cleanCommands() { return *m_cleanCommands; }
     ConvertCommands& convertCommands() { return *m_convertCommands; }
     U2cCommands& u2cCommands() { return *m_u2cCommands; }
+    // Favourites applied from another file, and the channel list exported as CSV.
+    ExchangeCommands& exchangeCommands() { return *m_exchangeCommands; }
 
     void addObserver(SessionObserver* observer) { m_document.addObserver(observer); }
     void removeObserver(SessionObserver* observer) { m_document.removeObserver(observer); }
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<CleanCommands> m_cleanCommands;
     std::unique_ptr<ConvertCommands> m_convertCommands;
     std::unique_ptr<U2cCommands> m_u2cCommands;
+    std::unique_ptr<ExchangeCommands> m_exchangeCommands;
 };
 
 } // namespace orbedit::app

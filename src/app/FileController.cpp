@@ -127,24 +127,7 @@ bool FileController::loadInto(const std::filesystem::path& path, core::DatabaseR
     return result.ok;
 }
 
-bool FileController::OpenClick(Sender sender) {
-    FileDialogRequest request;
-    request.filter = m_messages.labelCaption("opd1_1") + " (*.zcn)|*.ZCN";
-    request.title = m_messages.labelCaption("opd1_2");
-    request.initialFolder = m_folders.data.string();
-    const std::optional<std::string> chosen = m_ui.chooseOpenFile(request);
-    if (!chosen) {
-        return false;
-    }
-    return loadMain({*chosen, sender});
-}
-
-bool FileController::loadMain(const LoadRequest& request) {
-    if (request.confirm && !confirmReplaceMain()) {
-        return false;
-    }
-    // Whatever fails from here on, the database on screen stays as it is.
-    const std::filesystem::path& path = request.path;
+bool FileController::readMain(const std::filesystem::path& path, bool* readOnly) {
     if (upper(path.extension().string()) != ".ZCN") {
         status("File not loaded");
         message("Erreur[0] : Mauvais format de fichier. ", "Erreur Fichier");
@@ -165,11 +148,47 @@ bool FileController::loadMain(const LoadRequest& request) {
     if (!loadInto(path, core::DatabaseRole::Main)) {
         return false;
     }
+    if (readOnly != nullptr) {
+        *readOnly = access == Access::ReadOnly;
+    }
+    return true;
+}
+
+bool FileController::readChannelFile(const std::filesystem::path& path, core::ChannelDatabase& target) {
+    if (!readMain(path, nullptr)) {
+        return false;
+    }
+    std::swap(target, m_staging);
+    return true;
+}
+
+bool FileController::OpenClick(Sender sender) {
+    FileDialogRequest request;
+    request.filter = m_messages.labelCaption("opd1_1") + " (*.zcn)|*.ZCN";
+    request.title = m_messages.labelCaption("opd1_2");
+    request.initialFolder = m_folders.data.string();
+    const std::optional<std::string> chosen = m_ui.chooseOpenFile(request);
+    if (!chosen) {
+        return false;
+    }
+    return loadMain({*chosen, sender});
+}
+
+bool FileController::loadMain(const LoadRequest& request) {
+    if (request.confirm && !confirmReplaceMain()) {
+        return false;
+    }
+    // Whatever fails from here on, the database on screen stays as it is.
+    const std::filesystem::path& path = request.path;
+    bool readOnly = false;
+    if (!readMain(path, &readOnly)) {
+        return false;
+    }
     m_saveFileName = m_folders.data / ("ZUX_" + path.filename().string());
     m_document.replaceMain(m_staging, fileOf(path));
     m_transfer.setSkipModelWarning(request.sender != Sender::MenuEntry);
     m_shell.mainLoaded(path);
-    if (access == Access::ReadOnly) {
+    if (readOnly) {
         status("Read-only file: save it under another name");
     }
     return true;

@@ -54,6 +54,11 @@ public:
     // True when the caller may go on (nothing is loaded, or the user agreed).
     bool confirmReplaceMain();
 
+    // The open command's checks (extension, a readable regular file of a channel file's size) and read of `path`
+    // into `target`, with its messages and model question; the tables are not normalised and the document is not
+    // touched.
+    bool readChannelFile(const std::filesystem::path& path, core::ChannelDatabase& target);
+
     bool OpenClick(Sender sender);
     bool loadMain(const LoadRequest& request);
     bool M_OpenClick(Sender sender);
@@ -79,6 +84,8 @@ private:
     // The checks every update load makes before reading; reads into the spare database.
     bool readUpdate(const std::filesystem::path& path);
     bool loadInto(const std::filesystem::path& path, core::DatabaseRole role);
+    // readChannelFile into the spare database; `readOnly` tells whether the file may not be written.
+    bool readMain(const std::filesystem::path& path, bool* readOnly);
     bool writeDatabase(const core::ChannelDatabase& db, const std::filesystem::path& target,
                        core::AtomicFile::BackupStatus* backup = nullptr);
     // The program's fixed texts go out in the language of the message table.

@@ -119,6 +119,30 @@ std::map<std::string, std::string> MessageTable::englishTexts() {
         {"fav_one_row", "Nothing to move: the list has only one row."},
         {"fav_group_row", "A group row is not a channel: choose a channel row."},
         {"fav_same_list", "The channel is in this list already."},
+        {"fx_ref_filter", "Channel files and channel lists (*.zcn *.csv)|*.ZCN;*.CSV"},
+        {"fx_ref_title", "Apply favourites from another file"},
+        {"fx_read_failed", "%1 cannot be read: %2."},
+        {"fx_bad_csv", "%1 is not a channel list exported by this program (%2)."},
+        {"fx_status", "Favourites applied: %1 of %2 entries matched."},
+        {"fx_status_cut", "Lists longer than %1 entries were cut."},
+        {"fx_report_caption", "Favourites applied from %1"},
+        {"fx_list_line", "List %1: %2 of %3 entries matched"},
+        {"fx_list_by_name", "(%1 by their name alone: check them)"},
+        {"fx_list_cut", "(the first %1 kept: this model's lists hold no more)"},
+        {"fx_col_list", "List"},
+        {"fx_col_position", "Position"},
+        {"fx_col_name", "Name"},
+        {"fx_col_satellite", "Satellite"},
+        {"fx_col_result", "Result"},
+        {"fx_table", "Entries not found or found by their name alone"},
+        {"fx_not_found", "Not found"},
+        {"fx_by_name", "Found by its name alone, on %1"},
+        {"fx_all_matched", "Every entry was matched."},
+        {"fx_csv_filter", "CSV channel lists (*.csv)|*.CSV"},
+        {"fx_export_title", "Export channel list"},
+        {"fx_export_failed", "The channel list could not be written to %1 (%2)."},
+        {"fx_exported", "Channel list exported to %1 (%2 channels)."},
+        {"fx_copied", "The report is on the clipboard."},
     };
     for (const FixedText& f : kFixedTexts) {
         texts[f.key] = f.english;
@@ -165,6 +189,30 @@ MessageTable::MessageTable() {
     m_texts["fav_one_row"] = "Rien à déplacer : la liste n'a qu'une ligne.";
     m_texts["fav_group_row"] = "Une ligne de groupe n'est pas une chaîne : choisissez une chaîne.";
     m_texts["fav_same_list"] = "La chaîne est déjà dans cette liste.";
+    m_texts["fx_ref_filter"] = "Fichiers chaînes et listes de chaînes (*.zcn *.csv)|*.ZCN;*.CSV";
+    m_texts["fx_ref_title"] = "Appliquer les favoris d'un autre fichier";
+    m_texts["fx_read_failed"] = "%1 ne peut pas être lu : %2.";
+    m_texts["fx_bad_csv"] = "%1 n'est pas une liste de chaînes exportée par ce programme (%2).";
+    m_texts["fx_status"] = "Favoris appliqués : %1 entrées sur %2 retrouvées.";
+    m_texts["fx_status_cut"] = "Les listes de plus de %1 entrées ont été coupées.";
+    m_texts["fx_report_caption"] = "Favoris appliqués depuis %1";
+    m_texts["fx_list_line"] = "Liste %1 : %2 entrées sur %3 retrouvées";
+    m_texts["fx_list_by_name"] = "(%1 par leur nom seul : vérifiez-les)";
+    m_texts["fx_list_cut"] = "(les %1 premières gardées : les listes de ce modèle n'en tiennent pas plus)";
+    m_texts["fx_col_list"] = "Liste";
+    m_texts["fx_col_position"] = "Position";
+    m_texts["fx_col_name"] = "Nom";
+    m_texts["fx_col_satellite"] = "Satellite";
+    m_texts["fx_col_result"] = "Résultat";
+    m_texts["fx_table"] = "Entrées introuvables ou retrouvées par leur nom seul";
+    m_texts["fx_not_found"] = "Introuvable";
+    m_texts["fx_by_name"] = "Retrouvée par son nom seul, sur %1";
+    m_texts["fx_all_matched"] = "Toutes les entrées ont été retrouvées.";
+    m_texts["fx_csv_filter"] = "Listes de chaînes CSV (*.csv)|*.CSV";
+    m_texts["fx_export_title"] = "Exporter la liste des chaînes";
+    m_texts["fx_export_failed"] = "La liste des chaînes n'a pas pu être écrite dans %1 (%2).";
+    m_texts["fx_exported"] = "Liste des chaînes exportée dans %1 (%2 chaînes).";
+    m_texts["fx_copied"] = "Le rapport est dans le presse-papiers.";
     m_labels = {
         {"opd1_1", "Fichier Chaine "},    {"opd1_2", "Ouvrir fichier chaines ZCN"},
         {"opd2_1", "Fichier Update ZCN"}, {"opd2_2", "Ouvrir fichier Update ZCN"},

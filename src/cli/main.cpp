@@ -1,6 +1,7 @@
 // orbedit-cli: the scriptable companion of the editor. Every command loads and writes channel files exactly as
 // the editor's own commands do.
 #include "app/EditorSession.h"
+#include "cli/ApplyFavouritesCommand.h"
 #include "cli/CleanCommand.h"
 #include "cli/CliArguments.h"
 #include "cli/CliInputs.h"
@@ -10,6 +11,7 @@
 #include "cli/ConvertCommand.h"
 #include "cli/DatabaseJson.h"
 #include "cli/EditCommand.h"
+#include "cli/ExportCommand.h"
 #include "cli/MergeCommand.h"
 #include "cli/TransferCommands.h"
 #include "cli/U2cCommand.h"
@@ -34,7 +36,7 @@ constexpr int kOk = 0;
 constexpr int kRefused = 1;
 constexpr int kUsage = 2;
 
-const char* const kHelp = R"(Usage: orbedit-cli COMMAND [options]
+const char* const kHelp = R"help(Usage: orbedit-cli COMMAND [options]
 
 Commands:
   empty --model N -o OUT          Write the empty channel file of receiver model N (1, 2 or 3).
@@ -108,6 +110,21 @@ Commands:
                                   --no-radio leave those channels out. When the main file already has
                                   80 satellites, a new one is refused: the warning is printed, exit 1,
                                   nothing is written.
+  apply-favourites REF FILE -o OUT [--model N] [--ref-model N] [--report]
+                                  Load FILE as the open command does and REF likewise (a channel file
+                                  of any model, or a channel list written by export), replace FILE's
+                                  five favourite lists by REF's as "Apply favourites from another
+                                  file..." does, and write OUT as save does. Each REF entry is found by
+                                  satellite position, transponder (polarization, frequency within
+                                  1 MHz) and service ID, else by position and name, else by a name
+                                  only one channel has. stdout: "list K: M of N entries matched" per
+                                  list; --report adds "list K entry P: NAME (POSITION)" for each entry
+                                  not found. --ref-model N answers the model dialog for REF.
+  export FILE [-o OUT.csv] [--model N]
+                                  Load FILE as the open command does and write its channel list as
+                                  "Export channel list..." does (CSV, UTF-8, CRLF; one row per
+                                  channel in slot order, with the favourite lists holding it) to OUT,
+                                  or to stdout.
 
 Options:
   -v, --verbose                   Print every status-bar text on stderr.
@@ -120,7 +137,7 @@ that is the same file as an input or an output is a usage error.
 
 Exit status: 0 on success, 1 when a file is refused (the message and the last status text are printed
 on stderr), 2 for usage errors.
-)";
+)help";
 
 int usage(const QString& error) {
     if (!error.isEmpty()) {
@@ -263,6 +280,8 @@ const OptionSpec kOptions[] = {
     {{"locked"}, "Delete locked channels.", nullptr},
     {{"no-empty-transponders"}, "Leave the package's empty transponders out.", nullptr},
     {{"clean"}, "Clean the converted package up.", nullptr},
+    {{"ref-model"}, "Receiver model of the reference file.", "N"},
+    {{"report"}, "List the entries not found.", nullptr},
     {{"h", "help"}, "Show help.", nullptr},
 };
 
@@ -291,6 +310,8 @@ const CommandSpec kCommands[] = {
     {"send", {"port", "database"}, cli::runSend},
     {"compare", {"json", "model", "update-model"}, cli::CompareCommand::run},
     {"merge", {"output", "satellite", "no-tv", "no-radio", "model", "update-model"}, cli::MergeCommand::run},
+    {"apply-favourites", {"output", "model", "ref-model", "report"}, cli::ApplyFavouritesCommand::run},
+    {"export", {"output", "model"}, cli::ExportCommand::run},
 };
 
 // The long name of an option as the parser reports it (which may be its short name).

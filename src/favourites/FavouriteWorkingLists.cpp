@@ -183,6 +183,26 @@ int FavouriteGrid::findSlot(int slot) const {
     return -1;
 }
 
+std::vector<int> FavouriteGrid::entrySlots() const {
+    std::vector<int> slots;
+    slots.reserve(m_rows.size());
+    for (const FavouriteRow& r : m_rows) {
+        if (r.namesMainService()) {
+            slots.push_back(r.slot);
+        }
+    }
+    return slots;
+}
+
+void FavouriteGrid::assignServices(const core::ChannelDatabase& db, const std::vector<int>& slots) {
+    m_rows.clear();
+    m_rows.reserve(slots.size());
+    for (const int slot : slots) {
+        m_rows.push_back(FavouriteRow::forService(db, slot));
+    }
+    ensurePlaceholder();
+}
+
 std::string FavouriteWorkingLists::caption(int k) const {
     std::string c = "Fav" + std::to_string(k + 1) + (m_update ? "(U)" : "");
     if (m_captionsWithTitles[k]) {

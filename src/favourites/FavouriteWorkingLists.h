@@ -58,6 +58,10 @@ public:
     std::vector<int> shiftRows(std::vector<int> positions, int delta);
     // First entry row that names main service `slot`, or -1.
     int findSlot(int slot) const;
+    // The slots of the rows that name main services, in row order: the list as a save keeps it.
+    std::vector<int> entrySlots() const;
+    // The rows become one row per service of `db` in `serviceSlots`; none leave the blank placeholder.
+    void assignServices(const core::ChannelDatabase& db, const std::vector<int>& serviceSlots);
 
 private:
     std::vector<FavouriteRow> m_rows{FavouriteRow::blank()};

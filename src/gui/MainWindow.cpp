@@ -11,6 +11,7 @@
 // Subsystem installers: one include each.
 #include "gui/edit/EditPanels.h"
 #include "gui/convert/ConvertInstall.h"
+#include "gui/exchange/ExchangeInstall.h"
 #include "gui/favourites/FavouritesTab.h"
 #include "gui/transfer/TransferInstall.h"
 #include "gui/update/UpdateTab.h"
@@ -94,6 +95,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     installEditPanels(*this);
     installUpdateTab(*this);
     installCleanUpAndConversions(*this);
+    installExchange(*this);
 
     m_session.addObserver(this);
     syncShell();
@@ -207,6 +209,9 @@ void TfmMain::buildMenus() {
     addEntry(file, QStringLiteral("mnuSave1"), QStringLiteral("Sauvegarder dans fichier"))
         ->setShortcut(QKeySequence::Save);
     addEntry(file, QStringLiteral("mnuSave2"), QStringLiteral("Sauvegarder dans le démodulateur"));
+    file->addSeparator();
+    addEntry(file, QStringLiteral("mnuApplyFav"), QStringLiteral("Appliquer les favoris d'un autre fichier..."));
+    addEntry(file, QStringLiteral("mnuExportCsv"), QStringLiteral("Exporter la liste des chaînes..."));
     file->addSeparator();
     m_recentMenu = file->addMenu(QStringLiteral("Fichiers récents"));
     m_recentMenu->setObjectName(QStringLiteral("mnuRecent"));

@@ -92,6 +92,8 @@ TEST_F(Cli, OptionsOfAnotherCommandAreUsageErrorsAndWriteNothing) {
         {"send --port /dev/null --database " + in + " -o " + out, "--output"},
         {"edit " + in + " --actions " + quoted("a.json") + " -o " + out + " --empty-transponders",
          "--empty-transponders"},
+        {"apply-favourites " + in + " " + in + " -o " + out + " --update-model 1", "--update-model"},
+        {"export " + in + " -o " + out + " --report", "--report"},
     };
     for (const auto& [args, option] : table) {
         SCOPED_TRACE(args);
