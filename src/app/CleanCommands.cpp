@@ -99,6 +99,7 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
     m_log.clear();
     m_deletedChannels = 0;
     m_deletedTransponders = 0;
+    m_deletedDuplicates = 0;
 
     // The scan reads the lists as the transponder page shows them, over all channels.
     views::ViewModel& v = m_session.m_views;
@@ -147,6 +148,7 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
     m_log = std::move(result.log);
     m_deletedChannels = result.deletedChannels;
     m_deletedTransponders = result.deletedTransponders;
+    m_deletedDuplicates = result.deletedDuplicates;
     return true;
 }
 

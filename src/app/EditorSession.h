@@ -205,6 +205,7 @@ private:
     friend class ConvertCommands;
     friend class U2cCommands;
     friend class ExchangeCommands;
+    friend class ScanTableCommands;
     // Tests set up a session's data directly (tests/support/SessionTestAccess.h).
     friend struct SessionTestAccess;
 

@@ -1,0 +1,149 @@
+#include "app/ScanTableCommands.h"
+
+#include "app/EditSupport.h"
+#include "app/EditorSession.h"
+#include "core/AtomicFile.h"
+#include "edit/EntryText.h"
+#include "edit/TransponderEditor.h"
+
+#include <system_error>
+
+namespace orbedit::app {
+
+namespace {
+
+// "19.2E", as the tables' names write a position.
+std::string positionText(int position, int direction) {
+    return std::to_string(position / 10) + "." + std::to_string(position % 10) +
+           (direction == 1   ? "W"
+            : direction == 2 ? "E"
+                             : "");
+}
+
+// "%1".."%3" of a message-table text replaced.
+std::string filled(std::string text, const std::vector<std::string>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[i].size())) {
+            text.replace(at, mark.size(), values[i]);
+        }
+    }
+    return text;
+}
+
+std::string fileNameOf(const std::filesystem::path& p) {
+    return p.filename().string();
+}
+
+} // namespace
+
+std::string ScanTableCommands::dialogFolder() const {
+    std::error_code ec;
+    if (std::filesystem::is_directory(kDebianTables, ec)) {
+        return kDebianTables;
+    }
+    return m_lastFolder.empty() ? m_session.folders().data.string() : m_lastFolder.string();
+}
+
+bool ScanTableCommands::mnuImportScanClick() {
+    const MessageTable& messages = m_session.messages();
+    if (!m_session.isLoaded()) {
+        m_session.message(messages.text("v_004"), "Warning", MessageKind::Warning);
+        return false;
+    }
+    const views::ListEntry* selected = m_session.views().satList().selected();
+    const int satellite = selected != nullptr ? selected->tag : -1;
+    if (satellite < 0 || !m_session.mainDb().satellite(satellite).inUse()) {
+        showRefusal(m_session.ui(), messages, edit::TransponderEditor::noSatellite());
+        return false;
+    }
+    FileDialogRequest request;
+    request.title = messages.labelCaption("opd6_2");
+    request.filter = messages.labelCaption("opd6_1") + " (*)|*";
+    request.initialFolder = dialogFolder();
+    const std::optional<std::string> chosen = m_session.ui().chooseOpenFile(request);
+    if (!chosen) {
+        return false;
+    }
+    const std::filesystem::path table(*chosen);
+    m_lastFolder = table.parent_path();
+    // A table named for another position than the satellite's is most likely the wrong one.
+    const core::SatelliteRecord sat = m_session.mainDb().satellite(satellite);
+    const auto named = edit::ScanTableImport::satelliteFromFileName(fileNameOf(table));
+    if (named && (named->position != sat.position() || named->direction != sat.direction())) {
+        const std::string question =
+            filled(messages.text("scan_other_position"),
+                   {fileNameOf(table), positionText(named->position, named->direction),
+                    edit::trimEntry(edit::entryText(sat.name())), positionText(sat.position(), sat.direction())});
+        if (!m_session.ui().askYesNo(question, m_session.messages().text("scan_title"), MessageKind::Confirmation)) {
+            return false;
+        }
+    }
+    const std::optional<edit::ScanImportResult> result = importFile(table, edit::ScanImportTarget::existing(satellite));
+    if (!result) {
+        return false;
+    }
+    const std::string summary =
+        filled(messages.text("scan_result"),
+               {std::to_string(result->added()), std::to_string(result->present), std::to_string(result->skipped)});
+    m_session.ui().showStatus(summary);
+    m_session.ui().showMessage(summary, messages.text("scan_title"), MessageKind::Information);
+    return true;
+}
+
+std::optional<edit::ScanImportResult> ScanTableCommands::importFile(const std::filesystem::path& table,
+                                                                    const edit::ScanImportTarget& target) {
+    const std::string name = fileNameOf(table);
+    // Only a plain file of a table's size is read: a FIFO would block, a huge file would be read whole.
+    const core::AtomicFile::ReadResult file = core::AtomicFile::readChecked(table, edit::ScanTableReader::kMaxFileSize);
+    if (!file.ok()) {
+        const std::string reason(core::AtomicFile::reason(file.status));
+        m_session.message("La table " + table.string() + " n'a pas pu être lue (" + reason +
+                              ").\r\nCannot read the table " + table.string() + ": " + reason + ".",
+                          "Erreur", MessageKind::Error);
+        return std::nullopt;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    auto read = edit::ScanTableImport::readTable(text, name);
+    if (const auto* refused = std::get_if<edit::Refusal>(&read)) {
+        showRefusal(m_session.ui(), m_session.messages(), *refused);
+        return std::nullopt;
+    }
+    const edit::ScanTable& scan = std::get<edit::ScanTable>(read);
+
+    edit::ScanImportResult result;
+    StepOptions options;
+    options.text = "Import transponders";
+    // A new satellite is selected, as after adding one by hand; the transponder list then shows what came in.
+    options.afterRebuild = [&result](views::ViewModel& v) {
+        if (result.satelliteAdded) {
+            v.SatListItemClick(v.satList().indexOfTag(result.satellite));
+        }
+    };
+    const bool ran = m_session.runStep(options, [&](Workspace& w) -> std::optional<core::TableChange> {
+        result = edit::ScanTableImport::run(w.main, scan, target);
+        if (!result.ok()) {
+            return std::nullopt;
+        }
+        // Records are added after the others; nothing moves.
+        return core::TableChange{};
+    });
+    if (!result.ok()) {
+        showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
+        return std::nullopt;
+    }
+    // A step that failed on its own has told the user already.
+    return ran ? std::optional(result) : std::nullopt;
+}
+
+std::optional<edit::ScanImportResult> ScanTableCommands::importFileAsNewSatellite(const std::filesystem::path& table) {
+    const std::string name = fileNameOf(table);
+    const auto named = edit::ScanTableImport::satelliteFromFileName(name);
+    if (!named) {
+        showRefusal(m_session.ui(), m_session.messages(), edit::ScanTableImport::noPosition(name));
+        return std::nullopt;
+    }
+    return importFile(table, edit::ScanImportTarget::added(*named));
+}
+
+} // namespace orbedit::app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "edit/ScanTableImport.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace orbedit::app {
+
+class EditorSession;
+
+// "Import transponders from scan table...", in the satellite list's context menu and the Extras menu: a scan
+// table chosen in a file dialog, its transponders added to the selected satellite as one step of the history
+// ("Import transponders"), and a message saying what was added. The command line imports through importFile.
+class ScanTableCommands {
+public:
+    // Where Debian's satellite tables are; the file dialog starts there when the folder exists.
+    static constexpr const char* kDebianTables = "/usr/share/dvb/dvb-s";
+
+    explicit ScanTableCommands(EditorSession& session) : m_session(session) {}
+
+    // The menu entry: a loaded file and a selected satellite are needed; the table is asked for, and when its
+    // name gives another position than the satellite's, whether to go on. True when the import went through.
+    bool mnuImportScanClick();
+
+    // Reads the table (a regular file of at most ScanTableReader::kMaxFileSize bytes) and imports it as one step.
+    // The user is told of any refusal; nullopt then, and nothing changed.
+    std::optional<edit::ScanImportResult> importFile(const std::filesystem::path& table,
+                                                     const edit::ScanImportTarget& target);
+    // importFile into a new satellite named and placed from the table's file name (refused when the name gives
+    // no position).
+    std::optional<edit::ScanImportResult> importFileAsNewSatellite(const std::filesystem::path& table);
+
+    // The folder the file dialog starts in: the last table's, else Debian's tables, else the data folder.
+    std::string dialogFolder() const;
+
+private:
+    EditorSession& m_session;
+    std::filesystem::path m_lastFolder;
+};
+
+} // namespace orbedit::app
