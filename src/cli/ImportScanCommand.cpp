@@ -15,16 +15,16 @@ int ImportScanCommand::run(const QCommandLineParser& parser, const QStringList& 
         return usageError("import-scan needs FILE, TABLE and -o OUT");
     }
     const bool added = parser.isSet("new-satellite");
-    const QStringList slots = parser.values("satellite");
-    if (added == !slots.isEmpty() || slots.size() > 1) {
+    const QStringList given = parser.values("satellite");
+    if (added == !given.isEmpty() || given.size() > 1) {
         return usageError("import-scan needs either --satellite S or --new-satellite");
     }
     int slot = -1;
     if (!added) {
         bool ok = false;
-        slot = slots.front().toInt(&ok);
+        slot = given.front().toInt(&ok);
         if (!ok) {
-            return usageError("--satellite takes a satellite slot, not " + CliArguments::bytes(slots.front()));
+            return usageError("--satellite takes a satellite slot, not " + CliArguments::bytes(given.front()));
         }
     }
     bool bad = false;
