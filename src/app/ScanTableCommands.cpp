@@ -45,6 +45,32 @@ std::string ScanTableCommands::dialogFolder() const {
     return m_lastFolder.empty() ? m_session.folders().data.string() : m_lastFolder.string();
 }
 
+std::string ScanTableCommands::suggestedTable(const std::filesystem::path& folder, int position, int direction) {
+    // A folder of tables holds a few hundred files; a huge one is not looked through.
+    constexpr int kMaxEntries = 5000;
+    std::string best;
+    std::uintmax_t bestSize = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (int n = 0; !ec && it != std::filesystem::directory_iterator() && n < kMaxEntries; it.increment(ec), ++n) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError)) {
+            continue;
+        }
+        const std::string name = fileNameOf(it->path());
+        const auto named = edit::ScanTableImport::satelliteFromFileName(name);
+        if (!named || named->position != position || named->direction != direction) {
+            continue;
+        }
+        const std::uintmax_t size = it->file_size(entryError);
+        if (!entryError && (best.empty() || size > bestSize || (size == bestSize && name < best))) {
+            best = name;
+            bestSize = size;
+        }
+    }
+    return best;
+}
+
 bool ScanTableCommands::mnuImportScanClick() {
     const MessageTable& messages = m_session.messages();
     if (!m_session.isLoaded()) {
@@ -61,6 +87,8 @@ bool ScanTableCommands::mnuImportScanClick() {
     request.title = messages.labelCaption("opd6_2");
     request.filter = messages.labelCaption("opd6_1") + " (*)|*";
     request.initialFolder = dialogFolder();
+    const core::SatelliteRecord sat = m_session.mainDb().satellite(satellite);
+    request.fileName = suggestedTable(request.initialFolder, sat.position(), sat.direction());
     const std::optional<std::string> chosen = m_session.ui().chooseOpenFile(request);
     if (!chosen) {
         return false;
@@ -68,7 +96,6 @@ bool ScanTableCommands::mnuImportScanClick() {
     const std::filesystem::path table(*chosen);
     m_lastFolder = table.parent_path();
     // A table named for another position than the satellite's is most likely the wrong one.
-    const core::SatelliteRecord sat = m_session.mainDb().satellite(satellite);
     const auto named = edit::ScanTableImport::satelliteFromFileName(fileNameOf(table));
     if (named && (named->position != sat.position() || named->direction != sat.direction())) {
         const std::string question =

@@ -32,8 +32,12 @@ public:
     // no position).
     std::optional<edit::ScanImportResult> importFileAsNewSatellite(const std::filesystem::path& table);
 
-    // The folder the file dialog starts in: the last table's, else Debian's tables, else the data folder.
+    // The folder the file dialog starts in: Debian's tables when they are there, else the folder of the last
+    // table, else the data folder.
     std::string dialogFolder() const;
+    // The table the dialog offers first: of the files in `folder` whose names give this position and direction,
+    // the largest (the one with the most transponders, as a rule); "" when none does.
+    static std::string suggestedTable(const std::filesystem::path& folder, int position, int direction);
 
 private:
     EditorSession& m_session;

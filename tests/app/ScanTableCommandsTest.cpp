@@ -55,6 +55,11 @@ TEST_F(ScanTableSession, ImportIntoTheSelectedSatelliteIsOneStepThatUndoTakesBac
     EXPECT_EQ(user.openRequests[0].initialFolder, "/usr/share/dvb/dvb-s") << "dtv-scan-tables is installed";
     EXPECT_EQ(user.openRequests[0].title, "Importer les transpondeurs d'une table de scan");
     EXPECT_EQ(user.openRequests[0].filter, "Tables de scan DVBv5 (*)|*");
+    // Offered first: Debian's largest table for 19.2 E.
+    const auto offered = edit::ScanTableImport::satelliteFromFileName(user.openRequests[0].fileName);
+    ASSERT_TRUE(offered.has_value()) << user.openRequests[0].fileName;
+    EXPECT_EQ(offered->position, 192);
+    EXPECT_EQ(offered->direction, 2);
     EXPECT_TRUE(user.questions.empty()) << "the table is for the satellite's position";
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, "2 transpondeurs ajoutés, 4 déjà présents, 0 blocs ignorés");
@@ -154,6 +159,27 @@ TEST_F(ScanTableSession, NewSatelliteIsNamedFromTheFileAndSelected) {
     std::filesystem::copy_file(testsupport::scanFixture("Near-19.2E"), unnamed);
     EXPECT_FALSE(scan.importFileAsNewSatellite(unnamed).has_value());
     EXPECT_TRUE(sawMessage("The name no-position gives no satellite position (such as Astra-19.2E)."));
+}
+
+TEST(ScanTableSuggestion, TheLargestTableForThePositionIsOffered) {
+    const auto dir = testsupport::freshTestDir("orbedit-scan-");
+    const struct {
+        const char* name;
+        std::size_t size;
+    } files[] = {{"Astra-19.2E", 10}, {"Astra-1L-19.2E", 300}, {"Astra-1M-19.2E", 200}, {"Hotbird-13.0E", 900},
+                 {"Astra-19.2W", 900}, {"notes-19.2E.txt", 900}};
+    for (const auto& f : files) {
+        std::ofstream(dir / f.name) << std::string(f.size, '#');
+    }
+    std::filesystem::create_directory(dir / "Folder-19.2E");
+    // "notes-19.2E.txt" names the position too: any file that does is a candidate, the largest wins.
+    EXPECT_EQ(ScanTableCommands::suggestedTable(dir, 192, 2), "notes-19.2E.txt");
+    std::filesystem::remove(dir / "notes-19.2E.txt");
+    EXPECT_EQ(ScanTableCommands::suggestedTable(dir, 192, 2), "Astra-1L-19.2E");
+    EXPECT_EQ(ScanTableCommands::suggestedTable(dir, 192, 1), "Astra-19.2W");
+    EXPECT_EQ(ScanTableCommands::suggestedTable(dir, 282, 2), "");
+    EXPECT_EQ(ScanTableCommands::suggestedTable(dir / "missing", 192, 2), "");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ScanTableSession, TheMenuNeedsAFileAndASatellite) {
