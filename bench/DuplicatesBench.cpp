@@ -1,13 +1,16 @@
 // The clean-up with "Supprimer les chaînes en double" through the session, on a full model-1 file where a quarter
 // of the channels are duplicates (every fourth channel is the one before it found again, half of them on a
 // transponder 1 MHz away, and the favourites name some of them), against a load of that file: the whole step
-// (before-image, scan, duplicates, favourites walked, deletions, history delta, views rebuilt).
+// (before-image, scan, duplicates, favourites walked, deletions, history delta, views rebuilt), and the clean-up
+// alone on the loaded database.
 #include "Ratios.h"
 #include "app/CleanCommands.h"
 #include "app/EditorSession.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
+#include "edit/CleanUp.h"
+#include "favourites/FavouriteWorkingLists.h"
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
 
@@ -97,6 +100,29 @@ void BM_SessionLoadRescanned(benchmark::State& state) {
     }
 }
 
+// The clean-up itself on the loaded database, with its favourites working lists, as the step runs it.
+void BM_CleanUpDuplicates(benchmark::State& state) {
+    Silent silent;
+    core::ChannelDatabase loaded;
+    core::ChannelFileReader(core::DatabaseRole::Main, silent).read(rescannedFile(), loaded);
+    loaded.normalise();
+    favourites::FavouriteWorkingLists lists;
+    core::ChannelDatabase db;
+    edit::CleanOptions options;
+    options.cbCleanDup = true;
+    int duplicates = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db = loaded;
+        lists.fill(db);
+        state.ResumeTiming();
+        const edit::CleanResult r = edit::CleanUp::run(db, options, {}, edit::CleanUp::Restore::ByCaller);
+        r.applyTo(lists, db);
+        duplicates = r.deletedDuplicates;
+    }
+    state.counters["duplicates"] = duplicates;
+}
+
 // "Démarrer (Start)" with the default options and the duplicates ticked; undo puts the channels back.
 void BM_SessionCleanUpDuplicates(benchmark::State& state) {
     DuplicatesSession& s = rescanned();
@@ -116,8 +142,10 @@ void BM_SessionCleanUpDuplicates(benchmark::State& state) {
 
 BENCHMARK(BM_LoadRescanned)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SessionLoadRescanned)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanUpDuplicates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SessionCleanUpDuplicates)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+const bench::RatioLine kCleanUpDuplicatesLogic{"BM_CleanUpDuplicates", "BM_LoadRescanned", 1.0};
 const bench::RatioLine kCleanUpDuplicates{"BM_SessionCleanUpDuplicates/manual_time", "BM_LoadRescanned", 1.0};
 const bench::RatioLine kCleanUpDuplicatesOpen{"BM_SessionCleanUpDuplicates/manual_time", "BM_SessionLoadRescanned",
                                               1.0};

@@ -9,6 +9,7 @@
 #include "core/AtomicFile.h"
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
+#include "edit/ScanTableImport.h"
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
 
@@ -113,6 +114,33 @@ void importTable(benchmark::State& state, const char* name, bool accepted) {
     state.counters["added"] = added;
 }
 
+// The import itself: the table file read and parsed, the transponders planned and added to the loaded database.
+void BM_ImportScanTable(benchmark::State& state) {
+    const fs::path table = kTables / "Eutelsat-16A-16.0E";
+    Silent silent;
+    core::ChannelDatabase loaded;
+    core::ChannelFileReader(core::DatabaseRole::Main, silent).read(targetFile(), loaded);
+    loaded.normalise();
+    core::ChannelDatabase db;
+    int added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db = loaded;
+        state.ResumeTiming();
+        const auto bytes = core::AtomicFile::read(table, edit::ScanTableReader::kMaxFileSize);
+        if (!bytes) {
+            state.SkipWithError("dtv-scan-tables is not installed");
+            break;
+        }
+        const auto read = edit::ScanTableImport::readTable(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), table.filename().string());
+        const edit::ScanImportResult r =
+            edit::ScanTableImport::run(db, std::get<edit::ScanTable>(read), edit::ScanImportTarget::existing(0));
+        added = r.added();
+    }
+    state.counters["added"] = added;
+}
+
 void BM_SessionImportScanTable(benchmark::State& state) {
     importTable(state, "Eutelsat-16A-16.0E", true);
 }
@@ -123,9 +151,11 @@ void BM_SessionImportLargestTableRefused(benchmark::State& state) {
 
 BENCHMARK(BM_LoadImportTarget)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SessionLoadImportTarget)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportScanTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SessionImportScanTable)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SessionImportLargestTableRefused)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+const bench::RatioLine kImportLogic{"BM_ImportScanTable", "BM_LoadImportTarget", 1.0};
 const bench::RatioLine kImport{"BM_SessionImportScanTable/manual_time", "BM_LoadImportTarget", 1.0};
 const bench::RatioLine kImportOpen{"BM_SessionImportScanTable/manual_time", "BM_SessionLoadImportTarget", 1.0};
 const bench::RatioLine kLargest{"BM_SessionImportLargestTableRefused/manual_time", "BM_LoadImportTarget", 1.0};

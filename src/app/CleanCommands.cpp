@@ -128,7 +128,7 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
         if (!result.ok) {
             return std::nullopt;
         }
-        result.applyTo(w.favourites);
+        result.applyTo(w.favourites, w.main);
         return result.change;
     });
     m_session.ui().displayInfo(std::string(), false);

@@ -260,11 +260,12 @@ constexpr char kDuplicate = 2;
 
 // The duplicates among the services the scan reaches (a transponder of a scanned satellite whose list shows
 // it, or another of the same number) and the option rules keep, each with its keeper; they are marked in
-// `deletable`. Returns the keepers by slot, or nothing when there is no duplicate.
+// `deletable`. `identity` holds each service's ID and type class. Returns the keepers by slot, or nothing when
+// there is no duplicate.
 std::vector<int> findDuplicates(const core::ChannelDatabase& db, int satellites,
                                 const std::vector<std::vector<int>>& ofSatellite, const std::vector<int>& groupOf,
                                 std::size_t groups, const std::vector<std::uint16_t>& transponderOf,
-                                std::vector<char>& deletable) {
+                                const std::vector<std::uint32_t>& identity, std::vector<char>& deletable) {
     const int transponders = db.transponderCount();
     std::vector<char> listed(groups, 0);
     for (int s = 0; s < satellites; ++s) {
@@ -281,14 +282,30 @@ std::vector<int> findDuplicates(const core::ChannelDatabase& db, int satellites,
         place[static_cast<std::size_t>(s)] =
             static_cast<std::uint32_t>(sat.position()) << 2 | static_cast<std::uint32_t>(sat.direction());
     }
-    // Everything but the frequency in one key; services of one key stay in slot order.
-    struct Candidate {
-        std::uint64_t key;
+    // Everything but the frequency makes a key; each key has a chain of its keepers in slot order, found through
+    // an open-addressed table (a sort of the candidates costs more than the whole scan of them).
+    std::size_t capacity = 16;
+    while (capacity < 2 * deletable.size()) {
+        capacity <<= 1;
+    }
+    int shift = 64;
+    for (std::size_t c = capacity; c > 1; c >>= 1) {
+        --shift;
+    }
+    struct Chain {
+        std::uint64_t key = 0;
+        int head = -1; // first keeper of the key
+        int tail = -1; // last keeper of the key
+    };
+    std::vector<Chain> chains(capacity);
+    struct Keeper {
         std::uint32_t khz;
         int slot;
+        int next;
     };
-    std::vector<Candidate> candidates;
-    candidates.reserve(deletable.size());
+    std::vector<Keeper> keepers;
+    keepers.reserve(deletable.size());
+    std::vector<int> keeperOf;
     for (std::size_t i = 0; i < deletable.size(); ++i) {
         const int tp = transponderOf[i];
         if (deletable[i] != kKept || tp >= transponders) {
@@ -298,40 +315,41 @@ std::vector<int> findDuplicates(const core::ChannelDatabase& db, int satellites,
         if (t.satellite() >= core::kSatelliteSlots || !listed[static_cast<std::size_t>(groupOf[tp])]) {
             continue;
         }
-        const core::ServiceRecord& r = db.service(static_cast<int>(i));
-        const int type = r.serviceType() == 1 || r.serviceType() == 2 ? r.serviceType() : 3;
-        const std::uint64_t key = static_cast<std::uint64_t>(type) | static_cast<std::uint64_t>(r.serviceId()) << 2 |
+        const std::uint64_t key = static_cast<std::uint64_t>(identity[i]) |
                                   static_cast<std::uint64_t>(place[t.satellite()]) << 18 |
                                   static_cast<std::uint64_t>(t.polarization()) << 36;
-        candidates.push_back({key, t.frequency(), static_cast<int>(i)});
-    }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
-    std::vector<int> keeperOf;
-    std::vector<const Candidate*> keepers;
-    for (std::size_t g = 0; g < candidates.size();) {
-        std::size_t end = g + 1;
-        while (end < candidates.size() && candidates[end].key == candidates[g].key) {
-            ++end;
+        std::size_t h = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift);
+        while (chains[h].head >= 0 && chains[h].key != key) {
+            h = (h + 1) & (capacity - 1);
         }
-        keepers.clear();
-        for (std::size_t j = g; j < end; ++j) {
-            const Candidate& c = candidates[j];
-            // "Within 1 MHz" is no equivalence: the earliest keeper near enough wins, whatever lies between.
-            const auto near = std::find_if(keepers.begin(), keepers.end(), [&](const Candidate* k) {
-                return (k->khz > c.khz ? k->khz - c.khz : c.khz - k->khz) <= 1000;
-            });
-            if (near == keepers.end()) {
-                keepers.push_back(&c);
-                continue;
+        Chain& chain = chains[h];
+        const std::uint32_t khz = t.frequency();
+        // "Within 1 MHz" is no equivalence: the earliest keeper near enough wins, whatever lies between.
+        int near = chain.head;
+        while (near >= 0) {
+            const Keeper& k = keepers[static_cast<std::size_t>(near)];
+            if ((k.khz > khz ? k.khz - khz : khz - k.khz) <= 1000) {
+                break;
             }
+            near = k.next;
+        }
+        if (near >= 0) {
             if (keeperOf.empty()) {
                 keeperOf.assign(deletable.size(), -1);
             }
-            keeperOf[static_cast<std::size_t>(c.slot)] = (*near)->slot;
-            deletable[static_cast<std::size_t>(c.slot)] = kDuplicate;
+            keeperOf[i] = keepers[static_cast<std::size_t>(near)].slot;
+            deletable[i] = kDuplicate;
+            continue;
         }
-        g = end;
+        const int added = static_cast<int>(keepers.size());
+        keepers.push_back({khz, static_cast<int>(i), -1});
+        if (chain.head < 0) {
+            chain.key = key;
+            chain.head = added;
+        } else {
+            keepers[static_cast<std::size_t>(chain.tail)].next = added;
+        }
+        chain.tail = added;
     }
     return keeperOf;
 }
@@ -350,6 +368,9 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     std::vector<int> first(static_cast<std::size_t>(transponders) + 1, 0);
     std::vector<char> deletable(static_cast<std::size_t>(services), 0);
     std::vector<std::uint16_t> transponderOf(static_cast<std::size_t>(services));
+    // What the duplicates are told apart by besides their transponder: the service ID and the type (TV, radio,
+    // anything else as data), taken while the record is at hand.
+    std::vector<std::uint32_t> identity(options.cbCleanDup ? static_cast<std::size_t>(services) : 0);
     std::size_t deletableCount = 0;
     for (int i = 0; i < services; ++i) {
         const core::ServiceRecord& record = db.service(i);
@@ -360,6 +381,11 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
             const bool doomed = CleanUp::shouldDelete(record, options);
             deletable[static_cast<std::size_t>(i)] = doomed ? kDoomed : kKept;
             deletableCount += doomed ? 1 : 0;
+            if (!identity.empty()) {
+                const int type = record.serviceType() == 1 || record.serviceType() == 2 ? record.serviceType() : 3;
+                identity[static_cast<std::size_t>(i)] =
+                    static_cast<std::uint32_t>(record.serviceId()) << 2 | static_cast<std::uint32_t>(type);
+            }
         }
     }
     for (int t = 0; t < transponders; ++t) {
@@ -408,8 +434,8 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
 
     Decisions d;
     if (options.cbCleanDup) {
-        d.keeperOf =
-            findDuplicates(db, satellites, ofSatellite, groupOf, groupStart.size() - 1, transponderOf, deletable);
+        d.keeperOf = findDuplicates(db, satellites, ofSatellite, groupOf, groupStart.size() - 1, transponderOf,
+                                    identity, deletable);
         const std::size_t duplicates =
             static_cast<std::size_t>(std::count(deletable.begin(), deletable.end(), kDuplicate));
         deletableCount += duplicates;
@@ -527,8 +553,7 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
 void mergeDuplicates(core::ChannelDatabase& db, const std::vector<int>& keeperOf, CleanResult& result) {
     for (std::size_t i = 0; i < keeperOf.size(); ++i) {
         if (keeperOf[i] >= 0) {
-            result.duplicates.push_back(
-                {static_cast<int>(i), keeperOf[i], favourites::FavouriteRow::forService(db, keeperOf[i])});
+            result.duplicates.push_back({static_cast<int>(i), keeperOf[i]});
         }
     }
     result.deletedDuplicates = static_cast<int>(result.duplicates.size());
@@ -553,7 +578,7 @@ void mergeDuplicates(core::ChannelDatabase& db, const std::vector<int>& keeperOf
 
 } // namespace
 
-void CleanResult::applyTo(favourites::FavouriteWorkingLists& lists) const {
+void CleanResult::applyTo(favourites::FavouriteWorkingLists& lists, const core::ChannelDatabase& db) const {
     if (!ok) {
         return;
     }
@@ -562,13 +587,13 @@ void CleanResult::applyTo(favourites::FavouriteWorkingLists& lists) const {
         for (const DuplicateChannel& dup : duplicates) {
             keeperOf[static_cast<std::size_t>(dup.slot)] = dup.keeper;
         }
-        // Each duplicate names its keeper's row; the rows keep the scan's slots until the map below moves them.
-        std::vector<const favourites::FavouriteRow*> rowOf(static_cast<std::size_t>(serviceCount), nullptr);
-        for (const DuplicateChannel& dup : duplicates) {
-            rowOf[static_cast<std::size_t>(dup.keeper)] = &dup.keeperRow;
-        }
-        lists.mergeServices(favourites::ServiceMerge(std::move(keeperOf)),
-                            [&](int keeper) { return *rowOf[static_cast<std::size_t>(keeper)]; });
+        // A keeper's row as the grids show it, read where the keeper is now; it keeps the scan's slot until the map
+        // below moves it with the others.
+        lists.mergeServices(favourites::ServiceMerge(std::move(keeperOf)), [&](int keeper) {
+            favourites::FavouriteRow row = favourites::FavouriteRow::forService(db, change.services(keeper));
+            row.slot = keeper;
+            return row;
+        });
     }
     if (!change.services.empty()) {
         lists.applySlotMap(change.services.newSlotOf());

@@ -5,12 +5,15 @@
 #include "core/SlotMap.h"
 #include "edit/CleanLog.h"
 #include "edit/CleanOptions.h"
-#include "favourites/FavouriteWorkingLists.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace orbedit::favourites {
+class FavouriteWorkingLists;
+}
 
 namespace orbedit::edit {
 
@@ -19,8 +22,7 @@ namespace orbedit::edit {
 struct DuplicateChannel {
     int slot = -1;
     int keeper = -1;
-    // The keeper as the favourites grids show it, taken before the deletions (its slot is the scan's too).
-    favourites::FavouriteRow keeperRow;
+    friend bool operator==(const DuplicateChannel&, const DuplicateChannel&) = default;
 };
 
 // What a clean-up run did.
@@ -40,8 +42,8 @@ struct CleanResult {
     core::TableChange change;
 
     // Rows after deletions: the favourites working lists follow the deleted and moved services; rows of a
-    // duplicate go to its keeper first, as the stored lists did.
-    void applyTo(favourites::FavouriteWorkingLists& lists) const;
+    // duplicate go to its keeper first, as the stored lists did. `db` is the database the run left.
+    void applyTo(favourites::FavouriteWorkingLists& lists, const core::ChannelDatabase& db) const;
 };
 
 // The database clean-up: preparation (compactTransponders, remapFavourites), the scan of every satellite in slot

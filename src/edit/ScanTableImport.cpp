@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace orbedit::edit {
 
@@ -234,15 +233,12 @@ ScanImportResult ScanTableImport::run(core::ChannelDatabase& db, const ScanTable
         }
         r.satellite = added.slot;
     }
+    // The plan counted against the limits of the add command and validated each panel: what is left of the
+    // add is the record it stores.
     r.addedSlots.reserve(r.toAdd.size());
     for (const ScanTransponder& t : r.toAdd) {
-        TransponderPanel panel = newTransponderPanel(t, r.satellite);
-        const EditResult added = TransponderEditor::apply(db, panel);
-        if (!added.ok()) {
-            // The caller restores its database when a step throws.
-            throw std::logic_error("transponder refused after the import was planned");
-        }
-        r.addedSlots.push_back(added.slot);
+        r.addedSlots.push_back(
+            TransponderEditor::appendTransponder(db, r.satellite, newTransponderPanel(t, r.satellite)));
     }
     return r;
 }

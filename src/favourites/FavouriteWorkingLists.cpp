@@ -411,6 +411,9 @@ void FavouriteWorkingLists::mergeServices(const ServiceMerge& merge,
             }
         }
         const std::vector<int> merged = merge.walk(slots);
+        if (merged == slots) {
+            continue;
+        }
         std::vector<FavouriteRow> kept;
         kept.reserve(rows.size());
         for (std::size_t r = 0; r < rows.size(); ++r) {

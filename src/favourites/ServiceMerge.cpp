@@ -6,28 +6,32 @@ namespace orbedit::favourites {
 
 std::vector<int> ServiceMerge::walk(const std::vector<int>& entries) const {
     std::vector<int> out(entries);
+    int top = -1;
+    bool merged = false;
+    for (const int e : entries) {
+        const int keeper = e >= 0 ? keeperOf(e) : -1;
+        merged = merged || keeper >= 0;
+        top = std::max({top, e, keeper});
+    }
+    if (!merged) {
+        return out;
+    }
     // The services the list holds: its own entries first, wherever they stand, then each keeper as an entry is
-    // moved to it. Lists hold at most 500 entries.
-    std::vector<int> held;
-    held.reserve(entries.size());
+    // changed to it.
+    std::vector<char> held(static_cast<std::size_t>(top) + 1, 0);
     for (const int e : entries) {
         if (e >= 0 && keeperOf(e) < 0) {
-            held.push_back(e);
+            held[static_cast<std::size_t>(e)] = 1;
         }
     }
-    std::sort(held.begin(), held.end());
     for (int& e : out) {
         const int keeper = e >= 0 ? keeperOf(e) : -1;
         if (keeper < 0) {
             continue;
         }
-        const auto at = std::lower_bound(held.begin(), held.end(), keeper);
-        if (at != held.end() && *at == keeper) {
-            e = kDropped;
-        } else {
-            held.insert(at, keeper);
-            e = keeper;
-        }
+        char& there = held[static_cast<std::size_t>(keeper)];
+        e = there ? kDropped : keeper;
+        there = 1;
     }
     return out;
 }

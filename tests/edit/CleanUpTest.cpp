@@ -182,7 +182,7 @@ TEST_F(CleanUpFixture, FavouritesFollowTheDeletedChannels) {
 
     const CleanResult result = CleanUp::run(db, CleanOptions{});
     ASSERT_TRUE(result.ok);
-    result.applyTo(lists);
+    result.applyTo(lists, db);
 
     // Gamma, Delta, Echo are now slots 0, 1, 2; the stored list and the grid still name them, in their order.
     EXPECT_EQ(edittest::storedList(db, 0), (std::vector<int>{2, 1, 0}));
@@ -449,7 +449,7 @@ TEST_F(DuplicatesFixture, FavouritesMoveToTheKeeperOrAreDropped) {
 
     const CleanResult r = CleanUp::run(db, duplicatesOn());
     ASSERT_TRUE(r.ok);
-    r.applyTo(grids);
+    r.applyTo(grids, db);
     ASSERT_EQ(names(), (std::vector<std::string>{"Keeper", "Other"}));
     const std::vector<std::vector<int>> expected = {{1, 0}, {0}, {1, 0}, {0, 1}, {1}};
     for (int k = 0; k < 5; ++k) {
@@ -503,7 +503,7 @@ TEST(CleanUpScan, DuplicatesAsTheLiteralDefinitionGivesThem) {
         core::ChannelDatabase filled = before;
         grids.fill(filled);
         const CleanResult result = CleanUp::run(ours, options);
-        result.applyTo(grids);
+        result.applyTo(grids, ours);
         core::ChannelDatabase theirs = before;
         const edittest::reference::CleanRun expected = edittest::reference::clean(theirs, options);
 
