@@ -14,6 +14,7 @@
 #include "gui/views/BrowseListWidget.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +23,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-
-#include <QAction>
 
 #include <array>
 #include <filesystem>
