@@ -33,16 +33,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(t.fec >= 0 && t.fec <= 6);
     }
 
-    // Satellite 0 with one transponder, at most 200 per satellite: big tables are refused, small ones added.
-    core::ChannelDatabase db(core::ReceiverModel::Model2);
-    core::SatelliteRecord sat = core::SatelliteRecord::freeSlot();
-    sat.setName("Fuzz");
-    sat.setInUse(true);
-    sat.setIndex(0);
-    db.setSatellite(0, sat);
-    db.transponder(0).setSatellite(0);
-    db.transponder(0).setFrequency(11362000);
+    // Satellite 0 with one transponder, at most 200 per satellite: big tables are refused, small ones added. The
+    // database is kept between runs (a model-2 table set is most of a megabyte to fill); what a run adds is
+    // dropped from its counts before the next.
+    static core::ChannelDatabase db = [] {
+        core::ChannelDatabase d(core::ReceiverModel::Model2);
+        core::SatelliteRecord sat = core::SatelliteRecord::freeSlot();
+        sat.setName("Fuzz");
+        sat.setInUse(true);
+        sat.setIndex(0);
+        d.setSatellite(0, sat);
+        d.transponder(0).setSatellite(0);
+        d.transponder(0).setFrequency(11362000);
+        return d;
+    }();
     db.setTransponderCount(1);
+    db.setSatellite(1, core::SatelliteRecord::freeSlot());
     db.countSatellites();
     const bool newSatellite = size > 0 && (data[0] & 1) != 0;
     const edit::ScanImportTarget target =
