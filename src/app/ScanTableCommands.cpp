@@ -20,15 +20,19 @@ std::string positionText(int position, int direction) {
                              : "");
 }
 
-// "%1".."%3" of a message-table text replaced.
-std::string filled(std::string text, const std::vector<std::string>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[i].size())) {
-            text.replace(at, mark.size(), values[i]);
+// "%1".."%9" of a message-table text replaced in one pass, so that a value holding "%2" stays as it is.
+std::string filled(const std::string& text, const std::vector<std::string>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : values.size();
+        if (text[i] == '%' && n < values.size()) {
+            out += values[n];
+            ++i;
+        } else {
+            out += text[i];
         }
     }
-    return text;
+    return out;
 }
 
 std::string fileNameOf(const std::filesystem::path& p) {

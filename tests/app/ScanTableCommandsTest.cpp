@@ -93,6 +93,16 @@ TEST_F(ScanTableSession, ATableForAnotherPositionIsAskedAbout) {
     user.yesNoAnswers = {true};
     ASSERT_TRUE(scan.mnuImportScanClick());
     EXPECT_EQ(session.mainDb().transponderCount(), 12 + 16);
+
+    // The names are shown as they stand, marks of the message's own included.
+    const std::filesystem::path odd = data() / "Sat %2-13.0E";
+    std::filesystem::copy_file(testsupport::scanFixture("Near-19.2E"), odd);
+    user.clear();
+    user.openFiles = {odd.string()};
+    EXPECT_FALSE(scan.mnuImportScanClick());
+    ASSERT_EQ(user.questions.size(), 1u);
+    EXPECT_EQ(user.questions[0].text.rfind("La table Sat %2-13.0E est pour 13.0E, le satellite Astra", 0), 0u)
+        << user.questions[0].text;
 }
 
 TEST_F(ScanTableSession, RefusalsChangeNothing) {
