@@ -125,7 +125,7 @@ void BM_CleanUp(benchmark::State& state) {
         lists.fill(db);
         state.ResumeTiming();
         const edit::CleanResult r = edit::CleanUp::run(db, edit::CleanOptions{});
-        r.applyTo(lists);
+        r.applyTo(lists, db);
         deleted = r.deletedChannels;
     }
     state.counters["deleted"] = deleted;

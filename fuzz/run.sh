@@ -15,6 +15,7 @@ targets=(
     "u2c-table|src/core/*.cpp src/views/*.cpp src/update/*.cpp fuzz/U2cTableFuzzer.cpp|-lz -I fuzz|fuzz/corpus-u2c-table"
     "language-file|src/gui/LanguageFileReader.cpp fuzz/LanguageFileFuzzer.cpp|$qtcore|fuzz/corpus-language"
     "skin-file|src/gui/SkinFileReader.cpp fuzz/SkinFileFuzzer.cpp|$qtcore|fuzz/corpus-skin"
+    "scan-table|src/core/*.cpp src/favourites/*.cpp src/edit/*.cpp fuzz/ScanTableFuzzer.cpp|-lz|fuzz/corpus-scan-table"
 )
 
 share=$((seconds / ${#targets[@]}))

@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     clang libclang-rt-dev
     xvfb xauth ghostscript
+    dtv-scan-tables
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -97,6 +97,7 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
     m_log.clear();
     m_deletedChannels = 0;
     m_deletedTransponders = 0;
+    m_deletedDuplicates = 0;
 
     // The scan reads the lists as the transponder page shows them, over all channels.
     const views::ViewModel& shown = m_document.views();
@@ -123,7 +124,7 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
         if (!result.ok) {
             return std::nullopt;
         }
-        result.applyTo(w.favourites);
+        result.applyTo(w.favourites, w.main);
         return StepReport::whole(result.change);
     });
     m_ui.displayInfo(std::string(), false);
@@ -143,6 +144,7 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
     m_log = std::move(result.log);
     m_deletedChannels = result.deletedChannels;
     m_deletedTransponders = result.deletedTransponders;
+    m_deletedDuplicates = result.deletedDuplicates;
     return true;
 }
 

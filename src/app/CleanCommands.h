@@ -35,6 +35,8 @@ public:
     const edit::CleanLog& log() const { return m_log; }
     int deletedChannels() const { return m_deletedChannels; }
     int deletedTransponders() const { return m_deletedTransponders; }
+    // Of the deleted channels, those deleted as duplicates (with "Supprimer les chaînes en double").
+    int deletedDuplicates() const { return m_deletedDuplicates; }
     // The results panel's caption ("v_006").
     std::string resultsCaption() const;
     // Where "Save log file" writes: the data folder's CleanDataBase.log.
@@ -84,6 +86,7 @@ private:
     edit::CleanLog m_log;
     int m_deletedChannels = 0;
     int m_deletedTransponders = 0;
+    int m_deletedDuplicates = 0;
     Progress m_progress;
     std::chrono::steady_clock::time_point m_lastInfo;
 };

@@ -90,9 +90,8 @@ bool ExchangeCommands::applyFavouritesFrom(const std::filesystem::path& path) {
             core::AtomicFile::readChecked(path, exchange::ChannelListCsv::kMaxFileSize);
         if (!read.ok()) {
             status("File not loaded");
-            message(
-                text("fx_read_failed", {shownName(path), std::string(core::AtomicFile::reason(read.status))}),
-                "Erreur Fichier");
+            message(text("fx_read_failed", {shownName(path), std::string(core::AtomicFile::reason(read.status))}),
+                    "Erreur Fichier");
             return false;
         }
         const std::string_view csv(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
@@ -259,13 +258,11 @@ bool ExchangeCommands::exportTo(const std::filesystem::path& target) {
     const core::AtomicFile::Status written = core::AtomicFile::write(target, {bytes, csv.size()});
     if (written != core::AtomicFile::Status::Ok) {
         status("Erreur de création de fichier.");
-        message(text("fx_export_failed", {target.string(), std::string(core::AtomicFile::reason(written))}),
-                          "Erreur");
+        message(text("fx_export_failed", {target.string(), std::string(core::AtomicFile::reason(written))}), "Erreur");
         return false;
     }
     m_exportFolder = target.parent_path();
-    m_ui.showStatus(
-        text("fx_exported", {target.string(), std::to_string(m_document.mainDb().serviceCount())}));
+    m_ui.showStatus(text("fx_exported", {target.string(), std::to_string(m_document.mainDb().serviceCount())}));
     return true;
 }
 

@@ -143,6 +143,9 @@ std::map<std::string, std::string> MessageTable::englishTexts() {
         {"fx_export_failed", "The channel list could not be written to %1 (%2)."},
         {"fx_exported", "Channel list exported to %1 (%2 channels)."},
         {"fx_copied", "The report is on the clipboard."},
+        {"scan_title", "Scan table"},
+        {"scan_result", "%1 transponders added, %2 already present, %3 blocks skipped"},
+        {"scan_other_position", "The table %1 is for %2; the satellite %3 is at %4. Import its transponders anyway?"},
     };
     for (const FixedText& f : kFixedTexts) {
         texts[f.key] = f.english;
@@ -162,6 +165,8 @@ std::map<std::string, std::string> MessageTable::englishLabelCaptions() {
         {"opd4_2", "Open Skin File"},
         {"opd5_1", "U2C Files"},
         {"opd5_2", "Open U2C File"},
+        {"opd6_1", "DVBv5 scan tables"},
+        {"opd6_2", "Import transponders from a scan table"},
     };
 }
 
@@ -213,12 +218,17 @@ MessageTable::MessageTable() {
     m_texts["fx_export_failed"] = "La liste des chaînes n'a pas pu être écrite dans %1 (%2).";
     m_texts["fx_exported"] = "Liste des chaînes exportée dans %1 (%2 chaînes).";
     m_texts["fx_copied"] = "Le rapport est dans le presse-papiers.";
+    m_texts["scan_title"] = "Table de scan";
+    m_texts["scan_result"] = "%1 transpondeurs ajoutés, %2 déjà présents, %3 blocs ignorés";
+    m_texts["scan_other_position"] =
+        "La table %1 est pour %2, le satellite %3 est à %4. Importer ses transpondeurs quand même ?";
     m_labels = {
-        {"opd1_1", "Fichier Chaine "},    {"opd1_2", "Ouvrir fichier chaines ZCN"},
-        {"opd2_1", "Fichier Update ZCN"}, {"opd2_2", "Ouvrir fichier Update ZCN"},
-        {"opd3_1", "Fichier Langue"},     {"opd3_2", "Ouvrir fichier langue"},
-        {"opd4_1", "Fichier Skin"},       {"opd4_2", "Ouvrir fichier skin"},
-        {"opd5_1", "Fichier U2C"},        {"opd5_2", "Ouvrir fichier U2C"},
+        {"opd1_1", "Fichier Chaine "},      {"opd1_2", "Ouvrir fichier chaines ZCN"},
+        {"opd2_1", "Fichier Update ZCN"},   {"opd2_2", "Ouvrir fichier Update ZCN"},
+        {"opd3_1", "Fichier Langue"},       {"opd3_2", "Ouvrir fichier langue"},
+        {"opd4_1", "Fichier Skin"},         {"opd4_2", "Ouvrir fichier skin"},
+        {"opd5_1", "Fichier U2C"},          {"opd5_2", "Ouvrir fichier U2C"},
+        {"opd6_1", "Tables de scan DVBv5"}, {"opd6_2", "Importer les transpondeurs d'une table de scan"},
     };
 }
 

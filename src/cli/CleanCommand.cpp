@@ -49,6 +49,7 @@ int runClean(const QCommandLineParser& parser, const QStringList& args) {
     options.cbCleanRad = !parser.isSet("keep-empty-radio");
     options.cbCleanData = parser.isSet("data");
     options.cbCleanLock = parser.isSet("locked");
+    options.cbCleanDup = parser.isSet("duplicates");
 
     app::EditorSession session(user, app::AppFolders::under(std::filesystem::current_path()));
     if (!session.OpenClick(app::Sender::MenuEntry)) {
@@ -69,6 +70,9 @@ int runClean(const QCommandLineParser& parser, const QStringList& args) {
     }
     std::cout << clean.deletedChannels() << " channels and " << clean.deletedTransponders()
               << " transponders deleted\n";
+    if (options.cbCleanDup) {
+        std::cout << clean.deletedDuplicates() << " of them duplicates\n";
+    }
     return kExitOk;
 }
 

@@ -5,8 +5,9 @@
 
 namespace orbedit::cli {
 
-// clean FILE -o OUT [--empty-transponders] [--keep-empty-tv] [--keep-empty-radio] [--data] [--locked] [--log LOG]
-// [--model N]: the clean-up of the editor with the panel's boxes set from the options, OUT written like save.
+// clean FILE -o OUT [--empty-transponders] [--keep-empty-tv] [--keep-empty-radio] [--data] [--locked] [--duplicates]
+// [--log LOG] [--model N]: the clean-up of the editor with the panel's boxes set from the options, OUT written like
+// save.
 int runClean(const QCommandLineParser& parser, const QStringList& args);
 
 } // namespace orbedit::cli

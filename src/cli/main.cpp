@@ -12,6 +12,7 @@
 #include "cli/DatabaseJson.h"
 #include "cli/EditCommand.h"
 #include "cli/ExportCommand.h"
+#include "cli/ImportScanCommand.h"
 #include "cli/MergeCommand.h"
 #include "cli/TransferCommands.h"
 #include "cli/U2cCommand.h"
@@ -65,14 +66,26 @@ Commands:
                                   leaves the control as the command left it. A refused action stops
                                   the run (exit 1, OUT not written); bad JSON or an unknown action or
                                   key exits 2.
+  import-scan FILE TABLE -o OUT (--satellite S | --new-satellite) [--model N]
+                                  Load FILE, add the transponders of the DVBv5 scan table TABLE (such as
+                                  /usr/share/dvb/dvb-s/Astra-19.2E) to satellite slot S, or to a new
+                                  satellite named and placed from TABLE's name (Astra-19.2E: "Astra",
+                                  19,2 East), as "Import transponders from scan table..." does, and write
+                                  OUT like save. A transponder the satellite has already (same
+                                  polarisation, within 1 MHz) is not added again. stdout gets "N
+                                  transponders added, M already present, K blocks skipped". An import
+                                  beyond 200 transponders on the satellite, 3500 in all or 80
+                                  satellites is refused whole (exit 1, nothing written).
   clean FILE -o OUT [--empty-transponders] [--keep-empty-tv] [--keep-empty-radio] [--data]
-        [--locked] [--log LOG] [--model N]
+        [--locked] [--duplicates] [--log LOG] [--model N]
                                   Load FILE, run the clean-up of " Rafraîchir et Nettoyer" and write OUT
                                   like save. The options set the panel's boxes: --empty-transponders
                                   ticks "Supprimer les transpondeurs vides", --keep-empty-tv and
                                   --keep-empty-radio untick the TV and radio boxes (ticked by default),
-                                  --data and --locked tick those boxes. LOG gets the log as "Save log
-                                  file" writes it; stdout gets "N channels and M transponders deleted".
+                                  --data, --locked and --duplicates tick those boxes. LOG gets the log
+                                  as "Save log file" writes it; stdout gets "N channels and M
+                                  transponders deleted", and with --duplicates a second line "K of
+                                  them duplicates".
   convert FILE --to-model N -o OUT [--model N]
                                   Convert FILE to receiver model N as "Charger un fichier ZCN à
                                   convertir" does and write the converted database OUT like save.
@@ -268,7 +281,8 @@ const OptionSpec kOptions[] = {
     {{"database"}, "Channel file to load and send.", "FILE"},
     {{"actions"}, "JSON file of editing actions.", "ACTIONS"},
     {{"update-model"}, "Receiver model of the update file.", "N"},
-    {{"satellite"}, "Update satellite slot to merge.", "U"},
+    {{"satellite"}, "Satellite slot (merge: of the update file; import-scan: of FILE).", "S"},
+    {{"new-satellite"}, "Import into a new satellite named after the table.", nullptr},
     {{"no-tv"}, "Merge no TV channels.", nullptr},
     {{"no-radio"}, "Merge no radio channels.", nullptr},
     {{"to-model"}, "Receiver model to convert to.", "N"},
@@ -278,6 +292,7 @@ const OptionSpec kOptions[] = {
     {{"keep-empty-radio"}, "Keep empty radio channels.", nullptr},
     {{"data"}, "Delete empty data channels.", nullptr},
     {{"locked"}, "Delete locked channels.", nullptr},
+    {{"duplicates"}, "Delete duplicate channels.", nullptr},
     {{"no-empty-transponders"}, "Leave the package's empty transponders out.", nullptr},
     {{"clean"}, "Clean the converted package up.", nullptr},
     {{"ref-model"}, "Receiver model of the reference file.", "N"},
@@ -301,8 +316,10 @@ const CommandSpec kCommands[] = {
     {"info", {"model", "json"}, runInfo},
     {"save", {"output", "model"}, runSave},
     {"edit", {"actions", "output", "model"}, cli::EditCommand::run},
+    {"import-scan", {"output", "satellite", "new-satellite", "model"}, cli::ImportScanCommand::run},
     {"clean",
-     {"output", "empty-transponders", "keep-empty-tv", "keep-empty-radio", "data", "locked", "log", "model"},
+     {"output", "empty-transponders", "keep-empty-tv", "keep-empty-radio", "data", "locked", "duplicates", "log",
+      "model"},
      cli::runClean},
     {"convert", {"to-model", "output", "model"}, cli::runConvert},
     {"u2c", {"model", "output", "no-empty-transponders", "clean", "log"}, cli::runU2c},

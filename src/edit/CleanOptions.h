@@ -10,15 +10,18 @@ struct CleanOptions {
     bool cbCleanRad = true;   // "Supprimer les chaînes Radio vides  "
     bool cbCleanData = false; // "Supprimer les chaînes Data  "
     bool cbCleanLock = false; // "Supprimer les chaînes verrouillées "
+    bool cbCleanDup = false;  // "Supprimer les chaînes en double": duplicates go into their earlier twins
 
     // The advanced options ask "v_007" before the run.
     bool needsWarning() const { return cbCleanSat || cbCleanTP; }
-    // A run unticks the satellite, transponder and lock options; TV, radio and data keep what the user chose.
+    // A run unticks the satellite, transponder, lock and duplicate options; TV, radio and data keep what the user
+    // chose. Each run that goes beyond empty channels is asked for again.
     CleanOptions afterRun() const {
         CleanOptions o = *this;
         o.cbCleanSat = false;
         o.cbCleanTP = false;
         o.cbCleanLock = false;
+        o.cbCleanDup = false;
         return o;
     }
     // BtnStartClean2, the clean-up that follows a U2C conversion: empty transponders and data channels go too,

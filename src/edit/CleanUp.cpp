@@ -3,6 +3,7 @@
 #include "edit/EntryText.h"
 #include "edit/TableOperations.h"
 #include "favourites/FavouriteWorkingLists.h"
+#include "favourites/ServiceMerge.h"
 
 #include <algorithm>
 #include <array>
@@ -211,8 +212,10 @@ void transponderSegment(std::string& out, const core::TransponderRecord& tp, std
 }
 
 // "    " + D + " - Deleting channel [" + name + segment + provider + ") - sID: " + index + " - tID: " + transponder,
-// put together in few appends: a full run writes thousands of these.
-void logDeletion(CleanLog& log, const core::ServiceRecord& s, int deleted, std::string_view segment) {
+// put together in few appends: a full run writes thousands of these. A duplicate's line goes on with its keeper:
+// " - duplicate of slot " + the keeper's slot (its sID) + " [" + its name + "]".
+void logDeletion(CleanLog& log, const core::ServiceRecord& s, int deleted, std::string_view segment,
+                 const core::ServiceRecord* keeper = nullptr, int keeperSlot = -1) {
     std::string& line = log.beginLine();
     char head[48] = "    ";
     char* p = std::to_chars(head + 4, head + 16, static_cast<unsigned>(deleted)).ptr;
@@ -230,13 +233,122 @@ void logDeletion(CleanLog& log, const core::ServiceRecord& s, int deleted, std::
     p = std::copy(kTid.begin(), kTid.end(), p);
     p = std::to_chars(p, p + 6, static_cast<unsigned>(s.transponderIndex())).ptr;
     line.append(tail, static_cast<std::size_t>(p - tail));
+    if (keeper != nullptr) {
+        line += " - duplicate of slot ";
+        appendNumber(line, static_cast<unsigned>(keeperSlot));
+        line += " [";
+        appendText(line, nameOf(*keeper));
+        line += ']';
+    }
     log.endLine();
 }
 
 struct Decisions {
     std::vector<int> channels;     // service slots to delete
     std::vector<int> transponders; // empty transponders to delete, in scan order
+    std::vector<int> keeperOf;     // by service slot: the keeper of a duplicate, -1 otherwise; empty without any
 };
+
+// How `deletable` marks a service: kept, deleted by the option rules, deleted as a duplicate.
+constexpr char kKept = 0;
+constexpr char kDoomed = 1;
+constexpr char kDuplicate = 2;
+
+// The duplicates among the services the scan reaches (a transponder of a scanned satellite whose list shows
+// it, or another of the same number) and the option rules keep, each with its keeper; they are marked in
+// `deletable`. `identity` holds each service's ID and type class. Returns the keepers by slot, or nothing when
+// there is no duplicate.
+std::vector<int> findDuplicates(const core::ChannelDatabase& db, int satellites,
+                                const std::vector<std::vector<int>>& ofSatellite, const std::vector<int>& groupOf,
+                                std::size_t groups, const std::vector<std::uint16_t>& transponderOf,
+                                const std::vector<std::uint32_t>& identity, std::vector<char>& deletable) {
+    const int transponders = db.transponderCount();
+    std::vector<char> listed(groups, 0);
+    for (int s = 0; s < satellites; ++s) {
+        const std::vector<int>& all = ofSatellite[static_cast<std::size_t>(s)];
+        const std::size_t n = std::min<std::size_t>(all.size(), core::kMaxTranspondersPerSatellite);
+        for (std::size_t p = 0; p < n; ++p) {
+            listed[static_cast<std::size_t>(groupOf[static_cast<std::size_t>(all[p])])] = 1;
+        }
+    }
+    // Position and direction of each satellite slot, read once.
+    std::array<std::uint32_t, core::kSatelliteSlots> place{};
+    for (int s = 0; s < core::kSatelliteSlots; ++s) {
+        const core::SatelliteRecord sat = db.satellite(s);
+        place[static_cast<std::size_t>(s)] =
+            static_cast<std::uint32_t>(sat.position()) << 2 | static_cast<std::uint32_t>(sat.direction());
+    }
+    // Everything but the frequency makes a key; each key has a chain of its keepers in slot order, found through
+    // an open-addressed table (a sort of the candidates costs more than the whole scan of them).
+    std::size_t capacity = 16;
+    while (capacity < 2 * deletable.size()) {
+        capacity <<= 1;
+    }
+    int shift = 64;
+    for (std::size_t c = capacity; c > 1; c >>= 1) {
+        --shift;
+    }
+    struct Chain {
+        std::uint64_t key = 0;
+        int head = -1; // first keeper of the key
+        int tail = -1; // last keeper of the key
+    };
+    std::vector<Chain> chains(capacity);
+    struct Keeper {
+        std::uint32_t khz;
+        int slot;
+        int next;
+    };
+    std::vector<Keeper> keepers;
+    keepers.reserve(deletable.size());
+    std::vector<int> keeperOf;
+    for (std::size_t i = 0; i < deletable.size(); ++i) {
+        const int tp = transponderOf[i];
+        if (deletable[i] != kKept || tp >= transponders) {
+            continue;
+        }
+        const core::TransponderRecord& t = db.transponder(tp);
+        if (t.satellite() >= core::kSatelliteSlots || !listed[static_cast<std::size_t>(groupOf[tp])]) {
+            continue;
+        }
+        const std::uint64_t key = static_cast<std::uint64_t>(identity[i]) |
+                                  static_cast<std::uint64_t>(place[t.satellite()]) << 18 |
+                                  static_cast<std::uint64_t>(t.polarization()) << 36;
+        std::size_t h = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift);
+        while (chains[h].head >= 0 && chains[h].key != key) {
+            h = (h + 1) & (capacity - 1);
+        }
+        Chain& chain = chains[h];
+        const std::uint32_t khz = t.frequency();
+        // "Within 1 MHz" is no equivalence: the earliest keeper near enough wins, whatever lies between.
+        int near = chain.head;
+        while (near >= 0) {
+            const Keeper& k = keepers[static_cast<std::size_t>(near)];
+            if ((k.khz > khz ? k.khz - khz : khz - k.khz) <= 1000) {
+                break;
+            }
+            near = k.next;
+        }
+        if (near >= 0) {
+            if (keeperOf.empty()) {
+                keeperOf.assign(deletable.size(), -1);
+            }
+            keeperOf[i] = keepers[static_cast<std::size_t>(near)].slot;
+            deletable[i] = kDuplicate;
+            continue;
+        }
+        const int added = static_cast<int>(keepers.size());
+        keepers.push_back({khz, static_cast<int>(i), -1});
+        if (chain.head < 0) {
+            chain.key = key;
+            chain.head = added;
+        } else {
+            keepers[static_cast<std::size_t>(chain.tail)].next = added;
+        }
+        chain.tail = added;
+    }
+    return keeperOf;
+}
 
 // The scan over a prepared database (compacted, services numbered by slot), without changing it. Deleting a
 // channel never changes what later lists hold except for that channel, and deleting an empty transponder takes
@@ -252,6 +364,9 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     std::vector<int> first(static_cast<std::size_t>(transponders) + 1, 0);
     std::vector<char> deletable(static_cast<std::size_t>(services), 0);
     std::vector<std::uint16_t> transponderOf(static_cast<std::size_t>(services));
+    // What the duplicates are told apart by besides their transponder: the service ID and the type (TV, radio,
+    // anything else as data), taken while the record is at hand.
+    std::vector<std::uint32_t> identity(options.cbCleanDup ? static_cast<std::size_t>(services) : 0);
     std::size_t deletableCount = 0;
     for (int i = 0; i < services; ++i) {
         const core::ServiceRecord& record = db.service(i);
@@ -260,8 +375,13 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
         if (tp < transponders) {
             ++first[static_cast<std::size_t>(tp) + 1];
             const bool doomed = CleanUp::shouldDelete(record, options);
-            deletable[static_cast<std::size_t>(i)] = doomed ? 1 : 0;
+            deletable[static_cast<std::size_t>(i)] = doomed ? kDoomed : kKept;
             deletableCount += doomed ? 1 : 0;
+            if (!identity.empty()) {
+                const int type = record.serviceType() == 1 || record.serviceType() == 2 ? record.serviceType() : 3;
+                identity[static_cast<std::size_t>(i)] =
+                    static_cast<std::uint32_t>(record.serviceId()) << 2 | static_cast<std::uint32_t>(type);
+            }
         }
     }
     for (int t = 0; t < transponders; ++t) {
@@ -309,6 +429,15 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     groupStart.push_back(static_cast<int>(byNumber.size()));
 
     Decisions d;
+    if (options.cbCleanDup) {
+        d.keeperOf = findDuplicates(db, satellites, ofSatellite, groupOf, groupStart.size() - 1, transponderOf,
+                                    identity, deletable);
+        const std::size_t duplicates =
+            static_cast<std::size_t>(std::count(deletable.begin(), deletable.end(), kDuplicate));
+        deletableCount += duplicates;
+        result.log.reserve(result.log.text().capacity() + duplicates * 160,
+                           deletableCount + static_cast<std::size_t>(transponders) + 2 * result.satelliteCount + 1);
+    }
     d.channels.reserve(deletableCount);
     std::vector<char> gone(static_cast<std::size_t>(services), 0);
     std::vector<char> holed(static_cast<std::size_t>(transponders), 0);
@@ -403,19 +532,72 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
                     segmentOf = service.transponderIndex();
                     transponderSegment(segment, db.transponder(segmentOf), satelliteName);
                 }
-                logDeletion(log, service, result.deletedChannels, segment);
+                if (deletable[static_cast<std::size_t>(i)] == kDuplicate) {
+                    const int keeper = d.keeperOf[static_cast<std::size_t>(i)];
+                    logDeletion(log, service, result.deletedChannels, segment, &db.service(keeper), keeper);
+                } else {
+                    logDeletion(log, service, result.deletedChannels, segment);
+                }
             }
         }
     }
     return d;
 }
 
+// The duplicates and their keepers into the result, and the stored favourite lists walked: entries of a
+// duplicate go to its keeper or are dropped. The lists are numbered by slot since the preparation.
+void mergeDuplicates(core::ChannelDatabase& db, const std::vector<int>& keeperOf, CleanResult& result) {
+    for (std::size_t i = 0; i < keeperOf.size(); ++i) {
+        if (keeperOf[i] >= 0) {
+            result.duplicates.push_back({static_cast<int>(i), keeperOf[i]});
+        }
+    }
+    result.deletedDuplicates = static_cast<int>(result.duplicates.size());
+    const favourites::ServiceMerge merge(keeperOf);
+    std::vector<int> entries;
+    for (int k = 0; k < core::kFavouriteListCount; ++k) {
+        core::FavouriteList list = db.favourites(k);
+        const std::size_t n = std::min<std::size_t>(list.count(), list.length());
+        entries.assign(n, -1);
+        for (std::size_t e = 0; e < n; ++e) {
+            const std::uint16_t v = list.entry(e);
+            entries[e] = v == core::FavouriteList::kNoEntry ? -1 : v;
+        }
+        const std::vector<int> merged = merge.walk(entries);
+        for (std::size_t e = 0; e < n; ++e) {
+            if (merged[e] != entries[e]) {
+                list.setEntry(e, merged[e] < 0 ? core::FavouriteList::kNoEntry : static_cast<std::uint16_t>(merged[e]));
+            }
+        }
+    }
+}
+
 } // namespace
 
-void CleanResult::applyTo(favourites::FavouriteWorkingLists& lists) const {
-    if (ok && !change.services.empty()) {
+void CleanResult::applyTo(favourites::FavouriteWorkingLists& lists, const core::ChannelDatabase& db) const {
+    if (!ok) {
+        return;
+    }
+    if (!duplicates.empty()) {
+        std::vector<int> keeperOf(static_cast<std::size_t>(duplicates.back().slot) + 1, -1);
+        for (const DuplicateChannel& dup : duplicates) {
+            keeperOf[static_cast<std::size_t>(dup.slot)] = dup.keeper;
+        }
+        // A keeper's row as the grids show it, read where the keeper is now; it keeps the scan's slot until the map
+        // below moves it with the others.
+        lists.mergeServices(favourites::ServiceMerge(std::move(keeperOf)), [&](int keeper) {
+            favourites::FavouriteRow row = favourites::FavouriteRow::forService(db, change.services(keeper));
+            row.slot = keeper;
+            return row;
+        });
+    }
+    if (!change.services.empty()) {
         lists.applySlotMap(change.services.newSlotOf());
     }
+}
+
+std::string CleanUp::duplicatesLine(int count) {
+    return "*** Duplicate channels deleted: " + std::to_string(count);
 }
 
 bool CleanUp::shouldDelete(const core::ServiceRecord& s, const CleanOptions& options) {
@@ -455,6 +637,12 @@ CleanResult CleanUp::run(core::ChannelDatabase& db, const CleanOptions& options,
         result.satelliteCount = db.countSatellites();
         result.serviceCount = db.serviceCount();
         const Decisions d = scan(db, options, progress, result);
+        if (!d.keeperOf.empty()) {
+            mergeDuplicates(db, d.keeperOf, result);
+        }
+        if (options.cbCleanDup) {
+            result.log.add(duplicatesLine(result.deletedDuplicates));
+        }
 
         // Channels first: their slots are those of the scan. Transponders found empty have no service left.
         const core::SlotMap channels = deleteServices(db, d.channels).services;

@@ -96,16 +96,7 @@ EditResult TransponderEditor::apply(core::ChannelDatabase& db, TransponderPanel&
         if (auto refused = addLimits(db, panel.satellite)) {
             return EditResult::refused(*refused);
         }
-        const int slot = db.transponderCount();
-        // The new record keeps whatever else the empty slot held (0xFF bytes after a compaction).
-        core::TransponderRecord record = db.transponder(slot);
-        record.setSatellite(static_cast<std::uint8_t>(panel.satellite));
-        record.setIndex(static_cast<std::uint16_t>(slot));
-        record.setTuning(static_cast<std::uint8_t>(record.tuning() | 0x30));
-        panel.applyTo(record);
-        db.transponder(slot) = record;
-        db.setTransponderCount(static_cast<std::uint16_t>(slot + 1));
-        result.slot = slot;
+        result.slot = appendTransponder(db, panel.satellite, panel);
         result.added = true;
     } else {
         if (!isTransponder(db, panel.slot)) {
@@ -117,6 +108,19 @@ EditResult TransponderEditor::apply(core::ChannelDatabase& db, TransponderPanel&
     panel.adding = false;
     panel.slot = result.slot;
     return result;
+}
+
+int TransponderEditor::appendTransponder(core::ChannelDatabase& db, int satellite, const TransponderPanel& panel) {
+    const int slot = db.transponderCount();
+    // The new record keeps whatever else the empty slot held (0xFF bytes after a compaction).
+    core::TransponderRecord record = db.transponder(slot);
+    record.setSatellite(static_cast<std::uint8_t>(satellite));
+    record.setIndex(static_cast<std::uint16_t>(slot));
+    record.setTuning(static_cast<std::uint8_t>(record.tuning() | 0x30));
+    panel.applyTo(record);
+    db.transponder(slot) = record;
+    db.setTransponderCount(static_cast<std::uint16_t>(slot + 1));
+    return slot;
 }
 
 EditResult TransponderEditor::deleteTransponder(core::ChannelDatabase& db, int slot) {

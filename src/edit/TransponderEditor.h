@@ -29,6 +29,10 @@ public:
     // Apply (BtnApplyTslClick): validates, then appends a transponder in slot T whose `index` is its slot
     // (adding), or writes frequency, symbol rate, FEC and polarization into `panel.slot`.
     static EditResult apply(core::ChannelDatabase& db, TransponderPanel& panel);
+    // What Apply stores when adding, once the limits are checked and the panel validated: a transponder in slot T on
+    // `satellite`, its `index` its slot, 11 in tuning bits 4-5, the panel's fields, every other byte as the empty
+    // slot held it; T := T + 1. Returns the slot.
+    static int appendTransponder(core::ChannelDatabase& db, int satellite, const TransponderPanel& panel);
     // Delete command after its confirmation: DeleteTransponder (the slot stays a hole until the next compaction),
     // then remapFavourites. The result carries the map of the services.
     static EditResult deleteTransponder(core::ChannelDatabase& db, int slot);

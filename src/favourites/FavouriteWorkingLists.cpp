@@ -397,6 +397,36 @@ void FavouriteWorkingLists::applySlotMap(const std::vector<int>& newSlotOf) {
     }
 }
 
+void FavouriteWorkingLists::mergeServices(const ServiceMerge& merge,
+                                          const std::function<FavouriteRow(int keeper)>& keeperRow) {
+    if (merge.empty()) {
+        return;
+    }
+    for (FavouriteGrid& g : m_grids) {
+        auto& rows = g.rows();
+        std::vector<int> slots(rows.size(), -1);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r].namesMainService()) {
+                slots[r] = rows[r].slot;
+            }
+        }
+        const std::vector<int> merged = merge.walk(slots);
+        if (merged == slots) {
+            continue;
+        }
+        std::vector<FavouriteRow> kept;
+        kept.reserve(rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (merged[r] == ServiceMerge::kDropped) {
+                continue;
+            }
+            kept.push_back(merged[r] == slots[r] ? std::move(rows[r]) : keeperRow(merged[r]));
+        }
+        rows = std::move(kept);
+        g.ensurePlaceholder();
+    }
+}
+
 void FavouriteWorkingLists::servicesDeleted(const std::vector<int>& deletedSlots, int oldServiceCount) {
     std::vector<int> map(static_cast<std::size_t>(std::max(oldServiceCount, 0)));
     const std::vector<int> deleted = sortedUnique(deletedSlots);

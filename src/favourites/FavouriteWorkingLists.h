@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/ChannelDatabase.h"
+#include "favourites/ServiceMerge.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,10 @@ public:
     // beyond the map are kept. Rows of deleted services leave every grid (the bin too, so that nothing dragged
     // back from it names another service); the others follow their service.
     void applySlotMap(const std::vector<int>& newSlotOf);
+    // Services that go into others (the clean-up's duplicates, before they are deleted): every grid, the recycle
+    // bin too, is walked in its order as `merge` says; a row of a merged service becomes `keeperRow(keeper)` or
+    // leaves the grid when the grid holds the keeper already.
+    void mergeServices(const ServiceMerge& merge, const std::function<FavouriteRow(int keeper)>& keeperRow);
     // The services in `deletedSlots` left the table and the later ones moved up.
     void servicesDeleted(const std::vector<int>& deletedSlots, int oldServiceCount);
     // Satellite `index` a left the table: its rows go, later satellite numbers are lowered by one.

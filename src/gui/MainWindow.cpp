@@ -246,6 +246,9 @@ void TfmMain::buildMenus() {
 
     QMenu* extras = bar->addMenu(QStringLiteral("E&xtras"));
     extras->setObjectName(QStringLiteral("mnuDown"));
+    addEntry(extras, QStringLiteral("mnuImportScan"),
+             QStringLiteral("Importer les transpondeurs d'une table de scan..."));
+    extras->addSeparator();
     addEntry(extras, QStringLiteral("mnuLoader"), QStringLiteral("BulkLoader emulator"));
     addEntry(extras, QStringLiteral("mnuReader"), QStringLiteral("BulkReader emulator"));
 

@@ -213,3 +213,54 @@ TEST_F(CleanSession, BrowsingMovesToTheTransponderPageWithTheFilterReset) {
     EXPECT_EQ(session.views().page(), views::PageTransponder);
     EXPECT_EQ(session.views().filter(), views::ViewFilter{});
 }
+
+TEST_F(CleanSession, DuplicatesAreOneStepWhoseFavouritesFollowTheKeeper) {
+    // Channels 40 and 41 are channel 2 found again by a rescan; list 1 holds channel 2 and a copy, list 2 only
+    // copies.
+    core::ChannelDatabase db = cleanable();
+    for (int s : {40, 41}) {
+        core::ServiceRecord copy = db.service(2);
+        copy.setIndex(static_cast<std::uint16_t>(s));
+        copy.setServiceName(s == 40 ? "Channel 2 (rescan)" : "Channel 2");
+        db.putService(s, copy);
+    }
+    db.setServiceCount(42);
+    const std::vector<std::vector<int>> lists = {{40, 5, 2}, {41, 40}, {}, {}, {}};
+    for (int k = 0; k < 5; ++k) {
+        core::FavouriteList list = db.favourites(k);
+        list.clear();
+        for (const int s : lists[static_cast<std::size_t>(k)]) {
+            list.append(static_cast<std::uint16_t>(s));
+        }
+    }
+    user.yesNoAnswers = {true};
+    ASSERT_TRUE(open(writeDatabase("rescanned.zcn", db)));
+    user.clear();
+    const auto before = written();
+    const auto favouritesBefore = favouriteNames();
+
+    clean().options().cbCleanDup = true;
+    ASSERT_TRUE(clean().BtnStartCleanClick());
+    EXPECT_TRUE(user.questions.empty()) << "duplicates are no advanced option";
+    EXPECT_EQ(clean().deletedDuplicates(), 2);
+    EXPECT_EQ(clean().deletedChannels(), 4 + 2);
+    EXPECT_NE(clean().log().text().find("[Channel 2 (rescan)] - Tp "), std::string::npos);
+    EXPECT_NE(clean().log().text().find(" - sID: 40 - tID: 2 - duplicate of slot 2 [Channel 2]\n"), std::string::npos);
+    EXPECT_EQ(clean().log().line(clean().log().size() - 1), "*** Duplicate channels deleted: 2");
+    EXPECT_FALSE(clean().options().cbCleanDup) << "unticked after the run";
+    EXPECT_EQ(favouriteNames(), (std::vector<std::string>{"0:Channel 5", "0:Channel 2", "1:Channel 2"}));
+
+    EXPECT_EQ(session.history().count(), 1);
+    const auto after = written();
+    session.undo();
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(favouriteNames(), favouritesBefore);
+    session.redo();
+    EXPECT_EQ(written(), after);
+    // Saved, the stored lists say what the grids say.
+    const std::filesystem::path saved = data() / "saved.zcn";
+    ASSERT_TRUE(session.Create_NewFile(saved, false));
+    const core::ChannelDatabase reread = readMain(saved);
+    EXPECT_EQ(reread.favourites(0).count(), 2);
+    EXPECT_EQ(reread.service(reread.favourites(1).entry(0)).serviceName(), "Channel 2");
+}

@@ -24,18 +24,17 @@ TEST_F(StepRecording, ChannelDeletionsWithFullListsKeepLittleHistory) {
     session.setHistoryMemoryLimit(0);
     const auto before = written();
     const std::size_t empty = session.history().memoryCost();
-    constexpr int kDeletions = 25;
+    constexpr int kDeletions = 100;
     for (int i = 0; i < kDeletions; ++i) {
-        ASSERT_TRUE(edits.selectChannel(7000 - 250 * i));
+        ASSERT_TRUE(edits.selectChannel(7000 - 60 * i));
         user.yesNoAnswers = {true};
         ASSERT_TRUE(edits.channels().ChanSettingClick(3));
     }
     ASSERT_EQ(session.history().count(), kDeletions);
     ASSERT_EQ(session.mainDb().serviceCount(), 8000 - kDeletions);
-    // 100 deletions stay below 2 MB.
-    const std::size_t perStep = (session.history().memoryCost() - empty) / kDeletions;
-    EXPECT_LT(perStep, std::size_t{20000});
-    RecordProperty("bytesPerDeletion", static_cast<int>(perStep));
+    const std::size_t kept = session.history().memoryCost() - empty;
+    EXPECT_LE(kept, std::size_t{2} * 1024 * 1024);
+    RecordProperty("historyBytes", static_cast<int>(kept));
     while (session.canUndo()) {
         session.undo();
     }

@@ -9,6 +9,8 @@
 #include "edit/CleanOptions.h"
 #include "views/ViewModel.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,11 +120,100 @@ inline std::string fec(int f) {
     return f <= 5 ? kNames[f] : "Auto";
 }
 
+// The option rules, first rule that applies.
+inline bool ruleDeletes(const core::ServiceRecord& sv, const edit::CleanOptions& o) {
+    const bool empty = sv.videoPid() == 0 && sv.audioPid() == 0;
+    return trim(sv.serviceName()).empty() || sv.serviceId() == 0 || (sv.serviceType() == 1 && empty && o.cbCleanTV) ||
+           (sv.locked() && o.cbCleanLock) || (sv.serviceType() == 2 && empty && o.cbCleanRad) ||
+           (sv.serviceType() == 3 && empty && o.cbCleanData);
+}
+
+// The numbers of the services the lists of the transponder page show, clicked through without deleting anything.
+inline std::vector<int> listedServices(core::ChannelDatabase& db) {
+    views::ViewModel views(db);
+    views.pcByChange(views::PageTransponder);
+    views.Fill_All();
+    std::vector<int> listed;
+    const int satellites = db.countSatellites();
+    for (int s = 0; s < satellites; ++s) {
+        views.SatListItemClick(views.satList().indexOfTag(s));
+        for (int e = 0; e < views.tpList().count(); ++e) {
+            views.TpListItemClick(e);
+            for (const views::ListEntry& c : views.chanList().entries()) {
+                listed.push_back(c.tag);
+            }
+        }
+    }
+    return listed;
+}
+
+// Duplicates by service number, on a prepared database (numbers are slots): every listed service the rules keep,
+// in slot order, against every earlier one that is no duplicate itself, the first that matches being the keeper.
+inline std::map<int, int> duplicates(core::ChannelDatabase& db, const edit::CleanOptions& o) {
+    const std::vector<int> listed = listedServices(db);
+    const auto typeClass = [](int type) { return type == 1 || type == 2 ? type : 3; };
+    std::map<int, int> keeperOf;
+    std::vector<int> keepers;
+    for (int i = 0; i < db.serviceCount(); ++i) {
+        const core::ServiceRecord& a = db.service(i);
+        if (std::find(listed.begin(), listed.end(), i) == listed.end() || ruleDeletes(a, o)) {
+            continue;
+        }
+        const core::TransponderRecord& ta = db.transponder(a.transponderIndex());
+        const core::SatelliteRecord sa = db.satellite(ta.satellite());
+        bool duplicate = false;
+        for (const int j : keepers) {
+            const core::ServiceRecord& b = db.service(j);
+            const core::TransponderRecord& tb = db.transponder(b.transponderIndex());
+            const core::SatelliteRecord sb = db.satellite(tb.satellite());
+            const long long apart = static_cast<long long>(ta.frequency()) - tb.frequency();
+            if (typeClass(a.serviceType()) == typeClass(b.serviceType()) && a.serviceId() == b.serviceId() &&
+                sa.position() == sb.position() && sa.direction() == sb.direction() &&
+                ta.polarization() == tb.polarization() && apart >= -1000 && apart <= 1000) {
+                keeperOf[i] = j;
+                duplicate = true;
+                break;
+            }
+        }
+        if (!duplicate) {
+            keepers.push_back(i);
+        }
+    }
+    return keeperOf;
+}
+
+// Each stored list walked in its order: an entry of a duplicate becomes its keeper's, or goes when the list holds
+// the keeper already, as an entry of its own or from an earlier entry so changed.
+inline void mergeFavourites(core::ChannelDatabase& db, const std::map<int, int>& keeperOf) {
+    for (int k = 0; k < core::kFavouriteListCount; ++k) {
+        core::FavouriteList list = db.favourites(k);
+        std::vector<int> entries;
+        for (std::size_t e = 0; e < list.count(); ++e) {
+            entries.push_back(list.entry(e));
+        }
+        for (int& e : entries) {
+            const auto keeper = keeperOf.find(e);
+            if (keeper == keeperOf.end()) {
+                continue;
+            }
+            e = std::find(entries.begin(), entries.end(), keeper->second) != entries.end() ? 0xFFFF : keeper->second;
+        }
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            list.setEntry(e, static_cast<std::uint16_t>(entries[e]));
+        }
+    }
+}
+
 // BtnStartCleanClick's preparation, AllChanClean and the final remap, through the lists of the views.
 inline CleanRun clean(core::ChannelDatabase& db, const edit::CleanOptions& o) {
     CleanRun run;
     db.compactTransponders();
     db.remapFavourites();
+    std::map<int, int> keeperOf;
+    if (o.cbCleanDup) {
+        keeperOf = duplicates(db, o);
+        mergeFavourites(db, keeperOf);
+    }
     views::ViewModel views(db);
     views.pcByChange(views::PageTransponder);
     views.Fill_All();
@@ -163,36 +254,35 @@ inline CleanRun clean(core::ChannelDatabase& db, const edit::CleanOptions& o) {
                     ++slot;
                 }
                 const core::ServiceRecord sv = db.serviceAt(slot);
-                const bool empty = sv.videoPid() == 0 && sv.audioPid() == 0;
-                bool del = false;
-                if (trim(sv.serviceName()).empty()) {
-                    del = true;
-                } else if (sv.serviceId() == 0) {
-                    del = true;
-                } else if (sv.serviceType() == 1 && empty && o.cbCleanTV) {
-                    del = true;
-                } else if (sv.locked() && o.cbCleanLock) {
-                    del = true;
-                } else if (sv.serviceType() == 2 && empty && o.cbCleanRad) {
-                    del = true;
-                } else if (sv.serviceType() == 3 && empty && o.cbCleanData) {
-                    del = true;
-                }
-                if (!del) {
+                const auto keeper = keeperOf.find(sv.index());
+                if (!ruleDeletes(sv, o) && keeper == keeperOf.end()) {
                     continue;
+                }
+                std::string keeperText;
+                if (keeper != keeperOf.end()) {
+                    int at = 0;
+                    while (db.service(at).index() != keeper->second) {
+                        ++at;
+                    }
+                    keeperText = " - duplicate of slot " + std::to_string(keeper->second) + " [" +
+                                 core::cp1252ToUtf8(db.service(at).serviceName()) + "]";
                 }
                 deleteService(db, slot);
                 ++run.deleted;
                 const core::TransponderRecord& tp = db.transponder(sv.transponderIndex());
-                run.log.push_back(
-                    "    " + std::to_string(run.deleted) + " - Deleting channel [" +
-                    core::cp1252ToUtf8(sv.serviceName()) + "] - Tp " + std::to_string(tp.frequency() / 1000) + " " +
-                    (tp.polarization() == 1 ? "V" : "H") + " " + std::to_string(tp.symbolRate()) + " " + fec(tp.fec()) +
-                    " (" + core::cp1252ToUtf8(db.satellite(tp.satellite()).name()) +
-                    " - Prov: " + core::cp1252ToUtf8(sv.providerName()) + ")" +
-                    " - sID: " + std::to_string(sv.index()) + " - tID: " + std::to_string(sv.transponderIndex()));
+                run.log.push_back("    " + std::to_string(run.deleted) + " - Deleting channel [" +
+                                  core::cp1252ToUtf8(sv.serviceName()) + "] - Tp " +
+                                  std::to_string(tp.frequency() / 1000) + " " + (tp.polarization() == 1 ? "V" : "H") +
+                                  " " + std::to_string(tp.symbolRate()) + " " + fec(tp.fec()) + " (" +
+                                  core::cp1252ToUtf8(db.satellite(tp.satellite()).name()) +
+                                  " - Prov: " + core::cp1252ToUtf8(sv.providerName()) + ")" +
+                                  " - sID: " + std::to_string(sv.index()) +
+                                  " - tID: " + std::to_string(sv.transponderIndex()) + keeperText);
             }
         }
+    }
+    if (o.cbCleanDup) {
+        run.log.push_back("*** Duplicate channels deleted: " + std::to_string(keeperOf.size()));
     }
     db.remapFavourites();
     return run;

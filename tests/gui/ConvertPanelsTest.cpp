@@ -70,9 +70,9 @@ TEST_F(ConvertPanelsTest, CleanUpFromTheButtonToTheSavedLogAndBack) {
         bool checked;
         bool enabled;
     };
-    for (const Box& b :
-         {Box{"cbCleanSat", false, false}, Box{"cbCleanTP", false, true}, Box{"cbCleanTV", true, true},
-          Box{"cbCleanRad", true, true}, Box{"cbCleanData", false, true}, Box{"cbCleanLock", false, true}}) {
+    for (const Box& b : {Box{"cbCleanSat", false, false}, Box{"cbCleanTP", false, true}, Box{"cbCleanTV", true, true},
+                         Box{"cbCleanRad", true, true}, Box{"cbCleanData", false, true},
+                         Box{"cbCleanLock", false, true}, Box{"cbCleanDup", false, true}}) {
         QCheckBox* box = panel->box(QString::fromLatin1(b.name));
         ASSERT_NE(box, nullptr) << b.name;
         EXPECT_EQ(box->isChecked(), b.checked) << b.name;

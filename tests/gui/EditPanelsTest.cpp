@@ -14,6 +14,7 @@
 #include "gui/views/BrowseListWidget.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -326,6 +328,34 @@ TEST_F(EditPanelsTest, AServiceOfTheUpdateFileShowsOnlyClose) {
     panel->load();
     EXPECT_TRUE(shownIn("BtnApplyChan"));
     EXPECT_FALSE(shownIn("BtnUpCancelChan"));
+}
+
+TEST_F(EditPanelsTest, TheSatelliteListsContextMenuImportsAScanTable) {
+    // The entry is the Extras menu's, offered by the satellite list on a right click.
+    QListView* sats = listView("SatList");
+    ASSERT_EQ(sats->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QAction* import = window->action(QStringLiteral("mnuImportScan"));
+    ASSERT_NE(import, nullptr);
+    EXPECT_TRUE(sats->actions().contains(import));
+    EXPECT_EQ(import->text(), QStringLiteral("Importer les transpondeurs d'une table de scan..."));
+
+    ASSERT_TRUE(panels->commands().selectSatellite(1));
+    const int before = session->mainDb().transponderCount();
+    files = {QString::fromStdString(
+        (std::filesystem::path(ORBEDIT_SOURCE_DIR) / "tests/data/scan-tables/Near-19.2E").string())};
+    answers = {true}; // the table is for 19.2 E, satellite 1 is elsewhere
+    import->trigger();
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].initialFolder, "/usr/share/dvb/dvb-s");
+    ASSERT_EQ(questions.size(), 1u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, app::MessageKind::Information);
+    EXPECT_GT(session->mainDb().transponderCount(), before);
+    EXPECT_EQ(session->mainDb().transponder(before).satellite(), 1);
+    EXPECT_EQ(window->action(QStringLiteral("mnuUndo"))->text(), QStringLiteral("Undo Import transponders"));
+
+    window->startUp();
+    EXPECT_EQ(import->text(), QStringLiteral("Import transponders from scan table..."));
 }
 
 TEST_F(EditPanelsTest, TheEnglishFileTranslatesThePanels) {

@@ -69,6 +69,7 @@ const Entry kCommandMap[] = {
     {"Edition1", "mnuTab2", " Edition des Favoris "},
     {"Edition1", "mnuTab3", " Gestion Mises à jour "},
     {"Edition1", "Vider1", "Vider"},
+    {"mnuDown", "mnuImportScan", "Importer les transpondeurs d'une table de scan..."},
     {"mnuDown", "mnuLoader", "BulkLoader emulator"},
     {"mnuDown", "mnuReader", "BulkReader emulator"},
     {"ChangerdeSkin1", "Tribute1", "Tribute"},

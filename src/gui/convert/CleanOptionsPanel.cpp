@@ -30,6 +30,7 @@ constexpr BoxDef kBoxes[] = {
     {"cbCleanRad", "Supprimer les chaînes Radio vides  ", &edit::CleanOptions::cbCleanRad, 2},
     {"cbCleanData", "Supprimer les chaînes Data  ", &edit::CleanOptions::cbCleanData, 2},
     {"cbCleanLock", "Supprimer les chaînes verrouillées ", &edit::CleanOptions::cbCleanLock, 2},
+    {"cbCleanDup", "Supprimer les chaînes en double", &edit::CleanOptions::cbCleanDup, 2},
 };
 
 constexpr const char* kGroups[] = {" Options pour satellites ", " Options pour transpondeurs ",
@@ -76,7 +77,7 @@ CleanOptionsPanel::CleanOptionsPanel(app::CleanCommands& commands, QWidget* wind
     }
     // The satellite option is shown for what it says but never acts.
     groups[0]->setEnabled(false);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         const BoxDef& d = kBoxes[i];
         auto* b = new QCheckBox(QString::fromUtf8(d.caption), groups[d.group]);
         b->setObjectName(QString::fromLatin1(d.name));
@@ -86,6 +87,10 @@ CleanOptionsPanel::CleanOptionsPanel(app::CleanCommands& commands, QWidget* wind
         connect(b, &QCheckBox::toggled, this, [this, option](bool on) { m_commands.options().*option = on; });
     }
     m_boxes[5]->setToolTip(QStringLiteral("Delete locked channels"));
+    m_boxes[6]->setToolTip(
+        QStringLiteral("Une chaîne trouvée de nouveau à la même position satellite, même polarité et "
+                       "même fréquence (à 1 MHz près), de même type et même service ID, est "
+                       "supprimée ; ses favoris passent à la première"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -113,7 +118,7 @@ QCheckBox* CleanOptionsPanel::box(const QString& objectName) const {
 
 void CleanOptionsPanel::reload() {
     const edit::CleanOptions& o = m_commands.options();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         const QSignalBlocker block(m_boxes[i]);
         m_boxes[i]->setChecked(o.*(kBoxes[i].option));
     }

@@ -42,7 +42,7 @@ private:
     void focusChanged(QWidget* old, QWidget* now);
 
     app::CleanCommands& m_commands;
-    QCheckBox* m_boxes[6] = {};
+    QCheckBox* m_boxes[7] = {};
 };
 
 } // namespace orbedit::gui

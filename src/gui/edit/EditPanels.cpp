@@ -2,6 +2,7 @@
 
 #include "app/EditCommands.h"
 #include "app/EditSupport.h"
+#include "app/ScanTableCommands.h"
 #include "gui/MainWindow.h"
 #include "gui/edit/ChannelPanelWidget.h"
 #include "gui/edit/PanelFields.h"
@@ -11,6 +12,7 @@
 #include "gui/views/BrowsePage.h"
 #include "gui/views/BrowsePages.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,8 +41,11 @@ int listKey(int qtKey) {
 } // namespace
 
 EditPanels::EditPanels(TfmMain& window)
-    : QObject(&window), m_window(window), m_commands(std::make_unique<app::EditCommands>(window.session())) {
+    : QObject(&window), m_window(window), m_commands(std::make_unique<app::EditCommands>(window.session())),
+      m_scanTables(std::make_unique<app::ScanTableCommands>(window.session())) {
     setObjectName(QStringLiteral("EditPanels"));
+    app::ScanTableCommands* scan = m_scanTables.get();
+    window.setCommand(QStringLiteral("mnuImportScan"), [scan] { scan->mnuImportScanClick(); });
     m_satellite = new SatellitePanelWidget(m_commands->satellites());
     m_transponder = new TransponderPanelWidget(m_commands->transponders());
     m_channel = new ChannelPanelWidget(m_commands->channels());
@@ -66,6 +71,12 @@ EditPanels::EditPanels(TfmMain& window)
     m_satList = satList->view();
     m_tpList = tpList->view();
     m_chanList = chanList->view();
+    // The satellite list's context menu: the import into the satellite under the pointer, which the press of
+    // the right button selected.
+    if (QAction* import = window.action(QStringLiteral("mnuImportScan"))) {
+        m_satList->setContextMenuPolicy(Qt::ActionsContextMenu);
+        m_satList->addAction(import);
+    }
     for (QAbstractItemView* v : {m_satList, m_tpList, m_chanList}) {
         v->installEventFilter(this);
     }

@@ -10,7 +10,8 @@ class QPushButton;
 
 namespace orbedit::app {
 class EditCommands;
-}
+class ScanTableCommands;
+} // namespace orbedit::app
 
 namespace orbedit::gui {
 
@@ -22,7 +23,9 @@ class TransponderPanelWidget;
 
 // The editors in the main window: the three panels in the hidden container `Tab4` (tags 101, 102, 103), the
 // Ajoute / Change / Supprime buttons under `SatList`, `TpList` and `ChanList` (tags 1, 2, 3), the lists' keys
-// (Insert adds, Return changes, Delete deletes) and double clicks, and the channel list's selection.
+// (Insert adds, Return changes, Delete deletes) and double clicks, and the channel list's selection. The import
+// of a scan table into the selected satellite is the Extras menu's `mnuImportScan`, which the satellite list's
+// context menu offers too.
 class EditPanels : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +33,7 @@ public:
     ~EditPanels() override;
 
     app::EditCommands& commands() { return *m_commands; }
+    app::ScanTableCommands& scanTables() { return *m_scanTables; }
     SatellitePanelWidget* satellitePanel() const { return m_satellite; }
     TransponderPanelWidget* transponderPanel() const { return m_transponder; }
     ChannelPanelWidget* channelPanel() const { return m_channel; }
@@ -44,6 +48,7 @@ private:
 
     TfmMain& m_window;
     std::unique_ptr<app::EditCommands> m_commands;
+    std::unique_ptr<app::ScanTableCommands> m_scanTables;
     SatellitePanelWidget* m_satellite = nullptr;
     TransponderPanelWidget* m_transponder = nullptr;
     ChannelPanelWidget* m_channel = nullptr;
