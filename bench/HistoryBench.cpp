@@ -1,6 +1,7 @@
 // The session's history on a full model-1 database: undoing a favourites move and "Vider" against a load of the
-// same file, and what 100 steps keep in memory.
+// same file, and what 100 channel deletions keep in memory.
 #include "Ratios.h"
+#include "app/EditCommands.h"
 #include "app/EditorSession.h"
 #include "app/FavouriteCommands.h"
 #include "core/AtomicFile.h"
@@ -46,14 +47,20 @@ FullSession& full() {
     return s;
 }
 
-void moveFirstRow(app::EditorSession& s) {
-    const auto rows = s.favourites().grid(0).rowsAt({0});
-    s.favouriteCommands().dropRows(grid::kFavList1 + 1, -1, rows, grid::kFavList1, {0}, true);
+// Ctrl+Down on the first row of the full list 1: a favourites gesture that goes through (a move into another full
+// list would be refused and time nothing).
+bool moveFirstRow(app::EditorSession& s) {
+    return !s.favouriteCommands().shiftRows(grid::kFavList1, {0}, 1).empty();
 }
 
 template <typename Step> void timeUndo(benchmark::State& state, Step step) {
     app::EditorSession& s = *full().session;
+    const int steps = s.history().index();
     step(s);
+    if (s.history().index() != steps + 1) {
+        state.SkipWithError("the step was not recorded");
+        return;
+    }
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         s.undo();
@@ -65,28 +72,42 @@ template <typename Step> void timeUndo(benchmark::State& state, Step step) {
 }
 
 void BM_UndoFavouritesMove(benchmark::State& state) {
-    timeUndo(state, moveFirstRow);
+    timeUndo(state, [](app::EditorSession& s) { moveFirstRow(s); });
 }
 
 void BM_UndoVider(benchmark::State& state) {
     timeUndo(state, [](app::EditorSession& s) { s.Vider1Click(); });
 }
 
-// 100 favourites moves between two full lists, one step each: what the history keeps.
+// 100 channel deletions with five full favourite lists, recorded from an empty history: their time, and what the
+// history keeps of them ("MB").
 void BM_HistoryOf100Steps(benchmark::State& state) {
-    app::EditorSession& s = *full().session;
+    FullSession& f = full();
+    app::EditorSession& s = *f.session;
+    app::EditCommands edits(s);
     s.setHistoryMemoryLimit(0);
     for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
-            moveFirstRow(s);
-        }
-        state.counters["MB"] = static_cast<double>(s.history().memoryCost()) / (1 << 20);
         state.PauseTiming();
+        s.document().clearHistory();
+        const std::size_t empty = s.history().memoryCost();
+        state.ResumeTiming();
+        for (int i = 0; i < 100; ++i) {
+            edits.selectChannel(7000 - 60 * i);
+            f.user.yesNoAnswers = {true};
+            edits.channels().ChanSettingClick(3);
+        }
+        state.PauseTiming();
+        if (s.history().count() != 100) {
+            state.SkipWithError("a deletion was not recorded");
+            break;
+        }
+        state.counters["MB"] = static_cast<double>(s.history().memoryCost() - empty) / (1 << 20);
         while (s.canUndo()) {
             s.undo();
         }
         state.ResumeTiming();
     }
+    s.document().clearHistory();
     s.setHistoryMemoryLimit(app::UndoStack::kDefaultMemoryLimit);
 }
 
