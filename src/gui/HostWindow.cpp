@@ -35,7 +35,9 @@ void giveBack(QWidget* panel, QWidget* container) {
 } // namespace
 
 TForm3::TForm3(QWidget* container, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    // A dialog of the main window stays in front of it without a stay-on-top hint; with one, the boxes it raises
+    // would open behind it. No minimise or maximise button: the panel is answered, not put aside.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_container(container) {
     setObjectName(QStringLiteral("Form3"));
     setModal(true);
@@ -141,7 +143,8 @@ void TForm3::focusFirstField() {
 }
 
 TForm6::TForm6(QWidget* container, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_container(container) {
+    // A tool window of the main window stays in front of it; a stay-on-top hint would hide the boxes it raises.
+    : QDialog(parent, Qt::Tool), m_container(container) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Filter and Tri Options"));
     setModal(false);

@@ -27,12 +27,16 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(e.what()));
+            QMessageBox::critical(owner(), applicationName(), QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("Unknown error."));
+            QMessageBox::critical(owner(), applicationName(), QStringLiteral("Unknown error."));
         }
         return false;
     }
+
+private:
+    // The box opens above the window in front (a modal panel, if one is shown), never behind it.
+    static QWidget* owner() { return activeModalWidget() != nullptr ? activeModalWidget() : activeWindow(); }
 };
 
 } // namespace
