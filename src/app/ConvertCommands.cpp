@@ -12,10 +12,12 @@ namespace orbedit::app {
 namespace {
 
 void show(EditorSession& session, const core::Notice& notice) {
+    // In the language of the message table, as every message of the session.
     if (!notice.status.empty()) {
-        session.ui().showStatus(notice.status);
+        session.ui().showStatus(session.messages().localized(notice.status));
     }
-    session.ui().showMessage(notice.text, notice.title, MessageKind::Error);
+    session.ui().showMessage(session.messages().localized(notice.text), session.messages().localized(notice.title),
+                             MessageKind::Error);
 }
 
 } // namespace
@@ -68,7 +70,7 @@ bool ConvertCommands::BtnApplyConvertClick() {
     m_output = *output;
 
     // The main database becomes the output as any load makes it, asked about already.
-    if (!m_session.loadMain({m_output, Sender::MenuEntry, false})) {
+    if (!m_session.loadMain({m_output, Sender::MenuEntry, false, true})) {
         BtnCancelConvertClick();
         return false;
     }
@@ -102,6 +104,13 @@ bool ConvertCommands::BtnApplyConvertClick() {
     m_session.m_shell.mergeLabelShown = false;
     m_session.notify(SessionChange::of(SessionChange::Kind::Reload, SessionChange::Database::Update));
     m_session.notify(SessionChange::of(SessionChange::Kind::Shell));
+    if (ok) {
+        // The file on disk holds the target's empty file until the user saves: say so, and where it is.
+        m_session.ui().showMessage(step.text + ": the channel list is now open as " + m_output.string() +
+                                       ".\nThe conversion is not saved yet: \"Save file\" writes it, starting in "
+                                       "that folder.",
+                                   "Information", MessageKind::Information);
+    }
     return ok;
 }
 

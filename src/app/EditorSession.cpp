@@ -170,6 +170,14 @@ void EditorSession::rebuildViews() {
 }
 
 void EditorSession::languageChanged() {
+    m_views.setMessages(viewMessages());
+    if (isLoaded()) {
+        // The lists' headers and the options' entries are built with the texts: build them again, in place.
+        const views::ViewState state = m_views.state();
+        m_views.Fill_All();
+        m_views.restore(state);
+        notify(SessionChange::of(SessionChange::Kind::Selection));
+    }
     m_updateCommands->languageChanged();
 }
 
@@ -277,7 +285,7 @@ bool EditorSession::loadMain(const LoadRequest& request) {
         return false;
     }
 
-    m_loaded = LoadedFile{true, path, folderWithSeparator(path), path.extension().string()};
+    m_loaded = LoadedFile{true, path, folderWithSeparator(path), path.extension().string(), request.internal};
     m_shell.pathLabel = "Source File: " + path.string();
     m_saveFileName = m_folders.data / ("ZUX_" + path.filename().string());
     m_shell.caption = modelCaption();
@@ -356,6 +364,7 @@ bool EditorSession::loadUpdate(const LoadRequest& request) {
         m_conversionFilePath = path;
         m_updateLoaded = LoadedFile{};
         m_updateFavourites.reset();
+        m_updateCommands->clear();
         m_shell.mergeLabelShown = false;
         notify(SessionChange::of(SessionChange::Kind::Reload, SessionChange::Database::Update));
         notify(SessionChange::of(SessionChange::Kind::Shell));
@@ -389,7 +398,8 @@ bool EditorSession::SaveClick() {
     FileDialogRequest request;
     request.filter = m_messages.text("v_012");
     request.title = "PEXA+ 2.03 - Save File...";
-    request.initialFolder = m_lastSaveFolder.empty() ? m_loaded.folder.string() : m_lastSaveFolder.string();
+    // The folder of the file shown: after a save, where it went; after a conversion, the data folder.
+    request.initialFolder = m_loaded.folder.string();
     request.fileName = m_saveFileName.filename().string();
     request.defaultSuffix = "zcn";
     const std::optional<std::string> chosen = m_ui.chooseSaveFile(request);
@@ -412,10 +422,15 @@ bool EditorSession::SaveClick() {
     if (!Create_NewFile(m_saveFileName, true, m_keepBackup ? &backup : nullptr)) {
         return false; // the status shows why
     }
+    // From now on the window shows the file written: its name, its folder, and changes counted from it.
+    m_loaded =
+        LoadedFile{false, m_saveFileName, folderWithSeparator(m_saveFileName), m_saveFileName.extension().string()};
+    m_shell.pathLabel = "Source File: " + m_saveFileName.string();
     m_history.setClean();
-    m_lastSaveFolder = m_saveFileName.parent_path();
     status(backup == core::AtomicFile::BackupStatus::Failed ? "Saved; the previous version could not be kept as .bak"
                                                             : "Idle");
+    notify(SessionChange::of(SessionChange::Kind::Saved));
+    notify(SessionChange::of(SessionChange::Kind::Shell));
     return true;
 }
 

@@ -52,6 +52,8 @@ struct LoadedFile {
     std::filesystem::path path;   // loaded file name
     std::filesystem::path folder; // loaded folder
     std::string extension;        // with its dot
+    // A file the program wrote for itself to load (a model conversion's empty target): not one to offer again.
+    bool internal = false;
 };
 
 // The window's visible shell state that commands change.
@@ -70,6 +72,8 @@ struct LoadRequest {
     Sender sender = Sender::MenuEntry;
     // Whether a loaded main file is asked about before it is replaced; a command that asked already says no.
     bool confirm = true;
+    // See LoadedFile::internal.
+    bool internal = false;
 };
 
 // The writable side of the session, handed to an operation while it runs as a step of the history.
@@ -260,7 +264,6 @@ private:
     LoadedFile m_updateLoaded;
     std::filesystem::path m_updateFolder;
     std::filesystem::path m_saveFileName;
-    std::filesystem::path m_lastSaveFolder; // the save dialog starts where the last save went
     bool m_keepBackup = true;
     core::ChannelFileWriter::Compressor m_compressor;
     UndoStack m_history;

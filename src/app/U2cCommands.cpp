@@ -29,10 +29,12 @@ MessageKind kindOf(core::NoticeKind k) {
 }
 
 void show(EditorSession& session, const core::Notice& notice) {
+    // In the language of the message table, as every message of the session.
     if (!notice.status.empty()) {
-        session.ui().showStatus(notice.status);
+        session.ui().showStatus(session.messages().localized(notice.status));
     }
-    session.ui().showMessage(notice.text, notice.title, kindOf(notice.kind));
+    session.ui().showMessage(session.messages().localized(notice.text), session.messages().localized(notice.title),
+                             kindOf(notice.kind));
 }
 
 // The panel follows the conversion, and the window hears of every change.
@@ -94,8 +96,9 @@ bool U2cCommands::mnuConvertUClick() {
 
 bool U2cCommands::openPackage(bool asMain) {
     FileDialogRequest request;
-    request.filter = m_session.messages().labelCaption("opd1_1") + " (*.u2c)|*.U2C";
-    request.title = m_session.messages().labelCaption("opd1_2");
+    // The dialog is the package dialog's ("U2C Files", "Open U2C File"), not the channel files'.
+    request.filter = m_session.messages().labelCaption("opd5_1") + " (*.u2c)|*.U2C";
+    request.title = m_session.messages().labelCaption("opd5_2");
     request.initialFolder = m_session.folders().data.string();
     const std::optional<std::string> chosen = m_session.ui().chooseOpenFile(request);
     if (!chosen) {
@@ -156,6 +159,16 @@ bool U2cCommands::BtnApplyConvertUClick() {
     // The tables are done with: a package's tables can take tens of megabytes, which are not kept until the next.
     m_tables.reset();
     report.tables = {};
+    // The panel ends on what was converted, every bar full; it stays up with it while the result is told.
+    for (update::U2cPanel::Bar& b : m_panel.bars) {
+        b.value = b.maximum;
+    }
+    m_panel.stage("Converted: " + std::to_string(m_converted.satelliteCount()) + " satellites, " +
+                  std::to_string(m_converted.transponderCount()) + " transponders, " +
+                  std::to_string(m_converted.serviceCount()) + " channels");
+    if (m_listener) {
+        m_listener();
+    }
     for (const core::Notice& w : report.warnings) {
         show(m_session, w);
     }
@@ -186,7 +199,8 @@ bool U2cCommands::BtnApplyConvertUClick() {
 
 bool U2cCommands::updatePath() {
     m_session.message(m_output.filename().string() + ": " + m_session.messages().text("v_028") + "\n" +
-                          "Your file was converted and saved successfully",
+                          "Your file was converted and saved successfully\n\n" + "It is " + m_output.string() +
+                          ", now the update file.",
                       "Information", MessageKind::Information);
     BtnCancelConvertUClick();
     // The update database is the new file as the update loader reads it.
@@ -208,6 +222,10 @@ bool U2cCommands::BtnFromMain() {
     m_session.m_shell.mergeLabelShown = false;
     m_session.m_shell.activeTab = 1;
     m_session.notify(SessionChange::of(SessionChange::Kind::Shell));
+    m_session.message(m_output.filename().string() + ": " + m_session.messages().text("v_028") + "\n\n" + "It is " +
+                          m_output.string() +
+                          ", now the file open. The clean-up that follows is not saved until you save the file.",
+                      "Information", MessageKind::Information);
     BtnCancelConvertUClick();
     m_session.cleanCommands().BtnStartClean2();
     return true;

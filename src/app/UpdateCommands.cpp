@@ -106,6 +106,11 @@ void UpdateCommands::refresh() {
     changed();
 }
 
+void UpdateCommands::clear() {
+    m_comparison.clear();
+    changed();
+}
+
 update::MergeOutcome UpdateCommands::BtnStartUpClick() {
     m_lastMerge = update::MergeResult{};
     if (!m_session.isLoaded() || !m_session.updateFile().open) {
@@ -146,7 +151,7 @@ update::MergeOutcome UpdateCommands::BtnStartUpClick() {
         return m_lastMerge.outcome;
     }
     for (const update::MergeNotice& n : m_lastMerge.notices) {
-        m_session.ui().showMessage(n.text, n.title, n.warning ? MessageKind::Warning : MessageKind::Information);
+        m_session.message(n.text, n.title, n.warning ? MessageKind::Warning : MessageKind::Information);
     }
     if (m_lastMerge.mainChanged() && m_comparison.satList().count() > 0) {
         m_session.setActiveTab(3);

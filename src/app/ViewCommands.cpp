@@ -15,7 +15,10 @@ views::ViewMessages viewMessages(const MessageTable& table) {
     take("v_011", m.grouping);
     take("v_017", m.tvChannels);
     take("v_018", m.radioChannels);
-    m.frequencies = table.localized(m.frequencies);
+    for (std::string* text :
+         {&m.frequencies, &m.languages, &m.allSatellites, &m.allSystems, &m.allProviders, &m.allLanguages}) {
+        *text = table.localized(*text);
+    }
     return m;
 }
 
