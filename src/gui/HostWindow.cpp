@@ -74,6 +74,10 @@ void TForm3::ShowInCommon(QWidget* panel, int tag) {
     const QSize size = panel->sizeHint().isValid() ? panel->sizeHint().expandedTo(panel->minimumSize()) : panel->size();
     lend(panel, m_layout);
     setWindowTitle(panel->windowTitle());
+    // A panel is shown at the size it is laid out for, unless it says it can use more room (a log, a preview):
+    // a window that cannot be resized gets no resize handle or maximise button from the window manager.
+    m_layout->setSizeConstraint(panel->property(kResizableProperty).toBool() ? QLayout::SetDefaultConstraint
+                                                                             : QLayout::SetFixedSize);
     // The layout still holds the size limits of the panel shown before until it is activated again: a smaller
     // panel would otherwise open in a host window as large as the last one.
     m_layout->activate();
@@ -107,13 +111,25 @@ void TForm3::CloseInCommon() {
 }
 
 void TForm3::reject() {
+    if (panelBusy()) {
+        return;
+    }
     CloseInCommon();
     setResult(QDialog::Rejected);
 }
 
 void TForm3::closeEvent(QCloseEvent* e) {
+    // Esc and the window manager's close wait while a panel works; its command closes the host when it is done.
+    if (panelBusy()) {
+        e->ignore();
+        return;
+    }
     CloseInCommon();
     e->accept();
+}
+
+bool TForm3::panelBusy() const {
+    return m_panel && m_panel->property(kBusyProperty).toBool();
 }
 
 void TForm3::restorePanel() {

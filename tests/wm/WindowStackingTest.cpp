@@ -74,9 +74,18 @@ protected:
             seen.panelShown =
                 waitFor([&] { return host.isVisible() && VirtualDesktop::stacking().active == host.winId(); });
             seen.host = host.winId();
-            // Looked at from inside the box's own modal loop.
-            QTimer::singleShot(0, &host, [&] {
+            // Looked at from inside the box's own modal loop. Polled: a long command lets timers run while it
+            // works, before any box is up.
+            auto* poll = new QTimer(&host);
+            poll->setInterval(5);
+            const QDeadlineTimer deadline(10000);
+            QObject::connect(poll, &QTimer::timeout, &host, [&, poll, deadline] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box == nullptr && !deadline.hasExpired()) {
+                    return;
+                }
+                poll->stop();
+                poll->deleteLater();
                 seen.boxShown = box != nullptr && waitFor([&] {
                                     return box->isVisible() && VirtualDesktop::stacking().active == box->winId();
                                 });
@@ -87,6 +96,7 @@ protected:
                     box->done(QMessageBox::Ok);
                 }
             });
+            poll->start();
             raise();
             if (host.isVisible()) {
                 window->CloseInCommon();
