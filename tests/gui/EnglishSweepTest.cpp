@@ -210,6 +210,18 @@ TEST_F(EnglishSweep, EveryControlHeaderPanelAndDialogIsEnglish) {
     answers = {true};
     sweepHost(QStringLiteral("clean-up results"), [&] { click("BtnStartClean"); });
 
+    // Favourites applied from another file: the report; then the channel list exported.
+    files = {writeFile(QStringLiteral("ref.zcn"), goodFile())};
+    sweepHost(QStringLiteral("favourites report"), [&] { window->trigger(QStringLiteral("mnuApplyFav")); });
+    check(QStringLiteral("status after applying favourites"), window->statusText());
+    files = {path(QStringLiteral("list.csv"))};
+    window->trigger(QStringLiteral("mnuExportCsv"));
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("list.csv"))));
+    check(QStringLiteral("status after the export"), window->statusText());
+    for (const app::FileDialogRequest& r : fileRequests) {
+        check(QStringLiteral("file dialog"), QString::fromStdString(r.title + " " + r.filter));
+    }
+
     EXPECT_TRUE(hits.isEmpty()) << hits.join(QLatin1Char('\n')).toStdString();
 }
 
