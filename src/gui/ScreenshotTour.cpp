@@ -2,6 +2,7 @@
 
 #include "app/EditCommands.h"
 #include "app/EditorSession.h"
+#include "app/UpdateCommands.h"
 #include "core/ChannelFileWriter.h"
 #include "core/AtomicFile.h"
 #include "gui/GuiUser.h"
@@ -89,6 +90,9 @@ bool takeScreenshots(TfmMain& window, const QString& folder) {
     }
     hooks.question = nullptr;
     window.mnuTabClick(3);
+    // The satellite the main database lacks (the last, as the two lists sort alike), with its channels to merge.
+    app::UpdateCommands& updates = session.updateCommands();
+    updates.M_SatListItemClick(updates.comparison().satList().count() - 1);
     ok &= save(window, folder, "updates-tab.png");
     return ok;
 }
