@@ -109,6 +109,9 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     qApp->installEventFilter(this);
     syncShell();
     syncHistory();
+    // Below this the panes' own minimums no longer hold (the favourites' buttons are cut, names shrink to a few
+    // letters): the window stops here instead.
+    setMinimumSize(1100, 640);
     resize(1180, 760);
     setAcceptDrops(true);
 }

@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -137,6 +140,41 @@ TEST_F(WindowStateTest, HistoryKeysReachTheDocumentUnlessTheSearchFieldHasTyping
     EXPECT_EQ(session->mainDb().serviceCount(), 0);
     QTest::keyClick(search, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(session->mainDb().serviceCount(), 40);
+}
+
+TEST_F(WindowStateTest, AtItsSmallestTheFavouritesKeepTheirButtonsAndNamesReadable) {
+    ASSERT_TRUE(window->openAtStart(writeFile(QStringLiteral("a.zcn"), goodFile())));
+    window->mnuTabClick(2);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->resize(1, 1);
+    QApplication::processEvents();
+    ASSERT_LT(window->width(), 1180);
+
+    const QList<QPushButton*> buttons =
+        window->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^m?sp(\\d_)?\\d$")));
+    ASSERT_EQ(buttons.size(), 15);
+    for (const QPushButton* b : buttons) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_GE(b->height(), b->minimumSizeHint().height()) << "a button cut in height";
+        EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8) << "a label cut in width";
+    }
+    // The favourite lists shown: their name column holds a usual channel name whole.
+    int grids = 0;
+    for (const QTableView* v : window->findChildren<QTableView*>()) {
+        if (!v->isVisible() || !v->objectName().contains(QStringLiteral("favList"))) {
+            continue;
+        }
+        for (int c = 0; c < v->model()->columnCount(); ++c) {
+            const QString h = v->model()->headerData(c, Qt::Horizontal).toString();
+            if (h == QStringLiteral("Nom") || h == QStringLiteral("Name")) {
+                ++grids;
+                EXPECT_GE(v->columnWidth(c), v->fontMetrics().horizontalAdvance(QStringLiteral("Mediterra Sport")))
+                    << v->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(grids, 2);
 }
 
 } // namespace
