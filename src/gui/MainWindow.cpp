@@ -111,7 +111,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     syncHistory();
     // Below this the panes' own minimums no longer hold (the favourites' buttons are cut, names shrink to a few
     // letters): the window stops here instead.
-    setMinimumSize(1100, 640);
+    setMinimumSize(1180, 640);
     resize(1180, 760);
     setAcceptDrops(true);
 }

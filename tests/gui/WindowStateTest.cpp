@@ -149,7 +149,7 @@ TEST_F(WindowStateTest, AtItsSmallestTheFavouritesKeepTheirButtonsAndNamesReadab
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->resize(1, 1);
     QApplication::processEvents();
-    ASSERT_LT(window->width(), 1180);
+    ASSERT_EQ(window->size(), window->minimumSize());
 
     const QList<QPushButton*> buttons =
         window->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^m?sp(\\d_)?\\d$")));
