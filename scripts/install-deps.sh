@@ -6,7 +6,7 @@ packages=(
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     clang libclang-rt-dev
-    xvfb xauth ghostscript
+    xvfb xauth ghostscript openbox x11-utils
     dtv-scan-tables
 )
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes docs/main-window.png: the editor on the bundled sample database, drawn under a virtual X server.
+# Makes the pictures in docs/: the editor on the bundled sample database, drawn under a virtual X server: the three
+# tabs (main-window.png is the first) and the satellite, transponder and channel panels.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -8,5 +9,5 @@ bash "$root/scripts/build.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$root/build/src/gui/orbedit" "$work/"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/orbedit" --screenshot "$root/docs/main-window.png"
-echo "docs/main-window.png written"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/orbedit" --screenshots "$root/docs"
+echo "docs/*.png written"

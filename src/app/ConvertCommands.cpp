@@ -10,11 +10,12 @@ namespace orbedit::app {
 
 namespace {
 
-void show(UserInterface& ui, const core::Notice& notice) {
+// In the language of the message table, as every message of the editor.
+void show(UserInterface& ui, const MessageTable& messages, const core::Notice& notice) {
     if (!notice.status.empty()) {
-        ui.showStatus(notice.status);
+        ui.showStatus(messages.localized(notice.status));
     }
-    ui.showMessage(notice.text, notice.title, MessageKind::Error);
+    ui.showMessage(messages.localized(notice.text), messages.localized(notice.title), MessageKind::Error);
 }
 
 } // namespace
@@ -59,13 +60,13 @@ bool ConvertCommands::BtnApplyConvertClick() {
     const std::optional<std::filesystem::path> output = core::OutputNaming::convertOutput(data, m_source);
     if (!output || core::NewFile::create(*output, core::EmptyModelFiles::file(m_target)) != core::NewFile::Status::Ok) {
         BtnCancelConvertClick();
-        show(m_ui, core::ModelConversion::outputRefused());
+        show(m_ui, m_messages, core::ModelConversion::outputRefused());
         return false;
     }
     m_output = *output;
 
     // The main database becomes the output as any load makes it, asked about already.
-    if (!m_files.loadMain({m_output, Sender::MenuEntry, false})) {
+    if (!m_files.loadMain({m_output, Sender::MenuEntry, false, true})) {
         BtnCancelConvertClick();
         return false;
     }
@@ -96,6 +97,12 @@ bool ConvertCommands::BtnApplyConvertClick() {
     m_source.clear();
     m_document.hideUpdate();
     m_shell.hideMergeLabel();
+    if (ok) {
+        // The file on disk holds the target's empty file until the user saves: say so, and where it is.
+        m_ui.showMessage(step.text + ": the channel list is now open as " + m_output.string() +
+                             ".\nThe conversion is not saved yet: \"Save file\" writes it, starting in that folder.",
+                         "Information", MessageKind::Information);
+    }
     return ok;
 }
 

@@ -152,7 +152,16 @@ void Document::replaceUpdateUnshown(core::ChannelDatabase& loaded) {
 void Document::hideUpdate() {
     m_updateFile = LoadedFile{};
     m_updateFavourites.reset();
+    if (m_dependent != nullptr) {
+        m_dependent->updateHidden();
+    }
     notify(SessionChange::of(SessionChange::Kind::Reload, SessionChange::Database::Update));
+}
+
+void Document::mainSaved(LoadedFile file) {
+    m_mainFile = std::move(file);
+    m_history.setClean();
+    notify(SessionChange::of(SessionChange::Kind::Saved));
 }
 
 core::ChannelDatabase Document::databaseToSave() const {

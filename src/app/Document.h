@@ -32,6 +32,8 @@ public:
     virtual void mainDataChanged() = 0;
     // Another update database was loaded and is shown.
     virtual void updateReplaced() = 0;
+    // The update database went out of sight (a model conversion took it for its source): nothing is shown of it.
+    virtual void updateHidden() = 0;
 };
 
 // The file behind a database.
@@ -40,6 +42,8 @@ struct LoadedFile {
     std::filesystem::path path;   // loaded file name
     std::filesystem::path folder; // loaded folder, with its separator
     std::string extension;        // with its dot
+    // A file the program wrote for itself to load (a model conversion's empty target): not one to offer again.
+    bool internal = false;
 };
 
 // The writable side of the document, handed to an operation while it runs as a step of the history.
@@ -93,8 +97,9 @@ public:
     void undo() { m_history.undo(); }
     void redo() { m_history.redo(); }
     void setHistoryMemoryLimit(std::size_t bytes) { m_history.setMemoryLimit(bytes); }
-    // The current state is the one last saved.
-    void markSaved() { m_history.setClean(); }
+    // A save wrote the main database to `file`: from now on it is the file shown (closed, as a save leaves it),
+    // and changes count from the state it holds. Reported as Saved.
+    void mainSaved(LoadedFile file);
     // Forgets every step; the current state counts as saved.
     void clearHistory() { m_history.clear(); }
 

@@ -4,6 +4,7 @@
 #include "app/ConvertCommands.h"
 #include "app/ExchangeCommands.h"
 #include "app/FavouriteCommands.h"
+#include "app/LocalizedTexts.h"
 #include "app/U2cCommands.h"
 #include "app/UpdateCommands.h"
 #include "app/ViewCommands.h"
@@ -36,6 +37,18 @@ bool EditorSession::conversionMode() const {
 }
 
 void EditorSession::languageChanged() {
+    // The lists' headers and the options' entries are built with the texts: build them again, in place.
+    const bool loaded = isLoaded();
+    m_document.changeView(
+        [this, loaded](views::ViewModel& v) {
+            v.setMessages(viewMessages(m_messages));
+            if (loaded) {
+                const views::ViewState state = v.state();
+                v.Fill_All();
+                v.restore(state);
+            }
+        },
+        loaded);
     m_updateCommands->languageChanged();
 }
 

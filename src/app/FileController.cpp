@@ -67,8 +67,8 @@ Access fileAccess(const std::filesystem::path& path) {
     return Access::None;
 }
 
-LoadedFile fileOf(const std::filesystem::path& path) {
-    return LoadedFile{true, path, folderWithSeparator(path), path.extension().string()};
+LoadedFile fileOf(const std::filesystem::path& path, bool internal = false) {
+    return LoadedFile{true, path, folderWithSeparator(path), path.extension().string(), internal};
 }
 
 } // namespace
@@ -185,7 +185,7 @@ bool FileController::loadMain(const LoadRequest& request) {
         return false;
     }
     m_saveFileName = m_folders.data / ("ZUX_" + path.filename().string());
-    m_document.replaceMain(m_staging, fileOf(path));
+    m_document.replaceMain(m_staging, fileOf(path, request.internal));
     m_transfer.setSkipModelWarning(request.sender != Sender::MenuEntry);
     m_shell.mainLoaded(path);
     if (readOnly) {
@@ -281,8 +281,8 @@ bool FileController::SaveClick() {
     FileDialogRequest request;
     request.filter = m_messages.text("v_012");
     request.title = "PEXA+ 2.03 - Save File...";
-    request.initialFolder =
-        m_lastSaveFolder.empty() ? m_document.mainFile().folder.string() : m_lastSaveFolder.string();
+    // The folder of the file shown: after a save, where it went; after a conversion, the data folder.
+    request.initialFolder = m_document.mainFile().folder.string();
     request.fileName = m_saveFileName.filename().string();
     request.defaultSuffix = "zcn";
     const std::optional<std::string> chosen = m_ui.chooseSaveFile(request);
@@ -305,8 +305,11 @@ bool FileController::SaveClick() {
     if (!Create_NewFile(m_saveFileName, true, m_keepBackup ? &backup : nullptr)) {
         return false; // the status shows why
     }
-    m_document.markSaved();
-    m_lastSaveFolder = m_saveFileName.parent_path();
+    // From now on the window shows the file written: its name, its folder, and changes counted from it.
+    LoadedFile written = fileOf(m_saveFileName);
+    written.open = false;
+    m_document.mainSaved(std::move(written));
+    m_shell.mainSaved(m_saveFileName);
     status(backup == core::AtomicFile::BackupStatus::Failed ? "Saved; the previous version could not be kept as .bak"
                                                             : "Idle");
     return true;

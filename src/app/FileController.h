@@ -28,6 +28,8 @@ struct LoadRequest {
     Sender sender = Sender::MenuEntry;
     // Whether a loaded main file is asked about before it is replaced; a command that asked already says no.
     bool confirm = true;
+    // See LoadedFile::internal.
+    bool internal = false;
 };
 
 // The file commands: opening the main and the update file (with their checks, messages and status texts),
@@ -106,7 +108,6 @@ private:
     core::ChannelDatabase m_staging;
     std::filesystem::path m_updateFolder;
     std::filesystem::path m_saveFileName;
-    std::filesystem::path m_lastSaveFolder; // the save dialog starts where the last save went
     bool m_keepBackup = true;
     core::ChannelFileWriter::Compressor m_compressor;
 };

@@ -18,7 +18,10 @@ views::ViewMessages viewMessages(const MessageTable& table) {
     take(table, "v_011", m.grouping);
     take(table, "v_017", m.tvChannels);
     take(table, "v_018", m.radioChannels);
-    m.frequencies = table.localized(m.frequencies);
+    for (std::string* text :
+         {&m.frequencies, &m.languages, &m.allSatellites, &m.allSystems, &m.allProviders, &m.allLanguages}) {
+        *text = table.localized(*text);
+    }
     return m;
 }
 

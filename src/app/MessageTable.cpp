@@ -12,11 +12,13 @@ std::string lower(std::string s) {
     return s;
 }
 
-// The fixed texts the program shows in French by default: key, French default, English.
+// The fixed texts the program shows in French by default: key, French default, English; and, where the program
+// produces another text than the French default shows (a panel title it names in English), that text.
 struct FixedText {
     const char* key;
     const char* french;
     const char* english;
+    const char* source = nullptr;
 };
 
 const FixedText kFixedTexts[] = {
@@ -71,6 +73,25 @@ const FixedText kFixedTexts[] = {
     {"txt_freq_u", "Fréq.", "Freq."},
     {"txt_of_which", "dont", "of which"},
     {"txt_transponders", "Transpondeurs", "Transponders"},
+    // The lists' and options' own texts.
+    {"txt_languages", "Langage", "Languages"},
+    {"txt_channels", "Chaînes", "Channels"},
+    {"txt_all_satellites", "Tous Satellites", "All satellites"},
+    {"txt_all_systems", "Tous Systèmes", "All systems"},
+    {"txt_all_providers", "Tous Providers", "All providers"},
+    {"txt_all_languages", "Tous Langages", "All languages"},
+    // The editing panels' titles, in one style in either language.
+    {"txt_title_sat_add", "Ajout Satellite", "Add Satellite"},
+    {"txt_title_sat_change", "Modification Satellite", "Change Satellite", "Change Options Satellite"},
+    {"txt_title_tp_add", "Ajout Transpondeur", "Add Transponder", "Add Transponder"},
+    {"txt_title_tp_change", "Modification Transpondeur", "Change Transponder", "Change Transponder"},
+    {"txt_title_chan_add", "Ajout Chaîne", "Add Channel", "Add Channel"},
+    {"txt_title_chan_change", "Modification Chaîne", "Change Channel", "Change Channel Setting"},
+    // Messages the update and conversion commands show.
+    {"txt_merge_max_sats", "La MAJ est impossible. Le maximum de Satellites est 80",
+     "The update is impossible. The maximum number of satellites is 80"},
+    {"txt_save9u", "Niveau[9] : Ne peut créer le fichier mise à jour ZCN.",
+     "Level[9]: Cannot create the ZCN update file."},
 };
 
 } // namespace
@@ -102,7 +123,8 @@ std::map<std::string, std::string> MessageTable::englishTexts() {
         {"v_022", "Do you really want to delete this channel ?"},
         {"v_023", "Remove Transponder"},
         {"v_024", "Start Update for"},
-        {"v_025", "Update completed successfully. Press OK to refresh the data."},
+        // The lists are already refreshed when the box shows: there is nothing to press OK for.
+        {"v_025", "Update completed successfully."},
         {"v_026", "Please wait! Re-indexing service being ..."},
         {"v_027", "Do you really want to delete the contents of the trash?"},
         {"v_028", "Your file was successfully created."},
@@ -175,7 +197,7 @@ MessageTable::MessageTable() {
     m_texts = englishTexts();
     for (const FixedText& f : kFixedTexts) {
         m_texts[f.key] = f.french;
-        m_fixedKeys[f.french] = f.key;
+        m_fixedKeys[f.source != nullptr ? f.source : f.french] = f.key;
     }
     m_texts["v_001"] = "ATTENTION ! Un fichier est déjà chargé en mémoire. Continuer quand même ?";
     m_texts["v_002"] = "Modèle detecté: ";

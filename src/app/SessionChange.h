@@ -15,6 +15,7 @@ struct SessionChange {
         Reload,        // `database` was replaced as a whole (a load, a new update file)
         Shell,         // caption, labels, shown pages, active tab
         History,       // the undo history: what undo and redo would do, the modified flag
+        Saved,         // the main database was saved: the loaded file is now the one written
     };
     enum class Database { Main, Update };
 

@@ -40,6 +40,11 @@ void ShellController::mainLoaded(const std::filesystem::path& path) {
     changed();
 }
 
+void ShellController::mainSaved(const std::filesystem::path& path) {
+    m_state.pathLabel = "Source File: " + path.string();
+    changed();
+}
+
 void ShellController::updateLoaded(const std::filesystem::path& path, core::ReceiverModel model, bool showTab) {
     static const char* const kLabels[] = {"Update File (Model LUMEN/LUMEN E): ", "Update File (Model TQ3S/TQ2S/VX9): ",
                                           "Update File (Model TQ2S PLUS): "};

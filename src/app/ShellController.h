@@ -36,6 +36,8 @@ public:
     // A main file was loaded: the editing tabs, its path and the model caption; the second tab is shown.
     void mainLoaded(const std::filesystem::path& path);
     // An update file was loaded: the label names it with its model; `showTab` shows the update tab.
+    // The main database was saved as `path`: the label names the file written.
+    void mainSaved(const std::filesystem::path& path);
     void updateLoaded(const std::filesystem::path& path, core::ReceiverModel model, bool showTab);
     void hideMergeLabel();
 

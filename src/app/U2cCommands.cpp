@@ -58,10 +58,11 @@ private:
 } // namespace
 
 void U2cCommands::show(const core::Notice& notice) {
+    // In the language of the message table, as every message of the editor.
     if (!notice.status.empty()) {
-        m_ui.showStatus(notice.status);
+        status(notice.status);
     }
-    m_ui.showMessage(notice.text, notice.title, kindOf(notice.kind));
+    message(notice.text, notice.title, kindOf(notice.kind));
 }
 
 core::Notice U2cCommands::notFoundOrCorrupt(const std::string& path) {
@@ -92,8 +93,9 @@ bool U2cCommands::mnuConvertUClick() {
 
 bool U2cCommands::openPackage(bool asMain) {
     FileDialogRequest request;
-    request.filter = m_messages.labelCaption("opd1_1") + " (*.u2c)|*.U2C";
-    request.title = m_messages.labelCaption("opd1_2");
+    // The dialog is the package dialog's ("U2C Files", "Open U2C File"), not the channel files'.
+    request.filter = m_messages.labelCaption("opd5_1") + " (*.u2c)|*.U2C";
+    request.title = m_messages.labelCaption("opd5_2");
     request.initialFolder = m_folders.data.string();
     const std::optional<std::string> chosen = m_ui.chooseOpenFile(request);
     if (!chosen) {
@@ -154,6 +156,16 @@ bool U2cCommands::BtnApplyConvertUClick() {
     // The tables are done with: a package's tables can take tens of megabytes, which are not kept until the next.
     m_tables.reset();
     report.tables = {};
+    // The panel ends on what was converted, every bar full; it stays up with it while the result is told.
+    for (update::U2cPanel::Bar& b : m_panel.bars) {
+        b.value = b.maximum;
+    }
+    m_panel.stage("Converted: " + std::to_string(m_converted.satelliteCount()) + " satellites, " +
+                  std::to_string(m_converted.transponderCount()) + " transponders, " +
+                  std::to_string(m_converted.serviceCount()) + " channels");
+    if (m_listener) {
+        m_listener();
+    }
     for (const core::Notice& w : report.warnings) {
         show(w);
     }
@@ -184,7 +196,8 @@ bool U2cCommands::BtnApplyConvertUClick() {
 
 bool U2cCommands::updatePath() {
     message(m_output.filename().string() + ": " + m_messages.text("v_028") + "\n" +
-                "Your file was converted and saved successfully",
+                "Your file was converted and saved successfully\n\n" + "It is " + m_output.string() +
+                ", now the update file.",
             "Information", MessageKind::Information);
     BtnCancelConvertUClick();
     // The update database is the new file as the update loader reads it.
@@ -205,6 +218,9 @@ bool U2cCommands::BtnFromMain() {
     }
     m_shell.hideMergeLabel();
     m_shell.showTab(1);
+    message(m_output.filename().string() + ": " + m_messages.text("v_028") + "\n\n" + "It is " + m_output.string() +
+                ", now the file open. The clean-up that follows is not saved until you save the file.",
+            "Information", MessageKind::Information);
     BtnCancelConvertUClick();
     m_clean.BtnStartClean2();
     return true;

@@ -93,6 +93,11 @@ void UpdateCommands::refresh() {
     changed();
 }
 
+void UpdateCommands::clear() {
+    m_comparison.clear();
+    changed();
+}
+
 update::MergeOutcome UpdateCommands::BtnStartUpClick() {
     m_lastMerge = update::MergeResult{};
     if (!m_document.isLoaded() || !m_document.updateFile().open) {
@@ -131,7 +136,8 @@ update::MergeOutcome UpdateCommands::BtnStartUpClick() {
         return m_lastMerge.outcome;
     }
     for (const update::MergeNotice& n : m_lastMerge.notices) {
-        m_ui.showMessage(n.text, n.title, n.warning ? MessageKind::Warning : MessageKind::Information);
+        m_ui.showMessage(m_messages.localized(n.text), m_messages.localized(n.title),
+                         n.warning ? MessageKind::Warning : MessageKind::Information);
     }
     if (m_lastMerge.mainChanged() && m_comparison.satList().count() > 0) {
         m_shell.showTab(3);

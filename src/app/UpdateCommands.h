@@ -63,6 +63,9 @@ public:
     // After either database changed: lists the satellites again and selects the update satellite that was
     // selected.
     void refresh();
+    // The update database no longer holds an update file (a model conversion took it for its source): the tab
+    // shows nothing to merge.
+    void clear();
     // After a language file replaced the texts: the tab's texts follow at once.
     void languageChanged() {
         prepare();
@@ -71,6 +74,7 @@ public:
 
     void mainDataChanged() override { refresh(); }
     void updateReplaced() override { M_Fill_All(); }
+    void updateHidden() override { clear(); }
 
 private:
     void prepare();

@@ -24,9 +24,9 @@ bool modelValue(const QCommandLineParser& parser, const char* option, std::optio
 
 } // namespace
 
-void printRefusal(const CliUser& user) {
+void printRefusal(const CliUser& user, const std::string& file) {
     for (const std::string& m : user.messages) {
-        std::cerr << m << '\n';
+        std::cerr << (file.empty() ? std::string() : file + ": ") << m << '\n';
     }
     if (!user.lastStatus.empty()) {
         std::cerr << "status: " << user.lastStatus << '\n';
@@ -55,14 +55,14 @@ bool UpdateInputs::load(app::EditorSession& session, CliUser& user) const {
     user.openFile = m_main;
     user.answerModelWith(m_model);
     if (!session.OpenClick(app::Sender::MenuEntry)) {
-        printRefusal(user);
+        printRefusal(user, "MAIN " + m_main);
         return false;
     }
     user.messages.clear();
     user.openFile = m_update;
     user.answerModelWith(m_updateModel);
     if (!session.M_OpenClick(app::Sender::MenuEntry)) {
-        printRefusal(user);
+        printRefusal(user, "UPDATE " + m_update);
         return false;
     }
     user.messages.clear();

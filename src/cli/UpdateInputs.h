@@ -31,7 +31,8 @@ private:
     std::optional<int> m_updateModel;
 };
 
-// Prints what the user was shown (messages, then the last status text) on stderr.
-void printRefusal(const CliUser& user);
+// Prints what the user was shown (messages, then the last status text) on stderr. With two files in play, `file`
+// ("MAIN main.zcn", "UPDATE update.zcn") says which one each message is about.
+void printRefusal(const CliUser& user, const std::string& file = {});
 
 } // namespace orbedit::cli

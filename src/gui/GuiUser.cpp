@@ -63,6 +63,17 @@ TfmMain* GuiUser::window() const {
 }
 
 QWidget* GuiUser::parentWidget() const {
+    // A box belongs to the window that raised it: a box parented to the main window while a panel or a dialog is
+    // shown in front of it would open behind that panel, which ignores clicks until the box is answered.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible()) {
+        return modal;
+    }
+    QWidget* active = QApplication::activeWindow();
+    for (QWidget* w = active; w != nullptr && m_window; w = w->parentWidget()) {
+        if (w == m_window) {
+            return active;
+        }
+    }
     return m_window;
 }
 

@@ -35,7 +35,9 @@ void giveBack(QWidget* panel, QWidget* container) {
 } // namespace
 
 TForm3::TForm3(QWidget* container, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    // A dialog of the main window stays in front of it without a stay-on-top hint; with one, the boxes it raises
+    // would open behind it. No minimise or maximise button: the panel is answered, not put aside.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_container(container) {
     setObjectName(QStringLiteral("Form3"));
     setModal(true);
@@ -72,6 +74,10 @@ void TForm3::ShowInCommon(QWidget* panel, int tag) {
     const QSize size = panel->sizeHint().isValid() ? panel->sizeHint().expandedTo(panel->minimumSize()) : panel->size();
     lend(panel, m_layout);
     setWindowTitle(panel->windowTitle());
+    // A panel is shown at the size it is laid out for, unless it says it can use more room (a log, a preview):
+    // a window that cannot be resized gets no resize handle or maximise button from the window manager.
+    m_layout->setSizeConstraint(panel->property(kResizableProperty).toBool() ? QLayout::SetDefaultConstraint
+                                                                             : QLayout::SetFixedSize);
     // The layout still holds the size limits of the panel shown before until it is activated again: a smaller
     // panel would otherwise open in a host window as large as the last one.
     m_layout->activate();
@@ -105,13 +111,25 @@ void TForm3::CloseInCommon() {
 }
 
 void TForm3::reject() {
+    if (panelBusy()) {
+        return;
+    }
     CloseInCommon();
     setResult(QDialog::Rejected);
 }
 
 void TForm3::closeEvent(QCloseEvent* e) {
+    // Esc and the window manager's close wait while a panel works; its command closes the host when it is done.
+    if (panelBusy()) {
+        e->ignore();
+        return;
+    }
     CloseInCommon();
     e->accept();
+}
+
+bool TForm3::panelBusy() const {
+    return m_panel && m_panel->property(kBusyProperty).toBool();
 }
 
 void TForm3::restorePanel() {
@@ -141,7 +159,8 @@ void TForm3::focusFirstField() {
 }
 
 TForm6::TForm6(QWidget* container, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_container(container) {
+    // A tool window of the main window stays in front of it; a stay-on-top hint would hide the boxes it raises.
+    : QDialog(parent, Qt::Tool), m_container(container) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Filter and Tri Options"));
     setModal(false);

@@ -26,6 +26,11 @@ public:
     QWidget* shownPanel() const { return m_panel; }
     QWidget* container() const { return m_container; }
 
+    // A panel with this property set to true may be resized in the host; others are shown at their laid-out size.
+    static constexpr const char* kResizableProperty = "hostResizable";
+    // A panel with this property set to true is working: Esc and the close button wait until it is done.
+    static constexpr const char* kBusyProperty = "hostBusy";
+
     // Name of the field focused first for a panel tag (101 `eSatName`, 102 `EditFreq`, 103 `chName`).
     static QString firstFieldName(int tag);
 
@@ -38,6 +43,7 @@ protected:
 private:
     void restorePanel();
     void focusFirstField();
+    bool panelBusy() const;
 
     QPointer<QWidget> m_container;
     QPointer<QWidget> m_panel;

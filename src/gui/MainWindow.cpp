@@ -18,6 +18,7 @@
 #include "gui/views/BrowsePages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDate>
@@ -30,7 +31,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -79,6 +82,10 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     // The status bar is one simple panel; hints are shown over the commands' status text.
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
+    m_languageError = new QLabel(statusBar());
+    m_languageError->setObjectName(QStringLiteral("lbLangError"));
+    m_languageError->hide();
+    statusBar()->addPermanentWidget(m_languageError);
     setStatusText(QStringLiteral("   Idle"));
 
     buildCentral();
@@ -98,8 +105,13 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     installExchange(*this);
 
     m_session.addObserver(this);
+    // Ctrl+Z and Ctrl+Y reach the history from a search field that has nothing of its own to undo.
+    qApp->installEventFilter(this);
     syncShell();
     syncHistory();
+    // Below this the panes' own minimums no longer hold (the favourites' buttons are cut, names shrink to a few
+    // letters): the window stops here instead.
+    setMinimumSize(1180, 640);
     resize(1180, 760);
     setAcceptDrops(true);
 }
@@ -354,6 +366,14 @@ bool TfmMain::event(QEvent* e) {
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        if (auto* field = qobject_cast<QLineEdit*>(watched); field != nullptr && historyKeyReachesWindow(field, e)) {
+            // Not the field's: the window's Undo or Redo takes the key.
+            e->ignore();
+            return true;
+        }
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         if (watched == m_path || watched == m_lbMerge) {
             showDatabaseInformation();
@@ -365,6 +385,28 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+bool TfmMain::historyKeyReachesWindow(const QLineEdit* field, QEvent* e) const {
+    // Only fields of this window, or of a tool window of it (the filter window), whose keys the menu's shortcuts
+    // also serve.
+    const QWidget* top = field->window();
+    if (top != this &&
+        !(top->windowType() == Qt::Tool && top->parentWidget() != nullptr && top->parentWidget()->window() == this)) {
+        return false;
+    }
+    const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
+    const auto bound = [&](const char* name) {
+        return action(QString::fromLatin1(name))->shortcuts().contains(pressed);
+    };
+    // A field keeps the key while it has typing of its own to undo or redo; an empty or untouched one does not.
+    if (bound("mnuUndo")) {
+        return field->isReadOnly() || !field->isUndoAvailable();
+    }
+    if (bound("mnuRedo")) {
+        return field->isReadOnly() || !field->isRedoAvailable();
+    }
+    return false;
 }
 
 void TfmMain::addHostedPanel(QWidget* panel, int tag) {
@@ -398,8 +440,12 @@ void TfmMain::sessionChanged(const app::SessionChange& change) {
     if (change.kind == Kind::History || change.kind == Kind::Reload) {
         syncHistory();
     }
-    if (change.kind == Kind::Reload && change.database == app::SessionChange::Database::Main) {
-        rememberRecentFile(QFile::decodeName(QByteArray::fromStdString(m_session.loadedFile().path.string())));
+    // Files opened and files saved are offered again; a conversion's empty target is not.
+    if ((change.kind == Kind::Reload && change.database == app::SessionChange::Database::Main) ||
+        change.kind == Kind::Saved) {
+        if (!m_session.loadedFile().internal) {
+            rememberRecentFile(QFile::decodeName(QByteArray::fromStdString(m_session.loadedFile().path.string())));
+        }
     }
     emit changed(change);
 }
@@ -549,9 +595,14 @@ bool TfmMain::translateWith(const QString& languageFile) {
             m_lastLanguageError = report;
             setStatusText(report);
         }
+        // The status bar's text goes with the next command's; this stays until a language file is applied.
+        m_languageError->setText(report);
+        m_languageError->setToolTip(report);
+        m_languageError->show();
         return false;
     }
     m_lastLanguageError.clear();
+    m_languageError->hide();
     const LanguageWindow* window = file->window(objectName());
     // Undo and Redo carry the name of a step after their own: the file translates their own.
     for (const char* name : {"mnuUndo", "mnuRedo"}) {
@@ -596,6 +647,7 @@ void TfmMain::mnuLangClick() {
     }
     const QString file = QFile::decodeName(QByteArray::fromStdString(*chosen));
     if (!translateWith(file)) {
+        m_user.showMessage(m_languageError->text().toStdString(), "Language", app::MessageKind::Warning);
         return;
     }
     if (m_settings != nullptr) {

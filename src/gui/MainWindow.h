@@ -15,6 +15,7 @@
 class QAction;
 class QMimeData;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -122,6 +123,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Whether Undo's or Redo's key, pressed in `field`, belongs to the window's history rather than to the field.
+    bool historyKeyReachesWindow(const QLineEdit* field, QEvent* e) const;
     void buildMenus();
     void buildCentral();
     QAction* addEntry(QMenu* menu, const QString& objectName, const QString& caption);
@@ -159,6 +162,7 @@ private:
     QString m_statusText;
     QString m_skinsFolder; // where the skin-file dialog starts
     QString m_lastLanguageError;
+    QLabel* m_languageError = nullptr; // why the last language file was not applied, until one is
 };
 
 } // namespace orbedit::gui

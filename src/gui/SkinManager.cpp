@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStringDecoder>
@@ -367,15 +370,41 @@ bool SkinManager::apply(int index, const QString& skinFile, QString* error) {
     return true;
 }
 
+namespace {
+
+// Fusion, with the frame of check boxes drawn from the text colour on dark looks: its own frame is the window colour
+// darkened, which vanishes on a dark base and leaves an unticked box invisible.
+class SkinStyle : public QProxyStyle {
+public:
+    SkinStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if ((element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck) &&
+            option->palette.color(QPalette::Base).lightness() < 128) {
+            QColor frame = option->palette.color(QPalette::Text);
+            frame.setAlpha(option->state.testFlag(State_Enabled) ? 170 : 90);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setPen(frame);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+    }
+};
+
+} // namespace
+
 void SkinManager::install(const Skin& skin) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr) {
         return;
     }
     // Fusion honours palettes and style sheets the same way on every platform.
-    if (QApplication::style() == nullptr ||
-        QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (dynamic_cast<SkinStyle*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new SkinStyle);
     }
     QApplication::setPalette(skin.palette ? *skin.palette : QApplication::style()->standardPalette());
     app->setStyleSheet(skin.styleSheet);

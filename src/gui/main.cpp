@@ -3,6 +3,7 @@
 #include "app/EditorSession.h"
 #include "gui/GuiUser.h"
 #include "gui/MainWindow.h"
+#include "gui/ScreenshotTour.h"
 #include "gui/ShellFolders.h"
 #include "gui/ShellSettings.h"
 
@@ -27,12 +28,16 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(e.what()));
+            QMessageBox::critical(owner(), applicationName(), QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("Unknown error."));
+            QMessageBox::critical(owner(), applicationName(), QStringLiteral("Unknown error."));
         }
         return false;
     }
+
+private:
+    // The box opens above the window in front (a modal panel, if one is shown), never behind it.
+    static QWidget* owner() { return activeModalWidget() != nullptr ? activeModalWidget() : activeWindow(); }
 };
 
 } // namespace
@@ -53,6 +58,12 @@ int main(int argc, char** argv) {
                                                        "then quit (scripts/screenshot.sh)."),
                                         QStringLiteral("PNG"));
     parser.addOption(screenshot);
+    const QCommandLineOption screenshots(QStringLiteral("screenshots"),
+                                         QStringLiteral("Save pictures of the three tabs and the three editing panels "
+                                                        "into FOLDER once the file is shown, then quit "
+                                                        "(scripts/screenshot.sh)."),
+                                         QStringLiteral("FOLDER"));
+    parser.addOption(screenshots);
     parser.process(app);
 
     const QString programFolder = QApplication::applicationDirPath();
@@ -86,6 +97,12 @@ int main(int argc, char** argv) {
         QTimer::singleShot(1500, &window, [&window, png] {
             const bool saved = window.grab().save(png, "PNG");
             QApplication::exit(saved ? 0 : 1);
+        });
+    }
+    if (parser.isSet(screenshots)) {
+        const QString folder = parser.value(screenshots);
+        QTimer::singleShot(1500, &window, [&window, folder] {
+            QApplication::exit(orbedit::gui::takeScreenshots(window, folder) ? 0 : 1);
         });
     }
     return app.exec();

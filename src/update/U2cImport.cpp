@@ -84,7 +84,7 @@ std::optional<core::Notice> U2cImport::z2Extract(const U2cPackage& archive, std:
         return notFoundOrCorrupt(displayPath);
     }
     if (!parsed) {
-        return fileIsEmpty();
+        return fileIsEmpty(member, displayPath);
     }
     grid = std::move(*parsed);
     return std::nullopt;
@@ -94,8 +94,8 @@ core::Notice U2cImport::notFoundOrCorrupt(const std::string& displayPath) {
     return {core::NoticeKind::Error, "File " + displayPath + " not found or corrupt", "", ""};
 }
 
-core::Notice U2cImport::fileIsEmpty() {
-    return {core::NoticeKind::Error, "File is empty", "", ""};
+core::Notice U2cImport::fileIsEmpty(std::string_view member, const std::string& displayPath) {
+    return {core::NoticeKind::Error, "File is empty: " + std::string(member) + " in " + displayPath, "", ""};
 }
 
 U2cImportResult U2cImport::FillAllList(std::span<const std::uint8_t> package, const std::string& displayPath) {

@@ -69,8 +69,8 @@ public:
     // "File " + path + " not found or corrupt": a missing, unreadable or damaged package, or a member that cannot
     // be read.
     static core::Notice notFoundOrCorrupt(const std::string& displayPath);
-    // The text loader's error for an empty table.
-    static core::Notice fileIsEmpty();
+    // The text loader's error for an empty table: "File is empty", naming the member and its package.
+    static core::Notice fileIsEmpty(std::string_view member, const std::string& displayPath);
 };
 
 // Cell helpers shared by the import and the conversion.

@@ -150,11 +150,25 @@ void UpdateComparison::FillUpdateSatList() {
         m_satList.add(std::move(e));
         ++n;
     }
+    m_satList.setHeader(std::to_string(n) + " Sat. (" + std::to_string(newCount) + " new)");
     if (n == 0) {
+        m_tpList.setHeader("0 " + m_messages.frequencies + " (" + m_messages.ofWhich + " 0 new)");
         return;
     }
-    m_satList.setHeader(std::to_string(n) + " Sat. (" + std::to_string(newCount) + " new)");
     m_satList.sortByCaption();
+}
+
+void UpdateComparison::clear() {
+    m_selectedSatellite = -1;
+    m_satelliteTransponders.clear();
+    m_mainTwin = -1;
+    m_satList.clear();
+    m_tpList.clear();
+    resetGrids();
+    m_startShown = false;
+    m_indexed = false;
+    m_satList.setHeader("Satellites");
+    m_tpList.setHeader(m_messages.transponders);
 }
 
 void UpdateComparison::M_SatListItemClick(int entry) {

@@ -18,12 +18,12 @@ namespace orbedit::update {
 // Translatable texts of the update tab, in their default English form; the session keeps them in step with the
 // message table.
 struct UpdateMessages {
-    std::string pleaseWait = "Please wait! Reading data ...";                                     // v_008
-    std::string loadingUpdate = "Wait! Loading and conversion of data update";                    // v_009
-    std::string tvChannels = "TV channels";                                                       // v_017
-    std::string radioChannels = "Radio Channels";                                                 // v_018
-    std::string startUpdateFor = "Start Update for";                                              // v_024
-    std::string updateCompleted = "Update completed successfully. Press OK to refresh the data."; // v_025
+    std::string pleaseWait = "Please wait! Reading data ...";                  // v_008
+    std::string loadingUpdate = "Wait! Loading and conversion of data update"; // v_009
+    std::string tvChannels = "TV channels";                                    // v_017
+    std::string radioChannels = "Radio Channels";                              // v_018
+    std::string startUpdateFor = "Start Update for";                           // v_024
+    std::string updateCompleted = "Update completed successfully.";            // v_025
     // The transponder list's header: "n Fréq. (dont k new)".
     std::string frequencies = "Fréq.";
     std::string ofWhich = "dont";
@@ -117,6 +117,8 @@ public:
 
     // Rebuilds `M_SatList` against the main database. Selects nothing.
     void FillUpdateSatList();
+    // Back to the lists shown before any update file: empty, with their first headers and no merge button.
+    void clear();
     // Selects entry `entry` of `M_SatList` (an index outside the list is no selection) and builds its lists.
     void M_SatListItemClick(int entry);
     // Builds `M_TpList` (sorted by caption, new and empty entries ticked, its first shown entry selected) and the

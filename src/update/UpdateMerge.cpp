@@ -195,7 +195,8 @@ MergeResult UpdateMerge::BtnStartUpClick() {
                 "Warning", true});
         }
         if (outcome == MergeOutcome::Merged) {
-            m_result.notices.push_back(MergeNotice{m_comparison.messages().updateCompleted, "Warning", true});
+            // Good news is an information, not a warning.
+            m_result.notices.push_back(MergeNotice{m_comparison.messages().updateCompleted, "Information", false});
         } else if (outcome == MergeOutcome::NothingMerged) {
             m_result.notices.push_back(MergeNotice{nothingMergedText(), "Information", false});
         }

@@ -20,7 +20,14 @@ ViewModel::ViewModel(const core::ChannelDatabase& db) : m_db(db) {
     m_chanList.setHeader("Chaînes");
     m_provList.setHeader("Providers");
     m_caIdList.setHeader("CA-ID");
-    m_lgList.setHeader("Langage");
+    m_lgList.setHeader(m_messages.languages);
+}
+
+void ViewModel::setMessages(ViewMessages m) {
+    if (m_lgList.header() == m_messages.languages) {
+        m_lgList.setHeader(m.languages);
+    }
+    m_messages = std::move(m);
 }
 
 void ViewModel::DisplayInfo(const std::string& text, bool show) const {
@@ -42,6 +49,7 @@ void ViewModel::Fill_All() {
     m_caIdList.clear();
     m_lgList.clear();
     m_chanList.clear();
+    m_chanList.setHeader("0" + std::string(kTotalSuffix));
     m_order.mutableSlots().clear();
 
     fillSatList();
@@ -80,15 +88,17 @@ void ViewModel::fillSatList() {
         m_satList.add(std::move(e));
         ++n;
     }
+    m_satList.setHeader(std::to_string(n) + " Satellites");
     if (n == 0) {
-        // The header keeps its text; the lists beside it must not keep entries of satellites that are gone.
+        // Nothing to select: the lists beside it are empty too, and their headers say so.
         m_selectedSatellite = -1;
         m_satelliteTransponders.clear();
         m_tpList.clear();
         m_chanList.clear();
+        m_tpList.setHeader(m_messages.frequencies + " (0)");
+        m_chanList.setHeader("0" + std::string(kTotalSuffix));
         return;
     }
-    m_satList.setHeader(std::to_string(n) + " Satellites");
     m_satList.sortByCaption();
     SatListItemClick(0);
 }
@@ -415,6 +425,7 @@ void ViewModel::rgTriClick(int scope) {
 
 void ViewModel::fillOptionLists() {
     OptionLists o;
+    o.satellites = {m_messages.allSatellites};
     for (int sat : m_catalog.satellites) {
         o.satellites.push_back(core::cp1252ToUtf8(m_db.satellite(sat).name()));
     }
@@ -425,7 +436,7 @@ void ViewModel::fillOptionLists() {
     }
     o.sortKind = m_filter.kind;
     // Fills the additional list with "all" and the catalogue's texts; returns the row of the filtered text.
-    const auto addTextEntries = [&](const char* all, const std::vector<std::string>& texts) {
+    const auto addTextEntries = [&](const std::string& all, const std::vector<std::string>& texts) {
         int row = 0;
         o.additional.push_back(all);
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -439,7 +450,7 @@ void ViewModel::fillOptionLists() {
     int selected = 0;
     switch (m_filter.kind) {
     case KindCaSystem:
-        o.additional.push_back("Tous Systèmes");
+        o.additional.push_back(m_messages.allSystems);
         for (std::size_t i = 0; i < m_catalog.caSystems.size(); ++i) {
             o.additional.push_back(caSystemName(m_catalog.caSystems[i]));
             if (std::to_string(m_catalog.caSystems[i]) == m_filter.text) {
@@ -448,10 +459,10 @@ void ViewModel::fillOptionLists() {
         }
         break;
     case KindProvider:
-        selected = addTextEntries("Tous Providers", m_catalog.providers);
+        selected = addTextEntries(m_messages.allProviders, m_catalog.providers);
         break;
     case KindLanguage:
-        selected = addTextEntries("Tous Langages", m_catalog.languages);
+        selected = addTextEntries(m_messages.allLanguages, m_catalog.languages);
         break;
     default:
         break;

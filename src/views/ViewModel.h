@@ -20,6 +20,11 @@ struct ViewMessages {
     std::string tvChannels = "TV channels";                   // v_017
     std::string radioChannels = "Radio Channels";             // v_018
     std::string frequencies = "Fréq";                         // the transponder list's header
+    std::string languages = "Langage";                        // the language list's header
+    std::string allSatellites = "Tous Satellites";            // first entry of `cbSortSat`
+    std::string allSystems = "Tous Systèmes";                 // first entries of `ComboBox3`
+    std::string allProviders = "Tous Providers";
+    std::string allLanguages = "Tous Langages";
 };
 
 // Pages of `pcBy`, in tab order.
@@ -72,7 +77,8 @@ public:
     // Selects again what `state` names, as far as it still exists, after a rebuild.
     void restore(const ViewState& state);
 
-    void setMessages(ViewMessages m) { m_messages = std::move(m); }
+    // The lists that keep a header of their own (the language list) take the new one at once.
+    void setMessages(ViewMessages m);
     const ViewMessages& messages() const { return m_messages; }
     // The window's wait notice; without one the notice is not shown.
     void setDisplayInfo(std::function<void(const std::string&, bool)> hook) { m_displayInfo = std::move(hook); }

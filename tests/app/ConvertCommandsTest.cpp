@@ -61,6 +61,7 @@ TEST_F(ConvertSession, ConvertsIntoTheEmptyOutputFileAsOneStep) {
     EXPECT_EQ(session.mainDb().serviceCount(), 40);
     EXPECT_EQ(session.mainDb().satelliteCount(), 3);
     EXPECT_EQ(session.loadedFile().path, output);
+    EXPECT_TRUE(sawMessage("the channel list is now open as " + output.string() + ".\nThe conversion is not saved"));
     EXPECT_EQ(session.saveFileName(), data() / "ZUX_convert_abc.zcn.zcn");
     EXPECT_TRUE(session.isModified());
     EXPECT_FALSE(session.conversionMode());

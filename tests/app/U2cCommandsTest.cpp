@@ -66,7 +66,8 @@ TEST_F(U2cSession, MainPathWritesTheConvertedFileThenCleansItUpAsOneStep) {
     EXPECT_TRUE(user.questions.empty()) << "nothing was loaded";
     EXPECT_EQ(user.panels, std::vector<int>{U2cCommands::kPanelTag});
     ASSERT_EQ(user.openRequests.size(), 1u);
-    EXPECT_EQ(user.openRequests[0].filter, "Fichier Chaine  (*.u2c)|*.U2C");
+    EXPECT_EQ(user.openRequests[0].filter, "Fichier U2C (*.u2c)|*.U2C");
+    EXPECT_EQ(user.openRequests[0].title, "Ouvrir fichier U2C");
     EXPECT_EQ(user.openRequests[0].initialFolder, data().string());
     const update::U2cPanel& panel = u2c().panel();
     EXPECT_TRUE(panel.U2cOpenAsMain);
@@ -86,6 +87,7 @@ TEST_F(U2cSession, MainPathWritesTheConvertedFileThenCleansItUpAsOneStep) {
     EXPECT_EQ(dataServices(file), 1);
     // The database shown has gone through the clean-up, which is the one step of its history.
     EXPECT_EQ(session.loadedFile().path, output);
+    EXPECT_TRUE(sawMessage("It is " + output.string() + ", now the file open."));
     EXPECT_EQ(session.mainDb().serviceCount(), 39);
     EXPECT_EQ(dataServices(session.mainDb()), 0);
     EXPECT_EQ(session.cleanCommands().deletedTransponders(), 1);
@@ -145,7 +147,8 @@ TEST_F(U2cSession, UpdatePathMakesTheNewFileTheUpdateDatabase) {
     EXPECT_TRUE(session.shell().mergeLabelShown);
     EXPECT_EQ(session.shell().activeTab, 3);
     EXPECT_TRUE(sawMessage("pkg.zcn: Votre ficher a été créé avec succès.\nYour file was converted and saved "
-                           "successfully"));
+                           "successfully\n\nIt is " +
+                           (data() / "pkg.zcn").string() + ", now the update file."));
     EXPECT_EQ(written(), before) << "the main database is not touched";
     EXPECT_FALSE(session.canUndo());
 

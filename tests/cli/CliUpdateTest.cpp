@@ -144,9 +144,17 @@ TEST_F(CliUpdate, RefusalsExitOneAndUsageErrorsTwo) {
         SCOPED_TRACE(model);
         const CliRun r = compare("main.zcn", model);
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("Erreur[5] : Mauvaises données Config, Fichier M.A.J corrompu!"), std::string::npos)
+        // Two files are in play: the message says which one it is about.
+        EXPECT_NE(r.err.find("UPDATE " + path("update.zcn") +
+                             ": Erreur[5] : Mauvaises données Config, Fichier M.A.J corrompu!"),
+                  std::string::npos)
             << r.err;
     }
+    ASSERT_TRUE(core::AtomicFile::write(path("bad-main.zcn"), std::vector<std::uint8_t>(100, 0)) ==
+                core::AtomicFile::Status::Ok);
+    const CliRun r = compare("bad-main.zcn");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("MAIN " + path("bad-main.zcn") + ": Erreur[", 0), 0u) << r.err;
 }
 
 // What each merge added is printed once OUT holds it; an OUT that cannot be written prints none of it.

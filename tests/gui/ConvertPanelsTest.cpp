@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "app/CleanCommands.h"
+#include "app/U2cCommands.h"
 #include "gui/HostWindow.h"
 #include "gui/convert/CleanOptionsPanel.h"
 #include "gui/convert/U2cConvertPanel.h"
@@ -180,9 +181,8 @@ TEST_F(ConvertPanelsTest, U2cPanelConvertsWhileItsBarsFollow) {
         EXPECT_EQ(child<QLabel>("lbu3")->text(), QStringLiteral("Channel "));
         child<QRadioButton>("rgu2")->click();
         // The clean-up's results come up once the converted file is open.
-        QTimer::singleShot(0, &host(), [&] {
+        whenHostShows("PanClean", [&] {
             results = true;
-            EXPECT_EQ(host().shownPanel()->objectName(), QStringLiteral("PanClean"));
             click("BtnCloseClean");
         });
         click("BtnApplyConvertU");
@@ -198,6 +198,42 @@ TEST_F(ConvertPanelsTest, U2cPanelConvertsWhileItsBarsFollow) {
     EXPECT_GT(u2cPanel->bar(2)->value(), 0) << "the channel bar followed the conversion";
     EXPECT_TRUE(u2cPanel->label(2)->text().startsWith(QStringLiteral("Channel ")));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Datas/pkg.zcn"))));
+}
+
+TEST_F(ConvertPanelsTest, TheU2cPanelKeepsTheWindowDrawnAndEndsOnTheCounts) {
+    ASSERT_TRUE(window->openAtStart(writeFile(QStringLiteral("main.zcn"), goodFile())));
+    files = {writeFile(QStringLiteral("big.u2c"),
+                       u2cPackageFrom(u2cTablesFrom(makeDatabase(core::ReceiverModel::Model1, 3, 30, 3000, 2))))};
+    window->show();
+    bool timerRanDuringTheRun = false;
+    QString stageAtTheEnd;
+    QString channelsAtTheEnd;
+    bool barsFull = false;
+    bool panelShownAtTheEnd = false;
+    user.hooks().message = [&](const QString& text, const QString&, app::MessageKind) {
+        if (!text.contains(QStringLiteral("big.zcn"))) {
+            return;
+        }
+        auto* panel = child<gui::U2cConvertPanel>("PanConvertU");
+        panelShownAtTheEnd = panel->isVisible();
+        stageAtTheEnd = child<QLabel>("lbprog")->text();
+        channelsAtTheEnd = panel->label(2)->text();
+        barsFull = true;
+        for (int i = 0; i < 3; ++i) {
+            barsFull = barsFull && panel->bar(i)->value() == panel->bar(i)->maximum();
+        }
+    };
+    QTimer::singleShot(0, &host(), [&] {
+        QTimer::singleShot(0, &host(), [&] { timerRanDuringTheRun = !session->u2cCommands().panel().buttonsEnabled; });
+        click("BtnApplyConvertU");
+    });
+    window->trigger(QStringLiteral("mnuConvertU"));
+    EXPECT_TRUE(timerRanDuringTheRun) << "the window's events wait for the conversion to end";
+    EXPECT_TRUE(panelShownAtTheEnd) << "the result is told with the panel's final state beside it";
+    EXPECT_EQ(stageAtTheEnd, QStringLiteral("Converted: 3 satellites, 30 transponders, 3000 channels"));
+    EXPECT_EQ(channelsAtTheEnd, QStringLiteral("Channel 3000"));
+    EXPECT_TRUE(barsFull);
+    EXPECT_EQ(session->updateDb().serviceCount(), 3000);
 }
 
 TEST_F(ConvertPanelsTest, TheHostWindowFitsASmallPanelShownAfterALargeOne) {

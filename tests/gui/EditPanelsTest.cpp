@@ -68,7 +68,7 @@ TEST_F(EditPanelsTest, AChannelAddedThroughThePanelIsOneStepAndSelected) {
     const bool ran = whileShown([&] { QTest::mouseClick(find<QPushButton>("BtnAddChan"), Qt::LeftButton); },
                                 [&] {
                                     ASSERT_EQ(host().shownTag(), 103);
-                                    EXPECT_EQ(host().windowTitle(), QStringLiteral("Add Channel"));
+                                    EXPECT_EQ(host().windowTitle(), QStringLiteral("Ajout Chaîne"));
                                     ASSERT_NE(host().focusWidget(), nullptr);
                                     EXPECT_EQ(host().focusWidget()->objectName(), QStringLiteral("chName"));
                                     QTest::keyClicks(find<QLineEdit>("chName"), QStringLiteral("T"));
@@ -105,7 +105,7 @@ TEST_F(EditPanelsTest, TheSatellitePanelFollowsItsRadioGroupsAndMasks) {
     const bool ran = whileShown([&] { QTest::mouseClick(find<QPushButton>("BtnChangeSat"), Qt::LeftButton); },
                                 [&] {
                                     ASSERT_EQ(host().shownTag(), 101);
-                                    EXPECT_EQ(host().windowTitle(), QStringLiteral("Change Options Satellite"));
+                                    EXPECT_EQ(host().windowTitle(), QStringLiteral("Modification Satellite"));
                                     EXPECT_EQ(find<QLineEdit>("eSatName")->text(), QStringLiteral("Sat 1"));
                                     auto* low = find<QLineEdit>("MaskEdit2");
                                     find<QRadioButton>("rgSatLNB2")->click(); // User

@@ -5,6 +5,7 @@
 #include "core/Crc32.h"
 #include "core/EmptyModelFiles.h"
 #include "gui/GuiUser.h"
+#include "gui/HostWindow.h"
 #include "gui/MainWindow.h"
 #include "gui/ShellSettings.h"
 #include "support/SampleDatabase.h"
@@ -13,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -101,6 +104,23 @@ protected:
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Runs `action` once the host window shows the panel named `panel`. Polled from the event loop, so that it
+    // also runs from the loops of the panels and boxes shown before it, and never early while a long command
+    // lets events in.
+    void whenHostShows(const char* panel, std::function<void()> action) {
+        gui::TForm3* host = &window->hostWindow();
+        auto* timer = new QTimer(host);
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, host, [host, timer, name = QString::fromLatin1(panel), action] {
+            if (host->isVisible() && host->shownPanel() != nullptr && host->shownPanel()->objectName() == name) {
+                timer->stop();
+                timer->deleteLater();
+                action();
+            }
+        });
+        timer->start();
+    }
 
     // Writes bytes to a file of the temporary folder and returns its path.
     QString writeFile(const QString& name, const std::vector<std::uint8_t>& bytes) const {

@@ -8,6 +8,7 @@
 #include "support/RecordingObserver.h"
 #include "support/ScriptedUser.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -24,6 +25,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -346,6 +348,64 @@ TEST_F(ShellWindowTest, CancellingTheSaveDialogLeavesIdle) {
     EXPECT_EQ(saveDialogs, 1);
     EXPECT_EQ(window->statusText(), QStringLiteral("Idle"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Datas/ZUX_a.zcn"))));
+}
+
+TEST_F(ShellWindowTest, SavingUnderANewNameShowsTheSavedFileFromThenOn) {
+    window->startUp();
+    const QString original = writeFile(QStringLiteral("a.zcn"), goodFile());
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray originalBytes = bytesOf(original);
+    openThroughMenu(original);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("out")));
+    window->trigger(QStringLiteral("Vider1"));
+    ASSERT_TRUE(window->isWindowModified());
+
+    const QString saved = path(QStringLiteral("out/b.zcn"));
+    files = {saved};
+    window->trigger(QStringLiteral("mnuSave1"));
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("b.zcn[*] - ")));
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(label(QStringLiteral("Path"))->text(), QStringLiteral("Source File: ") + saved);
+    EXPECT_EQ(bytesOf(original), originalBytes);
+    gui::ShellSettings stored(path(QStringLiteral("Pexa.ini")));
+    stored.read();
+    EXPECT_EQ(stored.recentFiles(), (QStringList{saved, original}));
+
+    // The modified mark counts from the saved file; the next save starts where it went, under its name.
+    window->trigger(QStringLiteral("mnuUndo"));
+    EXPECT_TRUE(window->isWindowModified());
+    fileRequests.clear();
+    files = {std::nullopt};
+    window->trigger(QStringLiteral("mnuSave1"));
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].initialFolder, path(QStringLiteral("out/")).toStdString());
+    EXPECT_EQ(fileRequests[0].fileName, "b.zcn");
+}
+
+TEST_F(ShellWindowTest, AConversionsEmptyTargetIsNoRecentFile) {
+    window->startUp();
+    const QString source = writeFile(QStringLiteral("src.zcn"), goodFile(core::ReceiverModel::Model2));
+    files = {source};
+    QTimer::singleShot(0, &window->hostWindow(), [&] {
+        window->findChild<QAbstractButton*>(QStringLiteral("rgC1"))->click();
+        window->findChild<QAbstractButton*>(QStringLiteral("BtnApplyConvert"))->click();
+    });
+    window->trigger(QStringLiteral("mnuConvert"));
+    ASSERT_EQ(session->mainDb().model(), core::ReceiverModel::Model1);
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("convert_src.zcn.zcn")));
+    gui::ShellSettings stored(path(QStringLiteral("Pexa.ini")));
+    stored.read();
+    EXPECT_TRUE(stored.recentFiles().isEmpty()) << stored.recentFiles().join(QLatin1Char(' ')).toStdString();
+
+    const QString saved = path(QStringLiteral("converted.zcn"));
+    files = {saved};
+    window->trigger(QStringLiteral("mnuSave1"));
+    stored.read();
+    EXPECT_EQ(stored.recentFiles(), QStringList{saved});
 }
 
 TEST_F(ShellWindowTest, ClosingAsksAndNoKeepsTheProgramRunning) {

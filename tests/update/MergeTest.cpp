@@ -59,7 +59,9 @@ TEST_F(MergeTest, NewSatelliteWithItsTranspondersAndTheirTvAndRadioChannels) {
 
     EXPECT_EQ(r.outcome, MergeOutcome::Merged);
     ASSERT_EQ(r.notices.size(), 1u);
-    EXPECT_EQ(r.notices[0].text, "Update completed successfully. Press OK to refresh the data.");
+    EXPECT_EQ(r.notices[0].text, "Update completed successfully.");
+    EXPECT_FALSE(r.notices[0].warning) << "good news is an information";
+    EXPECT_EQ(r.notices[0].title, "Information");
     EXPECT_TRUE(r.satelliteAdded);
     ASSERT_EQ(r.mainSatellite, 1);
     EXPECT_EQ(main.satelliteCount(), 2);

@@ -155,7 +155,7 @@ TEST(U2cPackage, AnEmptyTableIsTheLoadersError) {
     members[2].content.clear();
     const update::U2cImportResult result = update::U2cImport::FillAllList(testsupport::writeU2cPackage(members), "x");
     ASSERT_TRUE(result.error);
-    EXPECT_EQ(result.error->text, "File is empty");
+    EXPECT_EQ(result.error->text, "File is empty: e_TR.csv in x");
 }
 
 } // namespace

@@ -39,13 +39,20 @@ TEST_F(BrowseLists, EightySatellitesHeader) {
     EXPECT_EQ(views.satList().count(), 80);
 }
 
-TEST_F(BrowseLists, NoSatelliteKeepsHeaderAndSelectsNothing) {
+TEST_F(BrowseLists, NoSatelliteEmptiesEveryListWithItsHeaderAndSelectsNothing) {
     addSat(0, "A");
+    addService(addTp(0, 1, 12000000, 0, 22000, 1), Svc{});
+    views.pcByChange(PageTransponder);
     views.Fill_All();
+    ASSERT_EQ(views.chanList().header(), "1 TV/Radios/Data.");
     db.clearSatellites();
     views.Fill_All();
     EXPECT_EQ(views.satList().count(), 0);
-    EXPECT_EQ(views.satList().header(), "1 Satellites");
+    EXPECT_EQ(views.satList().header(), "0 Satellites");
+    EXPECT_EQ(views.tpList().count(), 0);
+    EXPECT_EQ(views.tpList().header(), "Fréq (0)");
+    EXPECT_EQ(views.chanList().count(), 0);
+    EXPECT_EQ(views.chanList().header(), "0 TV/Radios/Data.");
     EXPECT_EQ(views.selectedSatellite(), -1);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/convert/CleanResultsPanel.h"
 
 #include "app/CleanCommands.h"
+#include "gui/HostWindow.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@ namespace orbedit::gui {
 CleanResultsPanel::CleanResultsPanel(app::CleanCommands& commands, QWidget* parent)
     : QWidget(parent), m_commands(commands) {
     setObjectName(QStringLiteral("PanClean"));
+    // A long log reads better in a larger window.
+    setProperty(TForm3::kResizableProperty, true);
     auto* layout = new QVBoxLayout(this);
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("MemoClean"));

@@ -1,8 +1,10 @@
 #include "gui/convert/U2cConvertPanel.h"
 
 #include "app/U2cCommands.h"
+#include "gui/HostWindow.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,7 +59,9 @@ U2cConvertPanel::U2cConvertPanel(app::U2cCommands& commands, QWidget* parent) : 
         m_labels[i]->setMinimumWidth(110);
         m_bars[i] = new QProgressBar(this);
         m_bars[i]->setObjectName(QStringLiteral("pb%1").arg(i + 1));
-        m_bars[i]->setTextVisible(false);
+        // With its percentage a bar reads as progress, not as an empty field, in every skin.
+        m_bars[i]->setFormat(QStringLiteral("%p%"));
+        m_bars[i]->setTextVisible(true);
         progress->addWidget(m_labels[i], i, 0);
         progress->addWidget(m_bars[i], i, 1);
     }
@@ -121,8 +125,10 @@ void U2cConvertPanel::progressChanged() {
         return;
     }
     reloadProgress();
+    // The conversion runs on this thread: pending paints and timers run between its rows, so the bars move and
+    // every window keeps being drawn. Input waits until the end (the buttons are off meanwhile).
     if (isVisible()) {
-        repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     m_painted.start();
 }
@@ -144,7 +150,10 @@ void U2cConvertPanel::hideEvent(QHideEvent* e) {
 void U2cConvertPanel::BtnApplyConvertUClick() {
     m_answered = true;
     m_painted.invalidate();
+    // Busy while it converts: the host keeps it up whatever is pressed, until the conversion closes it.
+    setProperty(TForm3::kBusyProperty, true);
     m_commands.BtnApplyConvertUClick();
+    setProperty(TForm3::kBusyProperty, false);
     // Where the conversion ended, whether the panel is still shown or not.
     reloadProgress();
 }

@@ -1,6 +1,8 @@
 #include "gui/edit/ChannelPanelWidget.h"
 
 #include "app/ChannelCommands.h"
+#include "core/FavouriteList.h"
+#include "app/MessageTable.h"
 #include "gui/edit/PanelFields.h"
 #include "gui/edit/RadioGroup.h"
 
@@ -25,8 +27,9 @@ QString fromUtf8(const std::string& s) {
 
 } // namespace
 
-ChannelPanelWidget::ChannelPanelWidget(app::ChannelCommands& commands, QWidget* parent)
-    : QWidget(parent), m_commands(commands) {
+ChannelPanelWidget::ChannelPanelWidget(app::ChannelCommands& commands, const app::MessageTable& messages,
+                                       QWidget* parent)
+    : QWidget(parent), m_commands(commands), m_messages(messages) {
     using edit::ChannelPanel;
     namespace pf = panelfields;
     setObjectName(QStringLiteral("PanEditChan"));
@@ -36,20 +39,27 @@ ChannelPanelWidget::ChannelPanelWidget(app::ChannelCommands& commands, QWidget* 
     m_place = place;
     place->setObjectName(QStringLiteral("panChanPlace"));
     place->setFrameShape(QFrame::StyledPanel);
-    auto* placeLayout = new QVBoxLayout(place);
+    auto* placeLayout = new QGridLayout(place);
     placeLayout->setContentsMargins(8, 4, 8, 4);
-    placeLayout->setSpacing(2);
+    placeLayout->setHorizontalSpacing(8);
+    placeLayout->setVerticalSpacing(2);
     m_satellite = pf::label(place, QStringLiteral("StaticText3"), QString());
     m_transponder = pf::label(place, QStringLiteral("StaticText4"), QString());
+    // Each line says what it is.
+    placeLayout->addWidget(pf::label(place, QStringLiteral("lbChanSat"), QStringLiteral("Satellite :")), 0, 0);
+    placeLayout->addWidget(pf::label(place, QStringLiteral("lbChanTp"), QStringLiteral("Transpondeur :")), 1, 0);
+    int row = 0;
     for (QLabel* l : {m_satellite, m_transponder}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        placeLayout->addWidget(l);
+        placeLayout->addWidget(l, row++, 1);
     }
+    placeLayout->setColumnStretch(1, 1);
 
-    m_title = pf::textField(this, QStringLiteral("eFav"), 30);
+    // The file keeps 20 characters of a list's title.
+    m_title = pf::textField(this, QStringLiteral("eFav"), static_cast<int>(core::FavouriteList::kTitleSize));
     m_name = pf::textField(this, QStringLiteral("chName"), 30);
     m_provider = pf::textField(this, QStringLiteral("proName"), 20);
     m_serviceId = pf::digitsField(this, QStringLiteral("serID"), 5);
@@ -62,7 +72,17 @@ ChannelPanelWidget::ChannelPanelWidget(app::ChannelCommands& commands, QWidget* 
     auto* texts = new QGridLayout;
     texts->setHorizontalSpacing(8);
     texts->setVerticalSpacing(4);
-    texts->addWidget(pf::label(this, QStringLiteral("lbFavTitle"), QStringLiteral("Titre favori : "), m_title), 0, 0);
+    // The title renames the favourite list the channel was opened from; "F3" says which.
+    auto* titleLabel = new QHBoxLayout;
+    titleLabel->setSpacing(4);
+    titleLabel->addWidget(pf::label(this, QStringLiteral("lbFavTitle"), QStringLiteral("Titre favori : "), m_title));
+    m_titleList = pf::label(this, QStringLiteral("lbFavTitleList"), QString());
+    QFont bold = m_titleList->font();
+    bold.setBold(true);
+    m_titleList->setFont(bold);
+    titleLabel->addWidget(m_titleList);
+    titleLabel->addStretch(1);
+    texts->addLayout(titleLabel, 0, 0);
     texts->addWidget(m_title, 0, 1, 1, 4);
     texts->addWidget(pf::label(this, QStringLiteral("Label6"), QStringLiteral("Nom chaîne : "), m_name), 1, 0);
     texts->addWidget(m_name, 1, 1, 1, 4);
@@ -103,6 +123,7 @@ ChannelPanelWidget::ChannelPanelWidget(app::ChannelCommands& commands, QWidget* 
     m_apply->setDefault(true);
     m_close->hide();
     auto* buttons = new QHBoxLayout;
+    pf::spaceButtons(buttons);
     buttons->addWidget(m_lock);
     buttons->addStretch(1);
     buttons->addWidget(m_apply);
@@ -142,11 +163,13 @@ ChannelPanelWidget::ChannelPanelWidget(app::ChannelCommands& commands, QWidget* 
 void ChannelPanelWidget::load() {
     const edit::ChannelPanel& p = m_commands.panel();
     m_loading = true;
-    setWindowTitle(fromUtf8(p.title));
+    setWindowTitle(fromUtf8(m_messages.localized(p.title)));
     m_satellite->setText(fromUtf8(p.StaticText3));
     m_transponder->setText(fromUtf8(p.StaticText4));
     // A new service has no place yet: the lines are empty and their frame would be an empty box.
     m_place->setVisible(!p.StaticText3.empty() || !p.StaticText4.empty());
+    const bool renamesAList = p.eTag >= 1 && p.eTag <= 5;
+    m_titleList->setText(renamesAList ? QStringLiteral("F%1").arg(p.eTag) : QString());
     panelfields::showText(m_title, fromUtf8(p.eFav));
     panelfields::showText(m_name, fromUtf8(p.chName));
     panelfields::showText(m_provider, fromUtf8(p.proName));
@@ -165,6 +188,8 @@ void ChannelPanelWidget::load() {
     for (QLineEdit* field : {m_title, m_name, m_provider, m_serviceId, m_pcr, m_video, m_audio}) {
         field->setReadOnly(readOnly);
     }
+    // Opened from no favourite list, the title has no list to rename.
+    m_title->setEnabled(renamesAList);
     for (QWidget* w : std::initializer_list<QWidget*>{m_favouritesBox, m_type, m_ca, m_lock}) {
         w->setEnabled(!readOnly);
     }

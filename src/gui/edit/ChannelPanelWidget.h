@@ -11,7 +11,8 @@ class QPushButton;
 
 namespace orbedit::app {
 class ChannelCommands;
-}
+class MessageTable;
+} // namespace orbedit::app
 
 namespace orbedit::gui {
 
@@ -22,7 +23,8 @@ class RadioGroup;
 class ChannelPanelWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit ChannelPanelWidget(app::ChannelCommands& commands, QWidget* parent = nullptr);
+    // `messages` gives the title in the window's language.
+    ChannelPanelWidget(app::ChannelCommands& commands, const app::MessageTable& messages, QWidget* parent = nullptr);
 
     void load();
 
@@ -35,9 +37,11 @@ private:
     void store();
 
     app::ChannelCommands& m_commands;
+    const app::MessageTable& m_messages;
     QWidget* m_place = nullptr;
     QLabel* m_satellite = nullptr;
     QLabel* m_transponder = nullptr;
+    QLabel* m_titleList = nullptr; // which list the title renames
     QLineEdit* m_title = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_provider = nullptr;

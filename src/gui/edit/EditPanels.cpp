@@ -46,9 +46,10 @@ EditPanels::EditPanels(TfmMain& window)
     setObjectName(QStringLiteral("EditPanels"));
     app::ScanTableCommands* scan = m_scanTables.get();
     window.setCommand(QStringLiteral("mnuImportScan"), [scan] { scan->mnuImportScanClick(); });
-    m_satellite = new SatellitePanelWidget(m_commands->satellites());
-    m_transponder = new TransponderPanelWidget(m_commands->transponders());
-    m_channel = new ChannelPanelWidget(m_commands->channels());
+    const app::MessageTable& messages = window.session().messages();
+    m_satellite = new SatellitePanelWidget(m_commands->satellites(), messages);
+    m_transponder = new TransponderPanelWidget(m_commands->transponders(), messages);
+    m_channel = new ChannelPanelWidget(m_commands->channels(), messages);
     window.addHostedPanel(m_satellite, app::SatelliteCommands::kPanelTag);
     window.addHostedPanel(m_transponder, app::TransponderCommands::kPanelTag);
     window.addHostedPanel(m_channel, app::ChannelCommands::kPanelTag);

@@ -1,5 +1,6 @@
 #include "gui/edit/PanelFields.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,11 @@ QPushButton* button(QWidget* parent, const QString& objectName, const QString& c
     b->setObjectName(objectName);
     b->setAutoDefault(false);
     return b;
+}
+
+void spaceButtons(QHBoxLayout* row) {
+    row->setSpacing(10);
+    row->setContentsMargins(0, 6, 0, 0);
 }
 
 void showText(QLineEdit* field, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +20,8 @@ QLineEdit* digitsField(QWidget* parent, const QString& objectName, int maxDigits
 // A label in front of a field (the field takes the label's mnemonic).
 QLabel* label(QWidget* parent, const QString& objectName, const QString& caption, QWidget* buddy = nullptr);
 QPushButton* button(QWidget* parent, const QString& objectName, const QString& caption);
+// The row of a panel's Apply and Cancel buttons: set apart as the style's dialog buttons are.
+void spaceButtons(QHBoxLayout* row);
 // Sets a field's text without moving the cursor when it already shows that text.
 void showText(QLineEdit* field, const QString& text);
 

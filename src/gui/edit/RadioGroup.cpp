@@ -24,6 +24,12 @@ RadioGroup::RadioGroup(const QString& objectName, const QString& title, const st
         m_group->addButton(b, i);
         layout->addWidget(b, i % rows, i / rows);
     }
+    // Rows from the top at one pitch and columns of one width, so that the rows and columns of groups beside or
+    // above each other line up; the room a taller neighbour leaves goes below the last row.
+    for (int c = 0; c < columns; ++c) {
+        layout->setColumnStretch(c, 1);
+    }
+    layout->setRowStretch(rows, 1);
     connect(m_group, &QButtonGroup::idClicked, this,
             [this](int id) { emit picked(m_items[static_cast<std::size_t>(id)]); });
 }

@@ -1,6 +1,7 @@
 #include "gui/edit/SatellitePanelWidget.h"
 
 #include "app/SatelliteCommands.h"
+#include "app/MessageTable.h"
 #include "core/Records.h"
 #include "gui/edit/PanelFields.h"
 #include "gui/edit/RadioGroup.h"
@@ -30,8 +31,9 @@ QString fromUtf8(const std::string& s) {
 
 } // namespace
 
-SatellitePanelWidget::SatellitePanelWidget(app::SatelliteCommands& commands, QWidget* parent)
-    : QWidget(parent), m_commands(commands) {
+SatellitePanelWidget::SatellitePanelWidget(app::SatelliteCommands& commands, const app::MessageTable& messages,
+                                           QWidget* parent)
+    : QWidget(parent), m_commands(commands), m_messages(messages) {
     using edit::SatellitePanel;
     namespace pf = panelfields;
     setObjectName(QStringLiteral("PanEditSat"));
@@ -54,24 +56,28 @@ SatellitePanelWidget::SatellitePanelWidget(app::SatelliteCommands& commands, QWi
     m_position->setMaximumWidth(m_position->fontMetrics().horizontalAdvance(QStringLiteral("0000,00")) + 16);
     (new QHBoxLayout(positionBox))->addWidget(m_position);
 
+    // Three columns like the LNB group below, so that West and East stand above Universal and Normal.
     m_direction = new RadioGroup(QStringLiteral("rgSatWE"), QStringLiteral("Orientation"),
-                                 itemsOf(SatellitePanel::kDirections), 2, this);
+                                 itemsOf(SatellitePanel::kDirections), 3, this);
     m_lnb = new RadioGroup(QStringLiteral("rgSatLNB"), QStringLiteral(" Type LNB "), itemsOf(SatellitePanel::kLnbTypes),
                            3, this);
 
-    auto* frequencies = new QWidget(this);
-    frequencies->setObjectName(QStringLiteral("panLnbFreq"));
+    // The LNB's two frequencies belong to it: a group of their own, each with its unit.
+    auto* frequencies = new QGroupBox(QStringLiteral(" Fréquences LNB "), this);
+    frequencies->setObjectName(QStringLiteral("Label3"));
     m_low = pf::digitsField(frequencies, QStringLiteral("MaskEdit2"), 5);
     m_high = pf::digitsField(frequencies, QStringLiteral("MaskEdit3"), 5);
     auto* freqLayout = new QHBoxLayout(frequencies);
-    freqLayout->setContentsMargins(0, 0, 0, 0);
+    freqLayout->setContentsMargins(8, 4, 8, 6);
     freqLayout->addWidget(
         pf::label(frequencies, QStringLiteral("lbLowFreq"), QStringLiteral("Basse fréquence"), m_low));
     freqLayout->addWidget(m_low);
+    freqLayout->addWidget(pf::label(frequencies, QStringLiteral("lbLowMHz"), QStringLiteral("MHz")));
     freqLayout->addSpacing(16);
     freqLayout->addWidget(
         pf::label(frequencies, QStringLiteral("lbHighFreq"), QStringLiteral("Haute fréquence"), m_high));
     freqLayout->addWidget(m_high);
+    freqLayout->addWidget(pf::label(frequencies, QStringLiteral("lbHighMHz"), QStringLiteral("MHz")));
     freqLayout->addStretch(1);
 
     m_diseqc = new RadioGroup(QStringLiteral("rgDiseqc"), QStringLiteral(" Type DiSEqC "),
@@ -84,6 +90,7 @@ SatellitePanelWidget::SatellitePanelWidget(app::SatelliteCommands& commands, QWi
     m_cancel = pf::button(this, QStringLiteral("BtnCancelSat"), QStringLiteral("Abandon"));
     m_apply->setDefault(true);
     auto* buttons = new QHBoxLayout;
+    pf::spaceButtons(buttons);
     buttons->addStretch(1);
     buttons->addWidget(m_apply);
     buttons->addWidget(m_cancel);
@@ -130,7 +137,7 @@ SatellitePanelWidget::SatellitePanelWidget(app::SatelliteCommands& commands, QWi
 void SatellitePanelWidget::load() {
     const edit::SatellitePanel& p = m_commands.panel();
     m_loading = true;
-    setWindowTitle(fromUtf8(p.title));
+    setWindowTitle(fromUtf8(m_messages.localized(p.title)));
     panelfields::showText(m_name, fromUtf8(p.eSatName));
     panelfields::showText(m_position, fromUtf8(p.eSatPos));
     panelfields::showText(m_low, fromUtf8(p.MaskEdit2));

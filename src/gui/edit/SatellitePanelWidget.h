@@ -7,7 +7,8 @@ class QPushButton;
 
 namespace orbedit::app {
 class SatelliteCommands;
-}
+class MessageTable;
+} // namespace orbedit::app
 
 namespace orbedit::gui {
 
@@ -19,7 +20,9 @@ class RadioGroup;
 class SatellitePanelWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit SatellitePanelWidget(app::SatelliteCommands& commands, QWidget* parent = nullptr);
+    // `messages` gives the title in the window's language.
+    SatellitePanelWidget(app::SatelliteCommands& commands, const app::MessageTable& messages,
+                         QWidget* parent = nullptr);
 
     // Shows the panel state as it is now.
     void load();
@@ -33,6 +36,7 @@ private:
     void store();
 
     app::SatelliteCommands& m_commands;
+    const app::MessageTable& m_messages;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_position = nullptr;
     QLineEdit* m_low = nullptr;

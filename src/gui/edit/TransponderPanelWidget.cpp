@@ -1,6 +1,7 @@
 #include "gui/edit/TransponderPanelWidget.h"
 
 #include "app/TransponderCommands.h"
+#include "app/MessageTable.h"
 #include "gui/edit/PanelFields.h"
 #include "gui/edit/RadioGroup.h"
 
@@ -13,8 +14,9 @@
 
 namespace orbedit::gui {
 
-TransponderPanelWidget::TransponderPanelWidget(app::TransponderCommands& commands, QWidget* parent)
-    : QWidget(parent), m_commands(commands) {
+TransponderPanelWidget::TransponderPanelWidget(app::TransponderCommands& commands, const app::MessageTable& messages,
+                                               QWidget* parent)
+    : QWidget(parent), m_commands(commands), m_messages(messages) {
     using edit::TransponderPanel;
     namespace pf = panelfields;
     setObjectName(QStringLiteral("PanEditTsl"));
@@ -41,6 +43,7 @@ TransponderPanelWidget::TransponderPanelWidget(app::TransponderCommands& command
     fields->setColumnStretch(3, 1);
 
     auto* buttons = new QHBoxLayout;
+    pf::spaceButtons(buttons);
     buttons->addStretch(1);
     buttons->addWidget(apply);
     buttons->addWidget(cancel);
@@ -71,7 +74,7 @@ TransponderPanelWidget::TransponderPanelWidget(app::TransponderCommands& command
 void TransponderPanelWidget::load() {
     const edit::TransponderPanel& p = m_commands.panel();
     m_loading = true;
-    setWindowTitle(QString::fromStdString(p.title));
+    setWindowTitle(QString::fromStdString(m_messages.localized(p.title)));
     panelfields::showText(m_frequency, QString::fromStdString(p.EditFreq));
     panelfields::showText(m_rate, QString::fromStdString(p.EditRate));
     m_polarization->setChoice(p.rgPol);

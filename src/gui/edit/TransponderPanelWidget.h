@@ -7,7 +7,8 @@ class QPushButton;
 
 namespace orbedit::app {
 class TransponderCommands;
-}
+class MessageTable;
+} // namespace orbedit::app
 
 namespace orbedit::gui {
 
@@ -18,7 +19,9 @@ class RadioGroup;
 class TransponderPanelWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit TransponderPanelWidget(app::TransponderCommands& commands, QWidget* parent = nullptr);
+    // `messages` gives the title in the window's language.
+    TransponderPanelWidget(app::TransponderCommands& commands, const app::MessageTable& messages,
+                           QWidget* parent = nullptr);
 
     void load();
 
@@ -31,6 +34,7 @@ private:
     void store();
 
     app::TransponderCommands& m_commands;
+    const app::MessageTable& m_messages;
     QLineEdit* m_frequency = nullptr;
     QLineEdit* m_rate = nullptr;
     RadioGroup* m_polarization = nullptr;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -168,7 +169,12 @@ QWidget* FavouritesTab::makePane(int pane) {
                                              : QStringLiteral("sp%1_%2").arg(pane).arg(k));
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumWidth(28);
+        // Narrow, but never so narrow that the style's margins cut into "F5".
+        const QStyle* style = b->style();
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) +
+                           2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                                style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b)) +
+                           4);
         connect(b, &QPushButton::clicked, this,
                 [this, pane, k] { pane == kUpdatePane ? mspClick(k) : spClick(pane, k); });
         buttons->addWidget(b);

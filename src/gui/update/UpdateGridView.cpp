@@ -7,6 +7,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace orbedit::gui {
 
 UpdateGridView::UpdateGridView(const QString& objectName, const core::ChannelDatabase& update,
@@ -27,7 +29,8 @@ UpdateGridView::UpdateGridView(const QString& objectName, const core::ChannelDat
     header()->setSortIndicator(-1, Qt::AscendingOrder);
     header()->setSortIndicatorShown(true);
     setSortingEnabled(true);
-    header()->setStretchLastSection(false);
+    // The last column takes the room left; the others are sized to what they show (see reload).
+    header()->setStretchLastSection(true);
     for (int c = 0; c < update::ugridcol::kCount; ++c) {
         const int w = update::kUpdateGridWidths[static_cast<std::size_t>(c)];
         setColumnHidden(c, w == 0);
@@ -48,6 +51,13 @@ UpdateGridView::UpdateGridView(const QString& objectName, const core::ChannelDat
 
 void UpdateGridView::reload() {
     m_model->reload();
+    // Names are read whole: each column is as wide as its widest text (its design width at least).
+    for (int c = 0; c < update::ugridcol::kCount; ++c) {
+        const int w = update::kUpdateGridWidths[static_cast<std::size_t>(c)];
+        if (w > 0) {
+            setColumnWidth(c, std::max({w, sizeHintForColumn(c), header()->sectionSizeHint(c)}));
+        }
+    }
 }
 
 int UpdateGridView::serviceSlotAt(int viewRow) const {

@@ -1,0 +1,37 @@
+// The window-manager tests' main: a virtual X server with openbox first, then the QApplication on it.
+#include "VirtualDesktop.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace orbedit::testsupport {
+
+// Why the tests cannot run here; empty when the desktop is up.
+QString g_noDesktop;
+
+} // namespace orbedit::testsupport
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    using orbedit::testsupport::g_noDesktop;
+    orbedit::testsupport::VirtualDesktop desktop;
+    // Listing the tests (at build time) needs no server.
+    const bool listing = GTEST_FLAG_GET(list_tests);
+    if (listing) {
+        g_noDesktop = QStringLiteral("listing only");
+    } else if (!desktop.start()) {
+        g_noDesktop = desktop.whyNot();
+    }
+    qputenv("QT_QPA_PLATFORM", desktop.running() ? "xcb" : "offscreen");
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        if (desktop.running() && !desktop.waitForWindowManager(10000)) {
+            g_noDesktop = desktop.whyNot();
+        }
+        result = RUN_ALL_TESTS();
+    }
+    desktop.stop();
+    return result;
+}
