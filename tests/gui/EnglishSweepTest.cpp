@@ -241,6 +241,12 @@ TEST_F(EnglishSweep, EveryMessageIsEnglish) {
     check(QStringLiteral("merge limit"),
           QString::fromStdString(table.localized(update::UpdateMerge::satelliteLimitText())));
 
+    // The scan-table import's file dialog (left unanswered).
+    const std::size_t asked = fileRequests.size();
+    files = {std::nullopt};
+    window->trigger(QStringLiteral("mnuImportScan"));
+    ASSERT_EQ(fileRequests.size(), asked + 1) << "the import asks for its table";
+
     // Messages as commands raise them: refused files, questions, the dialogs' titles and filters.
     std::vector<std::uint8_t> broken = goodFile();
     broken.back() ^= 0xFF;
