@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing orbedit needs, from Debian's packages.
+# Installs what building, running and testing orbedit needs, from Debian's packages. With "package", also what
+# scripts/package.sh needs to check the package it builds.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-    clang libclang-rt-dev
+    clang lld libclang-rt-dev
     xvfb xauth ghostscript openbox x11-utils
-    dtv-scan-tables
+    desktop-file-utils appstream shared-mime-info man-db dtv-scan-tables
 )
+if [ "${1:-}" = package ]; then
+    packages+=(lintian)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "support/TestDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "link/qt/QtSerialPort.h"
 #include "support/SampleDatabase.h"
 #include "support/TestDir.h"
+#include "support/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -35,7 +36,7 @@ void writeAll(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
 class Emulator {
 public:
     explicit Emulator(QStringList args) {
-        m_process.setProgram(ORBEDIT_STBSIM);
+        m_process.setProgram(QString::fromStdString(ORBEDIT_STBSIM));
         m_process.setArguments(QStringList{"--boot-delay", "150"} + args);
         m_process.start();
         m_process.setReadChannel(QProcess::StandardOutput);
