@@ -3,7 +3,8 @@
 #
 # The one build serves all: clang with AddressSanitizer + UndefinedBehaviorSanitizer on every object (the logic
 # layers, the editor, the CLI and their tests) and warnings as errors; libFuzzer's coverage on the same objects,
-# so that the fuzz targets link the libraries the tests use. ctest then runs the unit and widget tests, the CLI
+# so that the fuzz targets link the libraries the tests use. For speed: line tables only as debug information,
+# precompiled headers, and the Qt side and the tests unoptimised (the logic layers at -O1). ctest then runs the unit and widget tests, the CLI
 # end to end, each fuzz target for a share of FUZZ_SECONDS (60 in all by default), the installed tree and the
 # Debian package. Benchmarks are not built. ccache keeps the objects for the next run, from any clone.
 set -euo pipefail
@@ -26,7 +27,7 @@ cmake -S . -B build-ci -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_COMPILE
     -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
     -DORBEDIT_WERROR=ON -DORBEDIT_SANITIZE=ON -DORBEDIT_FUZZ=ON -DORBEDIT_BENCH=OFF \
-    -DORBEDIT_PCH=ON -DORBEDIT_TESTS_UNOPTIMISED=ON \
+    -DORBEDIT_PCH=ON -DORBEDIT_QUICK_BUILD=ON \
     -DORBEDIT_FUZZ_SECONDS=$((${FUZZ_SECONDS:-60} / fuzz_targets))
 cmake --build build-ci -j "$jobs"
 

@@ -51,6 +51,9 @@ for program in orbedit orbedit-cli orbedit-stb-sim; do
     [ -z "$warnings" ] || fail "man -l $page warns: $warnings"
     man -l "$page" 2>/dev/null >"$work/$program.txt"
     run "$program" --help >"$work/$program.help" || fail "$program --help from the prefix"
+    if grep -q '^Exit status:' "$work/$program.help"; then
+        grep -q '^EXIT STATUS' "$work/$program.txt" || fail "the manual page of $program has no EXIT STATUS"
+    fi
     for option in $(grep -oE -- '(^|[ [(,])--?[a-z][a-z0-9-]*' "$work/$program.help" | grep -oE -- '--?[a-z][a-z0-9-]*' | sort -u); do
         grep -qF -- "$option" "$work/$program.txt" || fail "the manual page of $program lacks $option"
     done

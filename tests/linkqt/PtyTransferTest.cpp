@@ -179,7 +179,8 @@ TEST_F(PtyTransfer, InjectedFaultsEndWithTheirLogLineAndNoFile) {
         EXPECT_FALSE(r.fileReceived);
         EXPECT_TRUE(receivedFiles().empty());
         const auto& l = lines.lines;
-        EXPECT_NE(std::find_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(line, 0) == 0; }),
+        const std::string expected = line; // a structured binding: not every compiler lets a lambda capture it
+        EXPECT_NE(std::find_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(expected, 0) == 0; }),
                   l.end())
             << "last line: " << lines.last();
     }
