@@ -10,17 +10,17 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The long description: each line of it starts with a space in the control file.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- orbedit opens the channel file (.zcn) of a family of digital satellite
- receivers: satellites, transponders, channels and five favourite lists.
- Browse and edit it, arrange the favourites by drag and drop, merge in an
- update file or a channel-list package, convert between receiver models,
- clean out dead channels, print lists, and move the file to and from the
- receiver over a serial cable.
- .
- The package holds the editor, orbedit-cli (the same commands for scripts)
- and orbedit-stb-sim (an emulated receiver for trying transfers).")
+# The long description, after the summary line; CPack indents its lines and marks the blank one for the control
+# file.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "orbedit opens the channel file (.zcn) of a family of digital satellite
+receivers: satellites, transponders, channels and five favourite lists.
+Browse and edit it, arrange the favourites by drag and drop, merge in an
+update file or a channel-list package, convert between receiver models,
+clean out dead channels, print lists, and move the file to and from the
+receiver over a serial cable.
+
+The package holds the editor, orbedit-cli (the same commands for scripts)
+and orbedit-stb-sim (an emulated receiver for trying transfers).")
 # The libraries the programs link come from dpkg-shlibdeps; Qt's platform plugins are loaded at run time, so
 # the one that draws on an X11 or Wayland desktop is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing orbedit needs, from Debian's packages. With "package", also what
-# scripts/package.sh needs to check the package it builds.
+# Installs what building, running, testing and packaging orbedit needs, from Debian's packages.
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache
@@ -8,11 +7,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     clang lld libclang-rt-dev
     xvfb xauth ghostscript openbox x11-utils
-    desktop-file-utils appstream shared-mime-info man-db dtv-scan-tables
+    desktop-file-utils appstream shared-mime-info man-db lintian dtv-scan-tables
 )
-if [ "${1:-}" = package ]; then
-    packages+=(lintian)
-fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

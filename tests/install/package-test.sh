@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the build folder BUILD with cpack, checks its control fields and contents, unpacks
-# it and runs orbedit-cli from it on the sample database. Usage: package-test.sh BUILD
+# it, runs lintian on it and orbedit-cli from it on the sample database. Usage: package-test.sh BUILD
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -26,10 +26,13 @@ for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6seria
 done
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for f in ./usr/bin/orbedit ./usr/bin/orbedit-cli ./usr/bin/orbedit-stb-sim ./usr/share/orbedit/sample.zcn \
-    ./usr/share/man/man1/orbedit-cli.1.gz ./usr/share/doc/orbedit/copyright; do
+    ./usr/share/man/man1/orbedit-cli.1.gz ./usr/share/doc/orbedit/copyright ./usr/share/doc/orbedit/changelog.gz; do
     grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
 done
 grep -q '^\./usr/share/applications/.*\.desktop$' "$work/contents" || fail "the package has no desktop entry"
+
+# Debian's package checker finds no error (the README's package is built the same way, checked the same way).
+lintian --fail-on error "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt" >&2; fail "lintian reports errors"; }
 
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/orbedit-cli" info "$work/root/usr/share/orbedit/sample.zcn" >"$work/info.txt" ||
