@@ -4,9 +4,10 @@
 # The one build serves all: clang with AddressSanitizer + UndefinedBehaviorSanitizer on every object (the logic
 # layers, the editor, the CLI and their tests) and warnings as errors; libFuzzer's coverage on the same objects,
 # so that the fuzz targets link the libraries the tests use. For speed: line tables only as debug information,
-# precompiled headers, and the Qt side and the tests unoptimised (the logic layers at -O1). ctest then runs the unit and widget tests, the CLI
-# end to end, each fuzz target for a share of FUZZ_SECONDS (60 in all by default), the installed tree and the
-# Debian package. Benchmarks are not built. ccache keeps the objects for the next run, from any clone.
+# precompiled headers, and the Qt side and the tests unoptimised (the logic layers at -O1). ctest then runs the
+# unit and widget tests, the CLI end to end, each fuzz target for a share of FUZZ_SECONDS (60 in all by
+# default), the installed tree and the Debian package (lintian included). Benchmarks are not built. ccache keeps
+# the objects for the next run, from any clone.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

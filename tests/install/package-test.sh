@@ -32,7 +32,10 @@ done
 grep -q '^\./usr/share/applications/.*\.desktop$' "$work/contents" || fail "the package has no desktop entry"
 
 # Debian's package checker finds no error (the README's package is built the same way, checked the same way).
-lintian --fail-on error "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt" >&2; fail "lintian reports errors"; }
+if ! lintian --fail-on error "$deb" >"$work/lintian.txt" 2>&1; then
+    cat "$work/lintian.txt" >&2
+    fail "lintian reports errors"
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/orbedit-cli" info "$work/root/usr/share/orbedit/sample.zcn" >"$work/info.txt" ||
