@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing orbedit needs, from Debian's packages.
+# Installs what building, running, testing and packaging orbedit needs, from Debian's packages.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-    clang libclang-rt-dev
+    clang lld libclang-rt-dev
     xvfb xauth ghostscript openbox x11-utils
-    dtv-scan-tables
+    desktop-file-utils appstream shared-mime-info man-db lintian dtv-scan-tables
 )
 missing=()
 for p in "${packages[@]}"; do

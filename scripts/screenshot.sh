@@ -5,9 +5,11 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
-# A scratch program folder: the editor keeps its settings, language file and data folder beside itself.
+# A scratch portable copy: the editor keeps its settings, language file and data folder beside itself, and the
+# user's own settings play no part in the picture.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$root/build/src/gui/orbedit" "$work/"
+touch "$work/orbedit.portable"
 xvfb-run -a -s "-screen 0 1280x800x24" "$work/orbedit" --screenshots "$root/docs"
 echo "docs/*.png written"

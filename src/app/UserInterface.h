@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orbedit::app {
 
@@ -15,6 +16,9 @@ struct FileDialogRequest {
     std::string initialFolder;
     std::string fileName;
     std::string defaultSuffix;
+    // Further folders the dialog offers to jump to (its side bar), such as those of the files that come with the
+    // program.
+    std::vector<std::string> places;
 };
 
 // The answer to the question about unsaved changes.

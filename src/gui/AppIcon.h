@@ -5,7 +5,7 @@
 
 namespace orbedit::gui {
 
-// The program icon, drawn rather than shipped: a dish under an orbit.
+// The program icon: a dish under an orbit, the picture the desktop shows for orbedit.
 QPixmap appPixmap(int size);
 QIcon appIcon();
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -197,6 +198,16 @@ std::optional<QString> GuiUser::chooseFile(const app::FileDialogRequest& request
     }
     if (!request.fileName.empty()) {
         dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
+    }
+    if (!request.places.empty()) {
+        QList<QUrl> sidebar = dialog.sidebarUrls();
+        for (const std::string& place : request.places) {
+            const QUrl url = QUrl::fromLocalFile(QFile::decodeName(place.c_str()));
+            if (!sidebar.contains(url)) {
+                sidebar.push_back(url);
+            }
+        }
+        dialog.setSidebarUrls(sidebar);
     }
     // Wide enough that names, sizes and dates are read without dragging the columns; details, not icons.
     dialog.setViewMode(QFileDialog::Detail);

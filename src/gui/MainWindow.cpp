@@ -57,6 +57,23 @@ QString pathString(const std::filesystem::path& p) {
     return QString::fromStdString(p.string());
 }
 
+// The folders of `candidates` that exist, for a file dialog's side bar.
+std::vector<std::string> existingFolders(std::initializer_list<std::filesystem::path> candidates) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const std::filesystem::path& f : candidates) {
+        if (!f.empty() && std::filesystem::is_directory(f, ec)) {
+            found.push_back(f.string());
+        }
+    }
+    return found;
+}
+
+// The languages or skins ("Lang", "Skins") that come with the program; empty when it brings none.
+std::filesystem::path sharedFolder(const app::AppFolders& folders, const char* name) {
+    return folders.shared.empty() ? std::filesystem::path() : folders.shared / name;
+}
+
 // Skin entries in menu order; the tag is the skin index.
 struct SkinEntry {
     const char* objectName;
@@ -641,6 +658,7 @@ void TfmMain::mnuLangClick() {
     request.filter = m_session.messages().labelCaption("opd3_1") + " (*.xml)|*.XML";
     request.title = m_session.messages().labelCaption("opd3_2");
     request.initialFolder = m_session.folders().language.string();
+    request.places = existingFolders({m_session.folders().language, sharedFolder(m_session.folders(), "Lang")});
     const std::optional<std::string> chosen = m_user.chooseOpenFile(request);
     if (!chosen) {
         return;
@@ -690,7 +708,13 @@ void TfmMain::OpenSkinExtClick() {
     app::FileDialogRequest request;
     request.filter = m_session.messages().labelCaption("opd4_1") + " (*.skn)|*.skn";
     request.title = m_session.messages().labelCaption("opd4_2");
-    request.initialFolder = m_skinsFolder.toStdString();
+    // The user's skins folder is not created: until it exists, the dialog starts among the skins that come with
+    // the program.
+    const std::vector<std::string> places =
+        existingFolders({m_session.folders().skins, sharedFolder(m_session.folders(), "Skins")});
+    request.initialFolder =
+        QFileInfo(m_skinsFolder).isDir() || places.empty() ? m_skinsFolder.toStdString() : places.back();
+    request.places = places;
     const std::optional<std::string> chosen = m_user.chooseOpenFile(request);
     if (!chosen) {
         return;

@@ -1,12 +1,12 @@
 #include "gui/ShellSettings.h"
 
 #include "core/AtomicFile.h"
+#include "gui/ShellFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace orbedit::gui {
 
@@ -27,17 +27,30 @@ bool isExistingFile(const QString& path) {
 ShellSettings::ShellSettings(QString iniPath) : m_path(std::move(iniPath)) {}
 
 QString ShellSettings::defaultLocation(const QString& programFolder) {
-    const QFileInfo beside(QDir(programFolder).filePath(QString::fromLatin1(kFileName)));
-    const QFileInfo folder(programFolder);
-    if (beside.exists() ? beside.isWritable() : folder.isWritable()) {
-        return beside.filePath();
+    const QString beside = QDir(programFolder).filePath(QString::fromLatin1(kFileName));
+    if (isPortable(programFolder)) {
+        return beside;
     }
-    QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (config.isEmpty()) {
-        config = QDir::homePath() + QStringLiteral("/.config/orbedit");
-    }
+    const QString config = userConfigFolder();
     QDir().mkpath(config);
-    return QDir(config).filePath(QString::fromLatin1(kFileName));
+    const QString target = QDir(config).filePath(QString::fromLatin1(kFileName));
+    moveSettings(beside, target);
+    return target;
+}
+
+bool ShellSettings::moveSettings(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+        return false;
+    }
+    const auto bytes = core::AtomicFile::read(QFile::encodeName(from).toStdString(), kMaxFileSize);
+    if (!bytes) {
+        return false;
+    }
+    if (core::AtomicFile::write(QFile::encodeName(to).toStdString(), *bytes) != core::AtomicFile::Status::Ok) {
+        return false;
+    }
+    QFile::remove(from);
+    return true;
 }
 
 void ShellSettings::read() {

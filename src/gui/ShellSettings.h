@@ -18,8 +18,13 @@ public:
 
     explicit ShellSettings(QString iniPath);
 
-    // Beside the executable when that folder is writable, else in the user's configuration folder.
+    // In the user's configuration folder ($XDG_CONFIG_HOME/orbedit), created if missing; beside the executable
+    // for a portable copy. A settings file left beside the executable by an earlier version is moved there first.
     static QString defaultLocation(const QString& programFolder);
+    // Moves the settings file `from` to `to` when `to` does not exist yet and `from` is one read() takes: the
+    // bytes are written to `to`, then `from` is removed where its folder allows (a copy that stays behind is
+    // never read again, since `to` now exists). False when nothing was moved.
+    static bool moveSettings(const QString& from, const QString& to);
 
     const QString& path() const { return m_path; }
 

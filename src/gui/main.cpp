@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("orbedit"));
     QApplication::setOrganizationName(QStringLiteral("orbedit"));
     QApplication::setApplicationVersion(QStringLiteral("3.00"));
+    // The desktop entry's name: the window system matches the window with its icon and entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORBEDIT_APP_ID));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("V.O.R.N ZUX Plus - v3.00"));
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
     parser.addOption(screenshots);
     parser.process(app);
 
+    // Settings in the user's configuration folder, languages, skins and data in the user's data folder; all of it
+    // beside the executable when an "orbedit.portable" file is there (see ShellFolders.h).
     const QString programFolder = QApplication::applicationDirPath();
     orbedit::gui::GuiUser user;
     orbedit::app::EditorSession session(user, orbedit::gui::resolveFolders(programFolder));

@@ -136,7 +136,7 @@ TEST_F(CliFiles, InputsAreCheckedBeforeTheyAreRead) {
     for (const auto& [args, message] : table) {
         SCOPED_TRACE(args);
         const auto start = std::chrono::steady_clock::now();
-        const CliRun r = cli(args, "ulimit -v 1000000;");
+        const CliRun r = cli(args, memoryCap(1000));
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         // Far below the ten seconds a transfer waits for the receiver.

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "support/TestDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,23 @@ protected:
         const auto e = core::AtomicFile::read(err);
         r.err = e ? std::string(e->begin(), e->end()) : "";
         return r;
+    }
+    // A shell prefix for `cli` that gives the tool at most `megabytes` of memory. A tool built with
+    // AddressSanitizer reserves terabytes of address space for its shadow memory, so there the sanitizer's own
+    // allocator is capped instead: a larger allocation fails as it would on a small machine.
+    static std::string memoryCap(int megabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr bool asan = true;
+#elif defined(__has_feature)
+        constexpr bool asan = __has_feature(address_sanitizer);
+#else
+        constexpr bool asan = false;
+#endif
+        if (asan) {
+            return "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:max_allocation_size_mb=" + std::to_string(megabytes) +
+                   ":allocator_may_return_null=1\"";
+        }
+        return "ulimit -v " + std::to_string(megabytes * 1000) + ";";
     }
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
     // A path as a single-quoted shell word.

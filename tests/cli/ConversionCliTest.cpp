@@ -225,8 +225,16 @@ TEST_F(ConversionCli, CraftedPackagesStayWithinAFewTensOfMegabytes) {
             EXPECT_NE(r.err.find("not found or corrupt"), std::string::npos) << r.err;
         }
     }
-    // The largest resident size any child of this test reached, the tool included.
+    // The largest resident size any child of this test reached, the tool included. Under AddressSanitizer every
+    // block carries red zones and shadow, which roughly doubles the figure; the plain build keeps the real bound.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long kBoundMb = 640;
+#elif defined(__has_feature)
+    constexpr long kBoundMb = __has_feature(address_sanitizer) ? 640 : 256;
+#else
+    constexpr long kBoundMb = 256;
+#endif
     struct rusage usage {};
     ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB";
+    EXPECT_LT(usage.ru_maxrss, kBoundMb * 1024) << "kB";
 }

@@ -12,6 +12,7 @@
 #include "gui/edit/EditPanels.h"
 #include "gui/edit/SatellitePanelWidget.h"
 #include "gui/views/BrowseListWidget.h"
+#include "support/TestPaths.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -159,8 +159,8 @@ TEST_F(ShellFiles, DialogPathsKeepTheFileSystemsBytes) {
     GuiUser user;
     for (const auto& [raw, save] : table) {
         SCOPED_TRACE(raw);
-        user.hooks().file = [&](const app::FileDialogRequest&, bool) {
-            return std::optional<QString>(QFile::decodeName(raw.c_str()));
+        user.hooks().file = [name = raw](const app::FileDialogRequest&, bool) {
+            return std::optional<QString>(QFile::decodeName(name.c_str()));
         };
         const std::optional<std::string> chosen = save ? user.chooseSaveFile({}) : user.chooseOpenFile({});
         EXPECT_EQ(chosen, raw);

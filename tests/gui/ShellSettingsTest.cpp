@@ -91,9 +91,5 @@ TEST_F(ShellSettingsTest, WritesAllThreeKeysOfSection) {
     EXPECT_EQ(again.skinFile(), existing());
 }
 
-TEST_F(ShellSettingsTest, LivesBesideAWritableProgramFolder) {
-    EXPECT_EQ(ShellSettings::defaultLocation(dir.path()), QDir(dir.path()).filePath(QStringLiteral("Pexa.ini")));
-}
-
 } // namespace
 } // namespace orbedit::gui

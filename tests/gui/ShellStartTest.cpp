@@ -21,9 +21,7 @@ protected:
 };
 
 TEST_F(ShellStartTest, FoldersAreCreatedExceptSkins) {
-    const app::AppFolders f = gui::resolveFolders(dir.path());
-    EXPECT_EQ(f.program, dir.path().toStdString());
-    ASSERT_TRUE(gui::createFolders(f));
+    ASSERT_TRUE(gui::createFolders(folders()));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Lang"))).isDir());
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Datas"))).isDir());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Skins"))));

@@ -5,6 +5,7 @@
 #include "gui/transfer/TfmPop.h"
 #include "gui/transfer/TfmUpS.h"
 #include "link/EmulatedPort.h"
+#include "support/TestPaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,12 +231,12 @@ TEST(TransferPopup, CountsDownAndClosesOrClosesOnClick) {
     EXPECT_FALSE(pop.isVisible());
 }
 
-// Over a real pseudo-terminal with the emulator program: the one named by ORBEDIT_STBSIM, else the one of this
-// build tree. With ORBEDIT_SCREENSHOT set, the dialog is saved there as a picture halfway through the file.
+// Over a real pseudo-terminal with the emulator program: the one named by ORBEDIT_STBSIM in the environment, else
+// the one of this build. With ORBEDIT_SCREENSHOT set, the dialog is saved there as a picture halfway through the file.
 TEST_F(TransferDialogTest, ReceiveOverAPseudoTerminal) {
     QString program = qEnvironmentVariable("ORBEDIT_STBSIM");
     if (program.isEmpty()) {
-        program = QCoreApplication::applicationDirPath() + "/../../src/tools/stbsim/orbedit-stb-sim";
+        program = QString::fromStdString(ORBEDIT_STBSIM);
     }
     if (!QFileInfo(program).isExecutable()) {
         GTEST_SKIP() << "no receiver emulator at " << program.toStdString();

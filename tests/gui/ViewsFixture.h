@@ -7,6 +7,7 @@
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
 #include "support/SessionTestAccess.h"
+#include "support/TestPaths.h"
 #include "views/ViewModel.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ inline std::unique_ptr<core::ChannelDatabase> loadSampleDatabase() {
         int chooseModel() override { return 7; }
     } silent;
     auto db = std::make_unique<core::ChannelDatabase>();
-    const auto bytes = core::AtomicFile::read(ORBEDIT_SOURCE_DIR "/resources/sample.zcn");
+    const auto bytes = core::AtomicFile::read(ORBEDIT_SOURCE_DIR + "/resources/sample.zcn");
     if (!bytes) {
         return nullptr;
     }

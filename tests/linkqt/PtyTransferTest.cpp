@@ -4,6 +4,7 @@
 #include "link/qt/QtSerialPort.h"
 #include "support/SampleDatabase.h"
 #include "support/TestDir.h"
+#include "support/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -35,7 +36,7 @@ void writeAll(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
 class Emulator {
 public:
     explicit Emulator(QStringList args) {
-        m_process.setProgram(ORBEDIT_STBSIM);
+        m_process.setProgram(QString::fromStdString(ORBEDIT_STBSIM));
         m_process.setArguments(QStringList{"--boot-delay", "150"} + args);
         m_process.start();
         m_process.setReadChannel(QProcess::StandardOutput);
@@ -178,7 +179,8 @@ TEST_F(PtyTransfer, InjectedFaultsEndWithTheirLogLineAndNoFile) {
         EXPECT_FALSE(r.fileReceived);
         EXPECT_TRUE(receivedFiles().empty());
         const auto& l = lines.lines;
-        EXPECT_NE(std::find_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(line, 0) == 0; }),
+        const std::string expected = line; // a structured binding: not every compiler lets a lambda capture it
+        EXPECT_NE(std::find_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(expected, 0) == 0; }),
                   l.end())
             << "last line: " << lines.last();
     }

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/ChannelFileReader.h"
+#include "support/TestPaths.h"
 #include "support/U2cPackageWriter.h"
 
 #include <optional>
@@ -11,13 +12,12 @@
 namespace orbedit::testsupport {
 
 // The sample channel file the program carries (resources/sample.zcn), read and normalised as the editor loads it.
-// Needs ORBEDIT_SOURCE_DIR, which every test target defines.
 inline std::optional<core::ChannelDatabase> loadSampleFile() {
     struct Silent : core::LoadListener {
         void status(const std::string&) override {}
         int chooseModel() override { return core::ChannelFileReader::kCancelButton; }
     } silent;
-    const auto bytes = core::AtomicFile::read(ORBEDIT_SOURCE_DIR "/resources/sample.zcn");
+    const auto bytes = core::AtomicFile::read(ORBEDIT_SOURCE_DIR + "/resources/sample.zcn");
     if (!bytes) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

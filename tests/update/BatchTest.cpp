@@ -2,6 +2,7 @@
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
 #include "support/RecordingListener.h"
+#include "support/TestPaths.h"
 #include "support/UpdateDatabase.h"
 #include "update/UpdateBatch.h"
 
@@ -66,7 +67,7 @@ TEST_F(BatchTest, ComparisonListsSatellitesAndTranspondersInTableOrder) {
 // The whole road: the sample database, an update file made from it with changes, the merge of the changed
 // satellites, the save and the reload; the reloaded file has the new channels and nothing is new any more.
 TEST_F(BatchTest, SampleUpdateMergesSavesAndReloads) {
-    const auto sample = core::AtomicFile::read(ORBEDIT_SOURCE_DIR "/resources/sample.zcn");
+    const auto sample = core::AtomicFile::read(ORBEDIT_SOURCE_DIR + "/resources/sample.zcn");
     ASSERT_TRUE(sample);
     core::ChannelDatabase mainDb = load(*sample, core::DatabaseRole::Main);
     // New channels on a transponder the main database has with channels are listed but never merged: leave

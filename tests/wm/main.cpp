@@ -12,6 +12,19 @@ QString g_noDesktop;
 
 } // namespace orbedit::testsupport
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORBEDIT_WM_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ORBEDIT_WM_ASAN)
+// libxkbcommon-x11 hands strndup a length beyond the end of an X reply's atom name; strndup stops at the name's
+// end, but the sanitizer's string check reads the whole length and stops the run inside QApplication's constructor.
+extern "C" const char* __asan_default_options() {
+    return "intercept_strndup=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     using orbedit::testsupport::g_noDesktop;
