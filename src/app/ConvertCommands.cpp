@@ -4,6 +4,10 @@
 #include "core/NewFile.h"
 #include "core/OutputNaming.h"
 
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <mutex>
 #include <system_error>
 
 namespace orbedit::app {
@@ -17,6 +21,39 @@ void show(UserInterface& ui, const MessageTable& messages, const core::Notice& n
     }
     ui.showMessage(messages.localized(notice.text), messages.localized(notice.title), MessageKind::Error);
 }
+
+// "Sat 12", "Tp 340", "Channel 4999": the labels of the U2C panel's bars.
+std::string barLabel(core::ConversionTable table, int number) {
+    static constexpr const char* kPrefixes[] = {"Sat ", "Tp ", "Channel "};
+    return kPrefixes[static_cast<int>(table)] + std::to_string(number);
+}
+
+// The bars as the converting thread reports them, handed to the panel on the window's thread.
+class SharedBars {
+public:
+    explicit SharedBars(const core::ConversionPanel& start) : m_bars(start.bars) {}
+    void set(core::ConversionTable table, int done, int total) {
+        const std::lock_guard lock(m_mutex);
+        core::ConversionPanel::Bar& b = m_bars[static_cast<std::size_t>(table)];
+        b.value = done;
+        b.maximum = total;
+        b.label = barLabel(table, done);
+        m_changed = true;
+    }
+    // What changed since the last call, into `panel`; false when nothing did.
+    bool takeInto(core::ConversionPanel& panel) {
+        const std::lock_guard lock(m_mutex);
+        const bool changed = m_changed;
+        panel.bars = m_bars;
+        m_changed = false;
+        return changed;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::array<core::ConversionPanel::Bar, 3> m_bars;
+    bool m_changed = false;
+};
 
 } // namespace
 
@@ -40,18 +77,26 @@ bool ConvertCommands::mnuConvertClick() {
 
 void ConvertCommands::BtnCancelConvertClick() {
     m_conversionMode = false;
+    m_panel.running = false;
+    m_panel.stageText.clear();
     m_ui.showStatus(m_messages.localized("Idle"));
     m_ui.closePanel();
 }
 
 bool ConvertCommands::BtnApplyConvertClick() {
-    m_ui.closePanel();
     const std::optional<core::ReceiverModel> target = core::ModelConversion::resolveTarget(m_panel.chosen, m_target);
     if (!target || !m_conversionMode) {
         BtnCancelConvertClick();
         return false;
     }
     m_target = *target;
+    // The panel stays up and follows the conversion, its buttons off, until the result is told.
+    m_panel.running = true;
+    m_panel.stageText = "Convert in progress...";
+    for (std::size_t i = 0; i < m_panel.bars.size(); ++i) {
+        m_panel.bars[i] = {barLabel(static_cast<core::ConversionTable>(i), 0), 0, 1};
+    }
+    progressChanged();
 
     // The output is a new file: a name nobody uses, claimed without replacing anything.
     const std::filesystem::path& data = m_folders.data;
@@ -78,6 +123,29 @@ bool ConvertCommands::BtnApplyConvertClick() {
             modelText = o.text;
         }
     }
+    // The conversion works on copies away from the window (two model-1 tables, about 2.4 MB while it runs); the
+    // document takes the result in one step here, afterwards.
+    const core::ReceiverModel to = m_target;
+    const core::ChannelDatabase source = m_document.updateDb();
+    core::ChannelDatabase converted;
+    std::exception_ptr failure;
+    SharedBars bars(m_panel);
+    m_ui.runWork(
+        [&] {
+            try {
+                core::ModelConversion::convertInto(
+                    converted, source, to,
+                    [&bars](core::ConversionTable table, int done, int total) { bars.set(table, done, total); });
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        [this, &bars] {
+            if (bars.takeInto(m_panel)) {
+                progressChanged();
+            }
+        });
+
     StepOptions step;
     step.text = "Convert to " + modelText;
     step.afterRebuild = [](views::ViewModel& v) {
@@ -85,9 +153,12 @@ bool ConvertCommands::BtnApplyConvertClick() {
             v.SatListItemClick(0);
         }
     };
-    const core::ReceiverModel to = m_target;
-    const bool ok = m_document.runStep(step, [to](Workspace& w) -> std::optional<StepReport> {
-        core::ModelConversion::convertInto(w.main, w.update, to);
+    const bool ok = m_document.runStep(step, [&](Workspace& w) -> std::optional<StepReport> {
+        // A failed conversion fails the step, which reports it as any step does.
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        w.main = converted;
         w.favourites.fill(w.main);
         return StepReport::whole();
     });
@@ -98,11 +169,23 @@ bool ConvertCommands::BtnApplyConvertClick() {
     m_document.hideUpdate();
     m_shell.hideMergeLabel();
     if (ok) {
+        // The panel ends on what the main database now holds, every bar full.
+        const core::ChannelDatabase& db = m_document.mainDb();
+        const int counts[] = {db.satelliteCount(), db.transponderCount(), db.serviceCount()};
+        for (std::size_t i = 0; i < m_panel.bars.size(); ++i) {
+            m_panel.bars[i] = {barLabel(static_cast<core::ConversionTable>(i), counts[i]), counts[i],
+                               std::max(counts[i], 1)};
+        }
+        m_panel.stageText = "Converted: " + std::to_string(counts[0]) + " satellites, " + std::to_string(counts[1]) +
+                            " transponders, " + std::to_string(counts[2]) + " channels";
+        progressChanged();
         // The file on disk holds the target's empty file until the user saves: say so, and where it is.
         m_ui.showMessage(step.text + ": the channel list is now open as " + m_output.string() +
                              ".\nThe conversion is not saved yet: \"Save file\" writes it, starting in that folder.",
                          "Information", MessageKind::Information);
     }
+    m_panel.running = false;
+    m_ui.closePanel();
     return ok;
 }
 

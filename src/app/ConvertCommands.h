@@ -11,6 +11,7 @@
 #include "core/ReceiverModel.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace orbedit::app {
 
@@ -29,9 +30,12 @@ public:
         : m_document(document), m_files(files), m_shell(shell), m_transfer(transfer), m_ui(ui), m_messages(messages),
           m_folders(folders) {}
 
-    // The panel as the window shows it; the window writes the chosen model into it.
+    // The panel as the window shows it; the window writes the chosen model into it, and renders its stage and
+    // bars, which follow a conversion as it runs.
     core::ConversionPanel& panel() { return m_panel; }
     const core::ConversionPanel& panel() const { return m_panel; }
+    // Called whenever the panel's progress changed during a conversion, so that a window can repaint it.
+    void setProgressListener(std::function<void()> listener) { m_listener = std::move(listener); }
     // The target of the last conversion of this run (None before the first): " Convert" without a choice takes it.
     core::ReceiverModel targetModel() const { return m_target; }
     // The file the last conversion wrote and loaded.
@@ -42,12 +46,19 @@ public:
     // "Charger un fichier ZCN à convertir": asks before a loaded file is replaced, loads the source and shows
     // the panel. False when the user stopped or the source did not load.
     bool mnuConvertClick();
-    // " Convert". False when the conversion was cancelled or refused (nothing changed then).
+    // " Convert": the panel stays up with the progress until the result is told. False when the conversion was
+    // cancelled or refused (nothing changed then).
     bool BtnApplyConvertClick();
     // " Cancel ".
     void BtnCancelConvertClick();
 
 private:
+    void progressChanged() {
+        if (m_listener) {
+            m_listener();
+        }
+    }
+
     Document& m_document;
     FileController& m_files;
     ShellController& m_shell;
@@ -56,6 +67,7 @@ private:
     const MessageTable& m_messages;
     const AppFolders& m_folders;
     core::ConversionPanel m_panel;
+    std::function<void()> m_listener;
     core::ReceiverModel m_target = core::ReceiverModel::None;
     std::filesystem::path m_output;
     bool m_conversionMode = false;

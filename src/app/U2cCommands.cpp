@@ -9,6 +9,7 @@
 #include "update/U2cConversion.h"
 #include "update/U2cPackage.h"
 
+#include <mutex>
 #include <system_error>
 
 namespace orbedit::app {
@@ -27,32 +28,45 @@ MessageKind kindOf(core::NoticeKind k) {
     return MessageKind::Error;
 }
 
-// The panel follows the conversion, and the window hears of every change.
-class PanelProgress : public update::U2cProgress {
+// The conversion's progress as it runs, written on the thread that converts and read on the window's: the panel's
+// stage and bars under a lock, handed to the panel when the window asks.
+class SharedProgress : public update::U2cProgress {
 public:
-    PanelProgress(update::U2cPanel& panel, const std::function<void()>& listener)
-        : m_panel(panel), m_listener(listener) {}
+    explicit SharedProgress(const update::U2cPanel& start) {
+        m_state.stageText = start.stageText;
+        m_state.bars = start.bars;
+    }
     void stage(const std::string& text) override {
-        m_panel.stage(text);
-        changed();
+        const std::lock_guard lock(m_mutex);
+        m_state.stage(text);
+        m_changed = true;
     }
     void reset() override {
-        m_panel.reset();
-        changed();
+        const std::lock_guard lock(m_mutex);
+        m_state.reset();
+        m_changed = true;
     }
     void step(update::U2cBar bar, int value, int maximum, int labelNumber) override {
-        m_panel.step(bar, value, maximum, labelNumber);
-        changed();
+        const std::lock_guard lock(m_mutex);
+        m_state.step(bar, value, maximum, labelNumber);
+        m_changed = true;
+    }
+    // What changed since the last call, into `panel`; false when nothing did.
+    bool takeInto(update::U2cPanel& panel) {
+        const std::lock_guard lock(m_mutex);
+        if (!m_changed) {
+            return false;
+        }
+        panel.stageText = m_state.stageText;
+        panel.bars = m_state.bars;
+        m_changed = false;
+        return true;
     }
 
 private:
-    void changed() {
-        if (m_listener) {
-            m_listener();
-        }
-    }
-    update::U2cPanel& m_panel;
-    const std::function<void()>& m_listener;
+    std::mutex m_mutex;
+    update::U2cPanel m_state;
+    bool m_changed = false;
 };
 
 } // namespace
@@ -150,9 +164,20 @@ bool U2cCommands::BtnApplyConvertUClick() {
 
     const update::U2cOptions options{m_panel.chosen, m_panel.convertEmptyTransponders,
                                      asMain ? update::U2cPath::Main : update::U2cPath::Update};
-    PanelProgress progress(m_panel, m_listener);
-    update::U2cConversionReport report =
-        update::U2cConversion::convertInto(m_converted, std::move(*m_tables), options, &progress);
+    // The conversion and the file's compression work on the tables and on `m_converted` only, away from the
+    // window; the document changes afterwards, here, when the written file is loaded.
+    SharedProgress progress(m_panel);
+    const auto showProgress = [this, &progress] {
+        if (progress.takeInto(m_panel) && m_listener) {
+            m_listener();
+        }
+    };
+    update::U2cConversionReport report;
+    m_ui.runWork(
+        [this, &report, &options, &progress] {
+            report = update::U2cConversion::convertInto(m_converted, std::move(*m_tables), options, &progress);
+        },
+        showProgress);
     // The tables are done with: a package's tables can take tens of megabytes, which are not kept until the next.
     m_tables.reset();
     report.tables = {};
@@ -170,14 +195,18 @@ bool U2cCommands::BtnApplyConvertUClick() {
         show(w);
     }
 
-    // The favourites lists as saving the template would write them: a database loaded from an empty file saves
-    // each list as one placeholder entry (count 1, 0xFFFF), which is how the empty files carry them.
-    favourites::FavouriteWorkingLists lists;
-    lists.fill(m_converted);
-    lists.rebuild(m_converted);
-
-    // The whole file is built in memory and written once.
-    const core::WriteResult built = core::ChannelFileWriter::build(m_converted, m_files.compressor());
+    // The whole file is built in memory and written once; compressing it is most of a conversion's time.
+    core::WriteResult built;
+    m_ui.runWork(
+        [this, &built] {
+            // The favourites lists as saving the template would write them: a database loaded from an empty file
+            // saves each list as one placeholder entry (count 1, 0xFFFF), which is how the empty files carry them.
+            favourites::FavouriteWorkingLists lists;
+            lists.fill(m_converted);
+            lists.rebuild(m_converted);
+            built = core::ChannelFileWriter::build(m_converted, m_files.compressor());
+        },
+        {});
     if (!built.ok) {
         BtnCancelConvertUClick();
         status("Erreur de compression des données!");

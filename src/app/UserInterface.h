@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,16 @@ public:
     virtual void displayInfo(const std::string& text, bool show) {
         (void)text;
         (void)show;
+    }
+    // Runs `work` and returns when it is done. `work` touches only what it was handed (never the document or a
+    // window), so a window may run it on a thread of its own and keep painting meanwhile; `poll` is then called on
+    // this thread every so often, to show how far the work got, and once at the end in any case. An exception of
+    // `work` comes out of this call.
+    virtual void runWork(const std::function<void()>& work, const std::function<void()>& poll) {
+        work();
+        if (poll) {
+            poll();
+        }
     }
 };
 

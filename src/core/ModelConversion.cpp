@@ -119,7 +119,14 @@ ModelConversionResult ModelConversion::convert(const ChannelDatabase& source, Re
 }
 
 ModelConversionReport ModelConversion::convertInto(ChannelDatabase& dst, const ChannelDatabase& source,
-                                                   ReceiverModel target) {
+                                                   ReceiverModel target, const ConversionProgress& progress) {
+    // Told every so many records: often enough for a bar, rarely enough to cost nothing.
+    constexpr std::size_t kProgressEvery = 256;
+    const auto report = [&progress](ConversionTable table, std::size_t done, std::size_t total) {
+        if (progress) {
+            progress(table, static_cast<int>(done), static_cast<int>(total));
+        }
+    };
     // The source is used as it is when its load-time normalisation has nothing to change; a copy is normalised
     // otherwise.
     std::optional<ChannelDatabase> normalised;
@@ -137,8 +144,12 @@ ModelConversionReport ModelConversion::convertInto(ChannelDatabase& dst, const C
     const std::size_t services = std::min<std::size_t>(src.serviceCount(), capacity);
     for (std::size_t i = 0; i < services; ++i) {
         dst.putService(static_cast<int>(i), convertedService(src.service(static_cast<int>(i))));
+        if (i % kProgressEvery == 0) {
+            report(ConversionTable::Services, i, services);
+        }
     }
     dst.setServiceCount(static_cast<std::uint16_t>(services));
+    report(ConversionTable::Services, services, services);
     result.droppedServices = src.serviceCount() - services;
 
     // Transponders keep their slots, so the services' references stay valid. Bits 6-7 of the tuning byte and the
@@ -151,9 +162,15 @@ ModelConversionReport ModelConversion::convertInto(ChannelDatabase& dst, const C
         d.setSatellite(s.satellite());
         d.setIndex(s.index());
         d.setTuning(static_cast<std::uint8_t>((d.tuning() & 0xC0) | (s.tuning() & 0x3F)));
+        if (t % static_cast<int>(kProgressEvery) == 0) {
+            report(ConversionTable::Transponders, static_cast<std::size_t>(t),
+                   static_cast<std::size_t>(src.transponderCount()));
+        }
     }
     dst.setTransponderCount(src.transponderCount());
     dst.compactTransponders();
+    report(ConversionTable::Transponders, static_cast<std::size_t>(dst.transponderCount()),
+           static_cast<std::size_t>(dst.transponderCount()));
 
     // Satellites: bytes 26-27 and 37-39 stay as the target's empty file has them (placeholders of models 2 and 3).
     for (int i = 0; i < satelliteCount; ++i) {
@@ -172,6 +189,8 @@ ModelConversionReport ModelConversion::convertInto(ChannelDatabase& dst, const C
         dst.setSatellite(i, d);
     }
     dst.compactTransponders();
+    report(ConversionTable::Satellites, static_cast<std::size_t>(satelliteCount),
+           static_cast<std::size_t>(satelliteCount));
 
     // The lists still name the source's service numbers; the remap turns them into slots and drops the entries of
     // services the target could not take.

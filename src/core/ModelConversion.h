@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,8 +28,24 @@ struct ConversionPanel {
     std::string cancelText = " Cancel ";
     std::optional<ReceiverModel> chosen;
 
+    // The progress of a run: a stage text and one bar per table, each with its label ("Sat 12", "Tp 340",
+    // "Channel 4999"). The buttons are off while it runs.
+    struct Bar {
+        std::string label;
+        int value = 0;
+        int maximum = 1;
+    };
+    std::string stageText;
+    std::array<Bar, 3> bars{Bar{"Sat "}, Bar{"Tp "}, Bar{"Channel "}};
+    bool running = false;
+
     static ConversionPanel forSource(ReceiverModel source);
 };
+
+// The tables of a conversion in the order of the panel's bars.
+enum class ConversionTable { Satellites, Transponders, Services };
+// Told how many records of a table are copied so far, out of how many; called from the converting thread.
+using ConversionProgress = std::function<void(ConversionTable table, int done, int total)>;
 
 struct ModelConversionReport {
     // What the target could not hold; both are dropped without a message.
@@ -56,7 +73,7 @@ public:
     // The same into `database`, whatever it held: its tables are reused rather than allocated again (the session
     // converts into its spare database and swaps it in). `database` must not be `source`.
     static ModelConversionReport convertInto(ChannelDatabase& database, const ChannelDatabase& source,
-                                             ReceiverModel target);
+                                             ReceiverModel target, const ConversionProgress& progress = {});
 
     // Shown when no output name is free (every "convert_(i)" up to 1000 exists) or the output cannot be created:
     // the conversion stops and nothing is replaced.

@@ -5,16 +5,21 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace orbedit::gui {
@@ -310,6 +315,40 @@ app::SaveChoice GuiUser::askSaveDiscardCancel(const std::string& text, const std
 
 void GuiUser::displayInfo(const std::string& text, bool show) {
     emit displayInfoRequested(fromUtf8(text), show);
+}
+
+void GuiUser::runWork(const std::function<void()>& work, const std::function<void()>& poll) {
+    // How often the window hears how far the work got: often enough for a bar to move smoothly.
+    constexpr int kPollIntervalMs = 40;
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> thread(QThread::create([&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    // Queued: `finished` comes from the worker; the quit waits in the queue if the work ends before exec().
+    connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer timer;
+    timer.setInterval(kPollIntervalMs);
+    if (poll) {
+        connect(&timer, &QTimer::timeout, &loop, poll);
+    }
+    thread->start();
+    timer.start();
+    // Paints, timers and window-system events run; clicks and keys wait until the work is done, so nothing can
+    // change what the work reads or start a second one.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+    thread->wait();
+    if (poll) {
+        poll();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 int GuiUser::execDialog(QDialog& dialog) {

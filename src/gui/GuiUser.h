@@ -52,6 +52,8 @@ public:
     void showPanel(int tag) override;
     void closePanel() override;
     void displayInfo(const std::string& text, bool show) override;
+    // On a thread of its own; meanwhile the windows are painted and timers run, input waits.
+    void runWork(const std::function<void()>& work, const std::function<void()>& poll) override;
 
     // Runs a modal dialog of the window (or hands it to the dialog hook); returns its result.
     int execDialog(QDialog& dialog);

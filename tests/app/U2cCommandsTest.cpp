@@ -124,7 +124,11 @@ TEST_F(U2cSession, TheWholeRunAsTheWindowPlaysIt) {
     EXPECT_EQ(session.mainDb().model(), ReceiverModel::Model3);
     // Without cbTpConv the empty transponder stays out of the file.
     EXPECT_EQ(readMain(data() / "pkg.zcn").transponderCount(), 11);
-    EXPECT_GT(progress, 40);
+    // The window heard of the buttons going off, of the rows converted and of the final counts; the bars end full.
+    EXPECT_GE(progress, 3);
+    for (const auto& bar : u2c().panel().bars) {
+        EXPECT_EQ(bar.value, bar.maximum) << bar.label;
+    }
     EXPECT_FALSE(session.cleanCommands().running());
 }
 

@@ -6,7 +6,10 @@
 #include "app/CleanCommands.h"
 #include "app/U2cCommands.h"
 #include "gui/HostWindow.h"
+#include "core/ModelConversion.h"
 #include "gui/convert/CleanOptionsPanel.h"
+#include "gui/convert/ConvertPanel.h"
+#include "gui/convert/ProgressRows.h"
 #include "gui/convert/U2cConvertPanel.h"
 #include "support/U2cPackageWriter.h"
 
@@ -147,6 +150,51 @@ TEST_F(ConvertPanelsTest, ConversionPanelOffersTheOtherModelsOnly) {
     EXPECT_EQ(session->mainDb().serviceCount(), 40);
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("convert_abc.zcn.zcn")));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Datas/convert_abc.zcn.zcn"))));
+}
+
+TEST_F(ConvertPanelsTest, TheConversionPanelFollowsTheRunAndEndsOnTheCountsInOneStep) {
+    const core::ChannelDatabase source = makeDatabase(core::ReceiverModel::Model2, 3, 30, 3000, 2);
+    files = {writeFile(QStringLiteral("abc.zcn"), core::ChannelFileWriter::build(source).bytes)};
+    window->show();
+    bool eventsRanDuringTheRun = false;
+    bool panelShownAtTheEnd = false;
+    QString stageAtTheEnd;
+    QString channelsAtTheEnd;
+    bool barsFull = true;
+    user.hooks().message = [&](const QString& text, const QString&, app::MessageKind) {
+        if (!text.contains(QStringLiteral("now open as"))) {
+            return;
+        }
+        auto* panel = child<gui::ConvertPanel>("PanConvert");
+        panelShownAtTheEnd = panel->isVisible();
+        stageAtTheEnd = child<QLabel>("lbConvProg")->text();
+        channelsAtTheEnd = panel->progress()->label(2)->text();
+        for (int i = 0; i < 3; ++i) {
+            const QProgressBar* bar = panel->progress()->bar(i);
+            barsFull = barsFull && bar->maximum() > 1 && bar->value() == bar->maximum();
+        }
+    };
+    QTimer::singleShot(0, &host(), [&] {
+        child<QRadioButton>("rgC1")->click();
+        QTimer::singleShot(0, &host(),
+                           [&] { eventsRanDuringTheRun = !child<QPushButton>("BtnApplyConvert")->isEnabled(); });
+        click("BtnApplyConvert");
+    });
+    window->trigger(QStringLiteral("mnuConvert"));
+    EXPECT_TRUE(eventsRanDuringTheRun) << "the window's events wait for the conversion to end";
+    EXPECT_TRUE(panelShownAtTheEnd) << "the result is told with the panel's final state beside it";
+    EXPECT_EQ(stageAtTheEnd, QStringLiteral("Converted: 3 satellites, 30 transponders, 3000 channels"));
+    EXPECT_EQ(channelsAtTheEnd, QStringLiteral("Channel 3000"));
+    EXPECT_TRUE(barsFull);
+    EXPECT_FALSE(host().isVisible());
+
+    // Converted away from the window, taken by the document in one step, as the conversion itself makes it.
+    const core::ChannelDatabase expected = core::ModelConversion::convert(source, core::ReceiverModel::Model1).database;
+    EXPECT_EQ(core::ChannelFileWriter::build(session->mainDb()).bytes, core::ChannelFileWriter::build(expected).bytes);
+    ASSERT_EQ(session->history().count(), 1);
+    session->undo();
+    EXPECT_EQ(session->mainDb().serviceCount(), 0);
+    EXPECT_FALSE(session->history().canUndo());
 }
 
 TEST_F(ConvertPanelsTest, EscOnTheConversionPanelCancelsTheConversion) {

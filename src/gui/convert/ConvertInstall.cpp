@@ -70,7 +70,9 @@ void installCleanUpAndConversions(TfmMain& window) {
     });
 
     // Model conversion.
-    window.addHostedPanel(new ConvertPanel(convert), app::ConvertCommands::kPanelTag);
+    auto* convertPanel = new ConvertPanel(convert);
+    window.addHostedPanel(convertPanel, app::ConvertCommands::kPanelTag);
+    convert.setProgressListener([convertPanel] { convertPanel->progressChanged(); });
     window.setCommand(QStringLiteral("mnuConvert"), [&convert] { convert.mnuConvertClick(); });
 
     // U2C packages.

@@ -1,6 +1,8 @@
 #include "gui/convert/ConvertPanel.h"
 
 #include "app/ConvertCommands.h"
+#include "gui/HostWindow.h"
+#include "gui/convert/ProgressRows.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -28,20 +30,24 @@ ConvertPanel::ConvertPanel(app::ConvertCommands& commands, QWidget* parent) : QW
         boxLayout->addWidget(m_options[i]);
     }
     layout->addWidget(box);
+    m_progress = new ProgressRows(QStringLiteral("lbConvProg"),
+                                  {QStringLiteral("lbc1"), QStringLiteral("lbc2"), QStringLiteral("lbc3")},
+                                  {QStringLiteral("pbc1"), QStringLiteral("pbc2"), QStringLiteral("pbc3")}, this);
+    layout->addWidget(m_progress);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* apply = new QPushButton(QString::fromStdString(defaults.applyText), this);
-    apply->setObjectName(QStringLiteral("BtnApplyConvert"));
-    apply->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromStdString(defaults.cancelText), this);
-    cancel->setObjectName(QStringLiteral("BtnCancelConvert"));
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
+    m_apply = new QPushButton(QString::fromStdString(defaults.applyText), this);
+    m_apply->setObjectName(QStringLiteral("BtnApplyConvert"));
+    m_apply->setDefault(true);
+    m_cancel = new QPushButton(QString::fromStdString(defaults.cancelText), this);
+    m_cancel->setObjectName(QStringLiteral("BtnCancelConvert"));
+    buttons->addWidget(m_apply);
+    buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
-    setMinimumWidth(300);
+    setMinimumWidth(380);
 
-    connect(apply, &QPushButton::clicked, this, &ConvertPanel::BtnApplyConvertClick);
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    connect(m_apply, &QPushButton::clicked, this, &ConvertPanel::BtnApplyConvertClick);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
         m_answered = true;
         m_commands.BtnCancelConvertClick();
     });
@@ -57,6 +63,18 @@ void ConvertPanel::reload() {
         m_options[i]->setChecked(p.chosen && *p.chosen == o.model);
     }
     m_group->setExclusive(true);
+    progressChanged();
+}
+
+void ConvertPanel::progressChanged() {
+    const core::ConversionPanel& p = m_commands.panel();
+    m_progress->setStage(QString::fromStdString(p.stageText));
+    for (int i = 0; i < 3; ++i) {
+        const core::ConversionPanel::Bar& b = p.bars[static_cast<std::size_t>(i)];
+        m_progress->setRow(i, QString::fromStdString(b.label), b.value, b.maximum);
+    }
+    m_apply->setEnabled(!p.running);
+    m_cancel->setEnabled(!p.running);
 }
 
 void ConvertPanel::showEvent(QShowEvent* e) {
@@ -81,7 +99,10 @@ void ConvertPanel::BtnApplyConvertClick() {
     if (id >= 0 && p.options[static_cast<std::size_t>(id)].visible) {
         p.chosen = p.options[static_cast<std::size_t>(id)].model;
     }
+    // Busy while it converts: the host keeps it up whatever is pressed, until the conversion closes it.
+    setProperty(TForm3::kBusyProperty, true);
     m_commands.BtnApplyConvertClick();
+    setProperty(TForm3::kBusyProperty, false);
 }
 
 } // namespace orbedit::gui

@@ -2,29 +2,17 @@
 
 #include "app/U2cCommands.h"
 #include "gui/HostWindow.h"
+#include "gui/convert/ProgressRows.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace orbedit::gui {
-
-namespace {
-
-// A repaint costs more than converting a few hundred rows: the bars are painted every so often.
-constexpr qint64 kPaintIntervalMs = 30;
-
-} // namespace
 
 U2cConvertPanel::U2cConvertPanel(app::U2cCommands& commands, QWidget* parent) : QWidget(parent), m_commands(commands) {
     setObjectName(QStringLiteral("PanConvertU"));
@@ -49,24 +37,10 @@ U2cConvertPanel::U2cConvertPanel(app::U2cCommands& commands, QWidget* parent) : 
     m_cbTpConv->setObjectName(QStringLiteral("cbTpConv"));
     layout->addWidget(m_cbTpConv);
 
-    m_lbprog = new QLabel(this);
-    m_lbprog->setObjectName(QStringLiteral("lbprog"));
-    layout->addWidget(m_lbprog);
-    auto* progress = new QGridLayout;
-    for (int i = 0; i < 3; ++i) {
-        m_labels[i] = new QLabel(this);
-        m_labels[i]->setObjectName(QStringLiteral("lbu%1").arg(i + 1));
-        m_labels[i]->setMinimumWidth(110);
-        m_bars[i] = new QProgressBar(this);
-        m_bars[i]->setObjectName(QStringLiteral("pb%1").arg(i + 1));
-        // With its percentage a bar reads as progress, not as an empty field, in every skin.
-        m_bars[i]->setFormat(QStringLiteral("%p%"));
-        m_bars[i]->setTextVisible(true);
-        progress->addWidget(m_labels[i], i, 0);
-        progress->addWidget(m_bars[i], i, 1);
-    }
-    progress->setColumnStretch(1, 1);
-    layout->addLayout(progress);
+    m_progress = new ProgressRows(QStringLiteral("lbprog"),
+                                  {QStringLiteral("lbu1"), QStringLiteral("lbu2"), QStringLiteral("lbu3")},
+                                  {QStringLiteral("pb1"), QStringLiteral("pb2"), QStringLiteral("pb3")}, this);
+    layout->addWidget(m_progress);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -93,6 +67,14 @@ U2cConvertPanel::U2cConvertPanel(app::U2cCommands& commands, QWidget* parent) : 
     reload();
 }
 
+QLabel* U2cConvertPanel::label(int i) const {
+    return m_progress->label(i);
+}
+
+QProgressBar* U2cConvertPanel::bar(int i) const {
+    return m_progress->bar(i);
+}
+
 void U2cConvertPanel::reload() {
     const update::U2cPanel& p = m_commands.panel();
     for (int i = 0; i < 3; ++i) {
@@ -107,30 +89,17 @@ void U2cConvertPanel::reload() {
 
 void U2cConvertPanel::reloadProgress() {
     const update::U2cPanel& p = m_commands.panel();
-    m_stage = QString::fromStdString(p.stageText);
-    m_lbprog->setText(m_stage);
+    m_progress->setStage(QString::fromStdString(p.stageText));
     for (int i = 0; i < 3; ++i) {
         const update::U2cPanel::Bar& b = p.bars[static_cast<std::size_t>(i)];
-        m_labels[i]->setText(QString::fromStdString(b.label));
-        m_bars[i]->setMaximum(std::max(b.maximum, 1));
-        m_bars[i]->setValue(std::min(b.value, m_bars[i]->maximum()));
+        m_progress->setRow(i, QString::fromStdString(b.label), b.value, b.maximum);
     }
     m_apply->setEnabled(p.buttonsEnabled);
     m_cancel->setEnabled(p.buttonsEnabled);
 }
 
 void U2cConvertPanel::progressChanged() {
-    const bool newStage = QString::fromStdString(m_commands.panel().stageText) != m_stage;
-    if (!newStage && m_painted.isValid() && m_painted.elapsed() < kPaintIntervalMs) {
-        return;
-    }
     reloadProgress();
-    // The conversion runs on this thread: pending paints and timers run between its rows, so the bars move and
-    // every window keeps being drawn. Input waits until the end (the buttons are off meanwhile).
-    if (isVisible()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    m_painted.start();
 }
 
 void U2cConvertPanel::showEvent(QShowEvent* e) {
@@ -149,7 +118,6 @@ void U2cConvertPanel::hideEvent(QHideEvent* e) {
 
 void U2cConvertPanel::BtnApplyConvertUClick() {
     m_answered = true;
-    m_painted.invalidate();
     // Busy while it converts: the host keeps it up whatever is pressed, until the conversion closes it.
     setProperty(TForm3::kBusyProperty, true);
     m_commands.BtnApplyConvertUClick();

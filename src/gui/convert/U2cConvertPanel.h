@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 class QButtonGroup;
@@ -16,6 +15,8 @@ class U2cCommands;
 
 namespace orbedit::gui {
 
+class ProgressRows;
+
 // `PanConvertU`: the panel "U2C Conversion Setting" in the host window: the target model, `cbTpConv`, the stage
 // text `lbprog` and the three progress labels and bars, which follow a conversion while it runs.
 class U2cConvertPanel : public QWidget {
@@ -25,13 +26,12 @@ public:
 
     // Everything as the command group's panel has it.
     void reload();
-    // The progress as the conversion left it; repainted at once now and then, the conversion not returning to
-    // the event loop.
+    // The progress as the conversion reports it (the conversion runs away from the window, which keeps painting).
     void progressChanged();
 
     QRadioButton* option(int i) const { return m_options[i]; }
-    QLabel* label(int i) const { return m_labels[i]; }
-    QProgressBar* bar(int i) const { return m_bars[i]; }
+    QLabel* label(int i) const;
+    QProgressBar* bar(int i) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -46,13 +46,9 @@ private:
     QButtonGroup* m_group = nullptr;
     QRadioButton* m_options[3] = {};
     QCheckBox* m_cbTpConv = nullptr;
-    QLabel* m_lbprog = nullptr;
-    QLabel* m_labels[3] = {};
-    QProgressBar* m_bars[3] = {};
+    ProgressRows* m_progress = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_cancel = nullptr;
-    QElapsedTimer m_painted;
-    QString m_stage;
     bool m_answered = false; // a button ended this showing
 };
 
