@@ -58,6 +58,13 @@ constexpr Tones kTones[] = {
      "#e3e6ea", "#464d57", "#1fc2a5", "#2a2f36", "#1b3b36", "#d9f4ee"},
 };
 
+// Text of a disabled control: halfway between the text and the window, faded enough to read as off and still
+// legible on every look (the border tone of the light looks was too faint on their coloured buttons).
+QColor disabledTextOf(const QColor& text, const QColor& window) {
+    return QColor::fromRgbF((text.redF() + window.redF()) / 2, (text.greenF() + window.greenF()) / 2,
+                            (text.blueF() + window.blueF()) / 2);
+}
+
 QPalette paletteOf(const Tones& t) {
     QPalette p;
     const QColor window(t.window), base(t.base), alternate(t.alternate), text(t.text), button(t.button),
@@ -82,7 +89,7 @@ QPalette paletteOf(const Tones& t) {
     p.setColor(QPalette::Mid, QColor(t.border));
     p.setColor(QPalette::Dark, button.darker(dark ? 150 : 130));
     p.setColor(QPalette::Shadow, dark ? QColor(Qt::black) : button.darker(200));
-    const QColor disabledText = dark ? text.darker(180) : QColor(t.border);
+    const QColor disabledText = disabledTextOf(text, window);
     p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
     p.setColor(QPalette::Disabled, QPalette::Text, disabledText);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
@@ -98,8 +105,8 @@ QMenuBar::item:selected { background: %5; color: %6; border-radius: 3px; }
 QMenu { background: %7; color: %8; border: 1px solid %4; }
 QMenu::item { padding: 4px 24px 4px 24px; }
 QMenu::item:selected { background: %5; color: %6; }
-QMenu::item:disabled { color: %4; }
-QMenuBar::item:disabled { color: %4; }
+QMenu::item:disabled { color: %11; }
+QMenuBar::item:disabled { color: %11; }
 QMenu::separator { height: 1px; background: %4; margin: 3px 6px; }
 QTabWidget::pane { border: 1px solid %4; top: -1px; background: %9; }
 QTabBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); color: %3;
@@ -116,7 +123,8 @@ QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, sto
               border: 1px solid %4; border-radius: 4px; padding: 4px 12px; min-height: 18px; }
 QPushButton:hover { border-color: %10; }
 QPushButton:pressed { background: %5; color: %6; }
-QPushButton:disabled { color: %4; }
+QPushButton:disabled { background: %9; color: %11; }
+QFrame#aPanelNet { border: 1px solid %10; border-radius: 4px; background: %9; }
 QToolTip { background: %7; color: %8; border: 1px solid %4; }
 QTableView, QTreeView, QListView { gridline-color: %4; selection-background-color: %5; selection-color: %6; }
 QLabel#lbFX { color: %10; font-size: 15pt; font-weight: bold; }
@@ -126,7 +134,7 @@ QLabel#Path, QLabel#lbMerge { color: %10; font-weight: bold; padding: 2px 4px; }
         .arg(QLatin1String(t.barTop), QLatin1String(t.barBottom), QLatin1String(t.barText), QLatin1String(t.border),
              QLatin1String(t.highlight), QLatin1String(t.highlightedText), QLatin1String(t.base), QLatin1String(t.text),
              QLatin1String(t.window))
-        .arg(QLatin1String(t.accent));
+        .arg(QLatin1String(t.accent), disabledTextOf(QColor(t.text), QColor(t.window)).name());
 }
 
 const QStringList& paletteRoleNames() {
@@ -185,6 +193,41 @@ QPalette::ColorRole roleOf(const QString& name) {
     return QPalette::NColorRoles;
 }
 
+// A skin file names the colours it cares about; the bevels and the disabled texts it leaves out follow them rather
+// than the standard light palette, which on a dark file draws light bevels and leaves disabled controls looking
+// enabled.
+template <typename Roles> void deriveUnsetRoles(QPalette& p, const Roles& given) {
+    const auto isGiven = [&given](const char* role) {
+        for (const auto& entry : given) {
+            if (entry.first.compare(QLatin1String(role), Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const QColor window = p.color(QPalette::Active, QPalette::Window);
+    const QColor button = p.color(QPalette::Active, QPalette::Button);
+    const bool dark = window.lightness() < 128;
+    const std::pair<const char*, std::pair<QPalette::ColorRole, QColor>> shades[] = {
+        {"Light", {QPalette::Light, dark ? button.lighter(130) : QColor(Qt::white)}},
+        {"Midlight", {QPalette::Midlight, button.lighter(110)}},
+        {"Mid", {QPalette::Mid, dark ? button.lighter(150) : button.darker(130)}},
+        {"Dark", {QPalette::Dark, button.darker(dark ? 150 : 130)}},
+        {"Shadow", {QPalette::Shadow, dark ? QColor(Qt::black) : button.darker(200)}},
+    };
+    for (const auto& [name, shade] : shades) {
+        if (!isGiven(name)) {
+            p.setColor(QPalette::All, shade.first, shade.second);
+        }
+    }
+    for (const auto& [text, background] :
+         {std::pair{QPalette::WindowText, QPalette::Window}, std::pair{QPalette::Text, QPalette::Base},
+          std::pair{QPalette::ButtonText, QPalette::Button}}) {
+        p.setColor(QPalette::Disabled, text,
+                   disabledTextOf(p.color(QPalette::Active, text), p.color(QPalette::Active, background)));
+    }
+}
+
 } // namespace
 
 SkinManager::SkinManager(QObject* parent) : QObject(parent) {
@@ -228,6 +271,7 @@ Skin SkinManager::parseSkinText(const QString& text, const QString& name) {
         }
     }
     if (anyPaletteRole) {
+        deriveUnsetRoles(palette, parts.palette);
         skin.palette = palette;
     }
     for (const auto& [key, value] : parts.lists) {
@@ -372,8 +416,9 @@ bool SkinManager::apply(int index, const QString& skinFile, QString* error) {
 
 namespace {
 
-// Fusion, with the frame of check boxes drawn from the text colour on dark looks: its own frame is the window colour
-// darkened, which vanishes on a dark base and leaves an unticked box invisible.
+// Fusion, with the frame of check boxes, radio buttons and entry fields drawn from the text colour on dark looks: its
+// own frame is the window colour darkened, which vanishes on a dark base and leaves an unticked box or button, or
+// the edge of a field, invisible.
 class SkinStyle : public QProxyStyle {
 public:
     SkinStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -381,15 +426,22 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        if ((element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck) &&
-            option->palette.color(QPalette::Base).lightness() < 128) {
+        // A focused field keeps the focus frame Fusion draws.
+        const bool field = element == PE_FrameLineEdit && !option->state.testFlag(State_HasFocus);
+        const bool box = element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck || field;
+        if ((box || element == PE_IndicatorRadioButton) && option->palette.color(QPalette::Base).lightness() < 128) {
             QColor frame = option->palette.color(QPalette::Text);
-            frame.setAlpha(option->state.testFlag(State_Enabled) ? 170 : 90);
+            frame.setAlpha(option->state.testFlag(State_Enabled) && !field ? 170 : 90);
             painter->save();
-            painter->setRenderHint(QPainter::Antialiasing, false);
             painter->setPen(frame);
             painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            if (box) {
+                painter->setRenderHint(QPainter::Antialiasing, false);
+                painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            } else {
+                painter->setRenderHint(QPainter::Antialiasing, true);
+                painter->drawEllipse(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+            }
             painter->restore();
         }
     }

@@ -65,8 +65,10 @@ public:
         if (fg.isValid() && !selected) {
             text = fg.value<QBrush>().color();
         }
+        // Dimmer than the caption, but not on a selection: a saturated highlight (orange, teal) leaves too little
+        // contrast for a faded line.
         QColor dim = text;
-        dim.setAlpha(170);
+        dim.setAlpha(selected ? 235 : 170);
         paintEntryTexts(p, opt, index, caption, r, text, dim);
     }
 };
