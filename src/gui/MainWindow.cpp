@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "gui/AboutBox.h"
+#include "gui/AccessibleNames.h"
 #include "gui/AppIcon.h"
 #include "gui/GuiUser.h"
 #include "gui/HostWindow.h"
@@ -120,6 +121,7 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
     installUpdateTab(*this);
     installCleanUpAndConversions(*this);
     installExchange(*this);
+    nameUnlabelledControls(*this);
 
     m_session.addObserver(this);
     // Ctrl+Z and Ctrl+Y reach the history from a search field that has nothing of its own to undo.

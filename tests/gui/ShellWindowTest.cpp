@@ -9,16 +9,21 @@
 #include "support/ScriptedUser.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
@@ -102,6 +107,28 @@ TEST_F(ShellWindowTest, CommandMapHasEveryEntryInItsMenu) {
         EXPECT_TRUE(menu->actions().contains(a));
     }
     EXPECT_EQ(window->action(QStringLiteral("mnuNothing")), nullptr);
+}
+
+TEST_F(ShellWindowTest, EveryListGridFieldAndBarHasANameForAScreenReader) {
+    window->show();
+    ASSERT_TRUE(window->openAtStart(writeFile(QStringLiteral("a.zcn"), goodFile())));
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    QStringList unnamed;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool control =
+            (qobject_cast<QAbstractItemView*>(w) != nullptr && qobject_cast<QHeaderView*>(w) == nullptr) ||
+            qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QProgressBar*>(w) != nullptr;
+        // The lists that pop up from a combo box are named by the box.
+        if (!control || qobject_cast<QComboBox*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
+            continue;
+        }
+        const bool labelled = std::any_of(labels.begin(), labels.end(), [w](QLabel* l) { return l->buddy() == w; });
+        if (w->accessibleName().isEmpty() && !labelled) {
+            unnamed << w->objectName() + QLatin1Char('(') + QString::fromLatin1(w->metaObject()->className()) +
+                           QLatin1Char(')');
+        }
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(ShellWindowTest, EntriesWithoutACommandSayNotAvailable) {
