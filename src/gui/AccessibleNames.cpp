@@ -1,6 +1,7 @@
 #include "gui/AccessibleNames.h"
 
 #include <QAbstractItemView>
+#include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,8 +36,6 @@ const QHash<QString, QString>& namesByControl() {
             {QStringLiteral("M_RadioList"), QStringLiteral("Update radio channels")},
             {QStringLiteral("FavReportTable"), QStringLiteral("Favourites report")},
             {QStringLiteral("pbar"), QStringLiteral("Progress")},
-            {QStringLiteral("eSatName"), QStringLiteral("Satellite name")},
-            {QStringLiteral("eSatPos"), QStringLiteral("Orbital position")},
         };
         for (int k = 1; k <= 5; ++k) {
             n.insert(QStringLiteral("favList%1").arg(k), QStringLiteral("Favourite list %1").arg(k));
@@ -50,12 +49,22 @@ const QHash<QString, QString>& namesByControl() {
 } // namespace
 
 void nameUnlabelledControls(QWidget& root) {
+    // Names given here are given again after a change of language; names set elsewhere are kept.
+    static const char* const kGivenHere = "orbeditGivenName";
     const QList<QLabel*> labels = root.findChildren<QLabel*>();
     for (QWidget* w : root.findChildren<QWidget*>()) {
         const bool control =
             (qobject_cast<QAbstractItemView*>(w) != nullptr && qobject_cast<QHeaderView*>(w) == nullptr) ||
             qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QProgressBar*>(w) != nullptr;
-        if (!control || !w->accessibleName().isEmpty()) {
+        if (!control || (!w->accessibleName().isEmpty() && !w->property(kGivenHere).toBool())) {
+            continue;
+        }
+        // The single field of a group is named by the group's title, in the window's language.
+        auto* group = qobject_cast<QGroupBox*>(w->parentWidget());
+        if (group != nullptr && qobject_cast<QLineEdit*>(w) != nullptr &&
+            group->findChildren<QLineEdit*>().size() == 1 && !group->title().trimmed().isEmpty()) {
+            w->setAccessibleName(group->title().trimmed());
+            w->setProperty(kGivenHere, true);
             continue;
         }
         // A label pointing at the field names it already, in the window's language.
@@ -64,6 +73,7 @@ void nameUnlabelledControls(QWidget& root) {
         }
         if (const auto it = namesByControl().constFind(w->objectName()); it != namesByControl().constEnd()) {
             w->setAccessibleName(*it);
+            w->setProperty(kGivenHere, true);
         }
     }
 }

@@ -634,6 +634,7 @@ bool TfmMain::translateWith(const QString& languageFile) {
     Translator::applyMessages(*file, window, m_session.messages());
     m_session.languageChanged();
     copyTabCaptionsToMenu();
+    nameUnlabelledControls(*this);
     for (const char* name : {"mnuUndo", "mnuRedo"}) {
         QAction* a = action(QString::fromLatin1(name));
         a->setProperty("baseCaption", a->text());

@@ -93,6 +93,8 @@ QPalette paletteOf(const Tones& t) {
     p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
     p.setColor(QPalette::Disabled, QPalette::Text, disabledText);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    // A field that takes no input sits on the window's colour, not on a white field's.
+    p.setColor(QPalette::Disabled, QPalette::Base, window);
     return p;
 }
 
@@ -226,6 +228,7 @@ template <typename Roles> void deriveUnsetRoles(QPalette& p, const Roles& given)
         p.setColor(QPalette::Disabled, text,
                    disabledTextOf(p.color(QPalette::Active, text), p.color(QPalette::Active, background)));
     }
+    p.setColor(QPalette::Disabled, QPalette::Base, window);
 }
 
 } // namespace

@@ -53,7 +53,8 @@ BrowsePage::BrowsePage(const views::ViewModel& views, app::ViewCommands& command
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(defs[i].name));
         auto* pageLayout = new QVBoxLayout(page);
-        pageLayout->setContentsMargins(2, 2, 2, 2);
+        // No margin below: the buttons under the list line up with those under the satellites and the channels.
+        pageLayout->setContentsMargins(2, 2, 2, 0);
         *lists[i] = new BrowseListWidget(QString::fromLatin1(defs[i].list), defs[i].model, false, page);
         pageLayout->addWidget(*lists[i], 1);
         m_pcBy->addTab(page, QString::fromUtf8(defs[i].caption));
