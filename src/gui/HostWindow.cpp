@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 namespace orbedit::gui {
@@ -179,6 +180,11 @@ void TForm6::togglePanel(QWidget* panel) {
     restorePanel();
     m_panel = panel;
     lend(panel, m_layout);
+    // Wide enough for the title bar to show the whole title beside the window manager's buttons, not an elided one.
+    constexpr int kTitleBarButtons = 150;
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarButtons);
     adjustSize();
     show();
     raise();
