@@ -90,11 +90,15 @@ FavouritesTab::FavouritesTab(app::EditorSession& session, QWidget* parent) : QWi
     updatePane->setObjectName(QStringLiteral("m_favPane"));
     auto* updateLayout = new QVBoxLayout(updatePane);
     updateLayout->setContentsMargins(4, 4, 4, 4);
-    updateLayout->addWidget(makePane(kUpdatePane));
+    QWidget* updateLists = makePane(kUpdatePane);
+    updateLayout->addWidget(updateLists);
+    // The update lists' buttons go under the group, on the line of the other panes' buttons.
+    QLayout* updateButtons = updateLists->layout()->takeAt(updateLists->layout()->count() - 1)->layout();
 
     auto* right = new QVBoxLayout;
     right->addWidget(bin, 1);
     right->addWidget(updatePane, 2);
+    right->addLayout(updateButtons);
 
     // The button of the shown list stands out whatever the style draws for a checked button.
     setStyleSheet(QStringLiteral("QPushButton:checked { font-weight: bold; background-color: palette(highlight); "
