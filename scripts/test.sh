@@ -14,9 +14,19 @@ cd "$root"
 jobs="$(nproc)"
 bash scripts/install-deps.sh
 
-# Paths below the clone are hashed relative to it and the working folder not at all, so a run from another
-# clone finds the objects of this one; precompiled headers are cached too.
-export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+# The build runs from fixed paths, whatever folder this clone sits in: the sources through a symbolic link, the
+# build in a folder of the user's cache (linked as build-ci here). Compiler commands, precompiled headers and
+# their dependency lists then read the same in every clone, so ccache serves a fresh clone the objects and
+# precompiled headers of the last run. ORBEDIT_CI_DIR moves that folder; one run at a time holds it.
+ci="${ORBEDIT_CI_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orbedit/ci}"
+mkdir -p "$ci"
+exec 9>"$ci/lock"
+flock 9
+ln -sfn "$root" "$ci/src"
+rm -rf "$ci/build"
+mkdir "$ci/build"
+ln -sfn "$ci/build" "$root/build-ci"
+export CCACHE_BASEDIR="$ci" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 # The first finding fails its test, with a stack.
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
@@ -24,13 +34,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fuzz_targets=6
 
 echo "== build (clang, ASan + UBSan, warnings as errors)"
-cmake -S . -B build-ci -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+cmake -S "$ci/src" -B "$ci/build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
     -DORBEDIT_WERROR=ON -DORBEDIT_SANITIZE=ON -DORBEDIT_FUZZ=ON -DORBEDIT_BENCH=OFF \
     -DORBEDIT_PCH=ON -DORBEDIT_QUICK_BUILD=ON \
     -DORBEDIT_FUZZ_SECONDS=$((${FUZZ_SECONDS:-60} / fuzz_targets))
-cmake --build build-ci -j "$jobs"
+# A precompiled header records the time of the header it was made from: a fixed time makes it the same file in
+# every run (and -fno-pch-timestamp leaves out its own).
+find "$ci/build" -name 'cmake_pch.hxx' -o -name 'cmake_pch.hxx.cxx' | xargs -r touch -d @0
+cmake --build "$ci/build" -j "$jobs"
 
 echo "== tests, fuzzing, installed tree and package"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-ci --output-on-failure -j "$jobs" --timeout 600
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$ci/build" --output-on-failure -j "$jobs" --timeout 600
