@@ -4,7 +4,6 @@
 #include "app/EditorSession.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommon.h"
-#include "cli/CliInputs.h"
 #include "cli/CliOutputs.h"
 #include "core/AtomicFile.h"
 #include "edit/CleanUp.h"
@@ -19,18 +18,11 @@ int runClean(const QCommandLineParser& parser, const QStringList& args) {
     if (args.size() != 2 || !parser.isSet("output")) {
         return usageError("clean needs FILE and -o OUT");
     }
-    bool bad = false;
     CliUser user;
-    user.verbose = parser.isSet("verbose");
-    user.model = modelOption(parser, "model", bad);
-    if (bad) {
-        return usageError("--model takes 1, 2 or 3");
+    if (const std::optional<int> exit = openingUser(parser, args.at(1), user)) {
+        return *exit;
     }
-    user.openFile = CliArguments::bytes(args.at(1));
     user.saveFile = CliArguments::bytes(parser.value("output"));
-    if (CliInputs::refuseChannelFile(*user.openFile)) {
-        return kExitRefused;
-    }
     // A log is checked before anything is read or written: it must not replace FILE or OUT.
     std::optional<std::string> log;
     if (parser.isSet("log")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/CliArguments.h"
+#include "cli/CliInputs.h"
 #include "cli/CliUser.h"
 
 #include <QCommandLineParser>
@@ -45,6 +47,23 @@ inline std::optional<int> modelOption(const QCommandLineParser& parser, const QS
         return std::nullopt;
     }
     return m;
+}
+
+// The scripted user of a command that opens FILE, set up from the options those commands share (--verbose,
+// --model N), with FILE refused as the open command would refuse it before anything reads it. Returns the exit
+// status of a bad --model or of a refusal; nothing when `user` is ready to open FILE.
+inline std::optional<int> openingUser(const QCommandLineParser& parser, const QString& file, CliUser& user) {
+    bool bad = false;
+    user.verbose = parser.isSet("verbose");
+    user.model = modelOption(parser, "model", bad);
+    if (bad) {
+        return usageError("--model takes 1, 2 or 3");
+    }
+    user.openFile = CliArguments::bytes(file);
+    if (CliInputs::refuseChannelFile(*user.openFile)) {
+        return kExitRefused;
+    }
+    return std::nullopt;
 }
 
 } // namespace orbedit::cli

@@ -4,7 +4,6 @@
 #include "app/EditorSession.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommon.h"
-#include "cli/CliInputs.h"
 #include "cli/ScratchFolder.h"
 
 namespace orbedit::cli {
@@ -16,16 +15,10 @@ int runConvert(const QCommandLineParser& parser, const QStringList& args) {
         return usageError("convert needs FILE, --to-model 1|2|3 and -o OUT");
     }
     CliUser user;
-    user.verbose = parser.isSet("verbose");
-    user.model = modelOption(parser, "model", bad);
-    if (bad) {
-        return usageError("--model takes 1, 2 or 3");
+    if (const std::optional<int> exit = openingUser(parser, args.at(1), user)) {
+        return *exit;
     }
-    user.openFile = CliArguments::bytes(args.at(1));
     user.saveFile = CliArguments::bytes(parser.value("output"));
-    if (CliInputs::refuseChannelFile(*user.openFile)) {
-        return kExitRefused;
-    }
     // The conversion writes its "convert_" file into a data folder of its own; OUT is what a save writes.
     const ScratchFolder scratch;
     if (scratch.path().empty()) {

@@ -17,17 +17,13 @@ int ExportCommand::run(const QCommandLineParser& parser, const QStringList& args
     if (args.size() != 2) {
         return usageError("export needs exactly one FILE");
     }
-    bool bad = false;
     CliUser user;
-    user.verbose = parser.isSet("verbose");
-    user.model = modelOption(parser, "model", bad);
-    if (bad) {
-        return usageError("--model takes 1, 2 or 3");
+    if (const std::optional<int> exit = openingUser(parser, args.at(1), user)) {
+        return *exit;
     }
-    user.openFile = CliArguments::bytes(args.at(1));
     const std::optional<std::string> output =
         parser.isSet("output") ? std::optional(CliArguments::bytes(parser.value("output"))) : std::nullopt;
-    if (CliInputs::refuseChannelFile(*user.openFile) || (output && CliInputs::refuseOutput(*output))) {
+    if (output && CliInputs::refuseOutput(*output)) {
         return kExitRefused;
     }
     app::EditorSession session(user, app::AppFolders::under(std::filesystem::current_path()));

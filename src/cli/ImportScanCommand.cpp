@@ -4,7 +4,6 @@
 #include "app/ScanTableCommands.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommon.h"
-#include "cli/CliInputs.h"
 
 #include <filesystem>
 
@@ -27,19 +26,12 @@ int ImportScanCommand::run(const QCommandLineParser& parser, const QStringList& 
             return usageError("--satellite takes a satellite slot, not " + CliArguments::bytes(given.front()));
         }
     }
-    bool bad = false;
     CliUser user;
-    user.verbose = parser.isSet("verbose");
-    user.model = modelOption(parser, "model", bad);
-    if (bad) {
-        return usageError("--model takes 1, 2 or 3");
+    if (const std::optional<int> exit = openingUser(parser, args.at(1), user)) {
+        return *exit;
     }
-    user.openFile = CliArguments::bytes(args.at(1));
     user.saveFile = CliArguments::bytes(parser.value("output"));
     const std::filesystem::path table = CliArguments::bytes(args.at(2));
-    if (CliInputs::refuseChannelFile(*user.openFile)) {
-        return kExitRefused;
-    }
 
     app::EditorSession session(user, app::AppFolders::under(std::filesystem::current_path()));
     if (!session.OpenClick(app::Sender::MenuEntry)) {

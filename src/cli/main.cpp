@@ -4,7 +4,7 @@
 #include "cli/ApplyFavouritesCommand.h"
 #include "cli/CleanCommand.h"
 #include "cli/CliArguments.h"
-#include "cli/CliInputs.h"
+#include "cli/CliCommon.h"
 #include "cli/CliOutputs.h"
 #include "cli/CliUser.h"
 #include "cli/CompareCommand.h"
@@ -33,9 +33,9 @@ using namespace orbedit;
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kRefused = 1;
-constexpr int kUsage = 2;
+using cli::kExitOk;
+using cli::kExitRefused;
+using cli::kExitUsage;
 
 const char* const kHelp = R"help(Usage: orbedit-cli COMMAND [options]
 
@@ -157,49 +157,17 @@ int usage(const QString& error) {
         std::cerr << "orbedit-cli: " << cli::CliArguments::bytes(error) << "\n\n";
     }
     std::cerr << kHelp;
-    return kUsage;
-}
-
-int refused(const cli::CliUser& user) {
-    for (const std::string& m : user.messages) {
-        std::cerr << m << '\n';
-    }
-    if (!user.lastStatus.empty()) {
-        std::cerr << "status: " << user.lastStatus << '\n';
-    }
-    return kRefused;
-}
-
-std::optional<int> modelOption(const QCommandLineParser& p, bool& bad) {
-    if (!p.isSet("model")) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const int m = p.value("model").toInt(&ok);
-    if (!ok || m < 1 || m > 3) {
-        bad = true;
-        return std::nullopt;
-    }
-    return m;
+    return kExitUsage;
 }
 
 int runEmpty(const QCommandLineParser& p) {
     bool bad = false;
-    const auto model = modelOption(p, bad);
+    const auto model = cli::modelOption(p, "model", bad);
     if (bad || !model || !p.isSet("output")) {
         return usage("empty needs --model 1|2|3 and -o OUT");
     }
     const auto bytes = core::EmptyModelFiles::file(static_cast<core::ReceiverModel>(*model));
-    return cli::CliOutputs::write(cli::CliArguments::bytes(p.value("output")), bytes) ? kOk : kRefused;
-}
-
-// Sets up the scripted user from the common options; false when --model is not 1, 2 or 3.
-bool prepareUser(const QCommandLineParser& p, const QStringList& args, cli::CliUser& user) {
-    bool bad = false;
-    user.verbose = p.isSet("verbose");
-    user.model = modelOption(p, bad);
-    user.openFile = cli::CliArguments::bytes(args.at(1));
-    return !bad;
+    return cli::CliOutputs::write(cli::CliArguments::bytes(p.value("output")), bytes) ? kExitOk : kExitRefused;
 }
 
 // Loads FILE into a session the way the editor's open command does.
@@ -216,15 +184,12 @@ int runInfo(const QCommandLineParser& p, const QStringList& args) {
         return usage("info needs exactly one FILE");
     }
     cli::CliUser user;
-    if (!prepareUser(p, args, user)) {
-        return usage("--model takes 1, 2 or 3");
-    }
-    if (cli::CliInputs::refuseChannelFile(*user.openFile)) {
-        return kRefused;
+    if (const std::optional<int> exit = cli::openingUser(p, args.at(1), user)) {
+        return *exit;
     }
     app::EditorSession session(user, cliFolders());
     if (!load(session)) {
-        return refused(user);
+        return cli::refusedBy(user);
     }
     if (p.isSet("json")) {
         std::cout << QJsonDocument(cli::databaseToJson(session.mainDb())).toJson(QJsonDocument::Compact).toStdString()
@@ -232,7 +197,7 @@ int runInfo(const QCommandLineParser& p, const QStringList& args) {
     } else {
         std::cout << cli::databaseSummary(session.mainDb());
     }
-    return kOk;
+    return kExitOk;
 }
 
 int runSave(const QCommandLineParser& p, const QStringList& args) {
@@ -240,22 +205,19 @@ int runSave(const QCommandLineParser& p, const QStringList& args) {
         return usage("save needs FILE and -o OUT");
     }
     cli::CliUser user;
-    if (!prepareUser(p, args, user)) {
-        return usage("--model takes 1, 2 or 3");
+    if (const std::optional<int> exit = cli::openingUser(p, args.at(1), user)) {
+        return *exit;
     }
     user.saveFile = cli::CliArguments::bytes(p.value("output"));
-    if (cli::CliInputs::refuseChannelFile(*user.openFile)) {
-        return kRefused;
-    }
     app::EditorSession session(user, cliFolders());
     if (!load(session)) {
-        return refused(user);
+        return cli::refusedBy(user);
     }
     user.messages.clear();
     if (!session.SaveClick()) {
-        return refused(user);
+        return cli::refusedBy(user);
     }
-    return kOk;
+    return kExitOk;
 }
 
 // The options of orbedit-cli and the subcommands that take them.
@@ -357,7 +319,7 @@ int run(int argc, char** argv) {
     }
     if (p.isSet("help")) {
         std::cout << kHelp;
-        return kOk;
+        return kExitOk;
     }
     const QStringList args = p.positionalArguments();
     if (args.isEmpty()) {
@@ -393,5 +355,5 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << "orbedit-cli: " << e.what() << '\n';
     }
-    return kRefused;
+    return kExitRefused;
 }
