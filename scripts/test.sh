@@ -15,16 +15,32 @@ jobs="$(nproc)"
 bash scripts/install-deps.sh
 
 # The build runs from fixed paths, whatever folder this clone sits in: the sources through a symbolic link, the
-# build in a folder of the user's cache (linked as build-ci here). Compiler commands, precompiled headers and
-# their dependency lists then read the same in every clone, so ccache serves a fresh clone the objects and
-# precompiled headers of the last run. ORBEDIT_CI_DIR moves that folder; one run at a time holds it.
-ci="${ORBEDIT_CI_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orbedit/ci}"
-mkdir -p "$ci"
+# build in a folder of its own (linked as build-ci here). Compiler commands, precompiled headers and their
+# dependency lists then read the same in every clone, so ccache serves a fresh clone the objects and precompiled
+# headers of the last run. The folder is one other users may enter (a test runs the CLI as another user when
+# root runs the tests); ORBEDIT_CI_DIR moves it. One run at a time holds it.
+ci="${ORBEDIT_CI_DIR:-/var/tmp/orbedit-ci-$(id -u)}"
+mkdir -p -m 755 "$ci"
+if [ -L "$ci" ] || [ ! -O "$ci" ]; then
+    echo "$ci is not a folder of this user; set ORBEDIT_CI_DIR" >&2
+    exit 1
+fi
 exec 9>"$ci/lock"
 flock 9
 ln -sfn "$root" "$ci/src"
+# ctest starts the longest tests first when it knows their times from the last run.
+costs=Testing/Temporary/CTestCostData.txt
+if [ -f "$ci/build/$costs" ]; then
+    cp "$ci/build/$costs" "$ci/test-costs.txt"
+fi
 rm -rf "$ci/build"
-mkdir "$ci/build"
+mkdir -p "$ci/build/$(dirname $costs)"
+if [ -f "$ci/test-costs.txt" ]; then
+    cp "$ci/test-costs.txt" "$ci/build/$costs"
+fi
+if [ -d "$root/build-ci" ] && [ ! -L "$root/build-ci" ]; then
+    rm -rf "$root/build-ci" # a build folder of an earlier version of this script
+fi
 ln -sfn "$ci/build" "$root/build-ci"
 export CCACHE_BASEDIR="$ci" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -38,7 +54,7 @@ cmake -S "$ci/src" -B "$ci/build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_
     -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
     -DORBEDIT_WERROR=ON -DORBEDIT_SANITIZE=ON -DORBEDIT_FUZZ=ON -DORBEDIT_BENCH=OFF \
-    -DORBEDIT_PCH=ON -DORBEDIT_QUICK_BUILD=ON \
+    -DORBEDIT_PCH=ON -DORBEDIT_QUICK_BUILD=ON -DORBEDIT_TEST_SHARDS=3 \
     -DORBEDIT_FUZZ_SECONDS=$((${FUZZ_SECONDS:-60} / fuzz_targets))
 # A precompiled header records the time of the header it was made from: a fixed time makes it the same file in
 # every run (and -fno-pch-timestamp leaves out its own).
