@@ -42,9 +42,9 @@ const std::vector<std::uint8_t>& package8000() {
 void BM_ConvertModel1To2(benchmark::State& state) {
     // As the session does: into a spare database that lives as long as the session.
     core::ChannelDatabase target(core::ReceiverModel::Model2);
+    const core::ChannelDatabase& source = loadedFullDatabase();
     for (auto _ : state) {
-        const auto report =
-            core::ModelConversion::convertInto(target, loadedFullDatabase(), core::ReceiverModel::Model2);
+        const auto report = core::ModelConversion::convertInto(target, source, core::ReceiverModel::Model2);
         benchmark::DoNotOptimize(report.droppedServices);
     }
     state.counters["services"] = target.serviceCount();
@@ -57,8 +57,9 @@ const update::U2cTables& tables8000() {
 
 // Opening the package: trailer, CRC, directory, three members inflated, parsed and cleaned.
 void BM_ImportU2c8000(benchmark::State& state) {
+    const std::vector<std::uint8_t>& package = package8000();
     for (auto _ : state) {
-        const update::U2cImportResult imported = update::U2cImport::FillAllList(package8000(), "bench.u2c");
+        const update::U2cImportResult imported = update::U2cImport::FillAllList(package, "bench.u2c");
         benchmark::DoNotOptimize(imported.tables->channels.rowCount());
     }
     state.counters["bytes"] = static_cast<double>(package8000().size());
@@ -68,9 +69,10 @@ void BM_ImportU2c8000(benchmark::State& state) {
 // its own).
 void BM_ConvertU2c8000(benchmark::State& state) {
     core::ChannelDatabase target;
+    const update::U2cTables& tables = tables8000();
     for (auto _ : state) {
         const auto report = update::U2cConversion::convertInto(
-            target, tables8000(), update::U2cOptions{core::ReceiverModel::Model1, true, update::U2cPath::Main});
+            target, tables, update::U2cOptions{core::ReceiverModel::Model1, true, update::U2cPath::Main});
         benchmark::DoNotOptimize(report.services);
     }
     state.counters["services"] = target.serviceCount();
@@ -80,9 +82,9 @@ BENCHMARK(BM_ConvertModel1To2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportU2c8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertU2c8000)->Unit(benchmark::kMillisecond);
 
-const bench::RatioLine kConvertModel1To2{"BM_ConvertModel1To2", "BM_Load", 1.0};
+const bench::RatioLine kConvertModel1To2{"BM_ConvertModel1To2", "BM_Load/compressible", 1.0};
 // Opening a package inflates about as much text as the load inflates service records, then parses it.
-const bench::RatioLine kImportU2c8000{"BM_ImportU2c8000", "BM_Load", 2.5};
-const bench::RatioLine kConvertU2c8000{"BM_ConvertU2c8000", "BM_Load", 2.0};
+const bench::RatioLine kImportU2c8000{"BM_ImportU2c8000", "BM_Load/compressible", 2.5};
+const bench::RatioLine kConvertU2c8000{"BM_ConvertU2c8000", "BM_Load/compressible", 2.0};
 
 } // namespace

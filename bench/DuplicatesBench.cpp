@@ -2,8 +2,8 @@
 // of the channels are duplicates (every fourth channel is the one before it found again, half of them on a
 // transponder 1 MHz away, and the favourites name some of them), against a load of that file: the whole step
 // (before-image, scan, duplicates, favourites walked, deletions, history delta, views rebuilt), and the clean-up
-// alone on the loaded database.
-#include "Ratios.h"
+// alone on the loaded database. On both fixtures, each against the load of its own file.
+#include "BenchFixture.h"
 #include "app/CleanCommands.h"
 #include "app/EditorSession.h"
 #include "core/AtomicFile.h"
@@ -11,7 +11,6 @@
 #include "core/ChannelFileWriter.h"
 #include "edit/CleanUp.h"
 #include "favourites/FavouriteWorkingLists.h"
-#include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
 
 #include <benchmark/benchmark.h>
@@ -32,9 +31,9 @@ struct Silent : core::LoadListener {
     int chooseModel() override { return 7; }
 };
 
-const std::vector<std::uint8_t>& rescannedFile() {
-    static const std::vector<std::uint8_t> file = [] {
-        core::ChannelDatabase db = testsupport::makeFullModel1Database();
+std::vector<std::uint8_t> makeRescannedFile(bench::Fixture f) {
+    {
+        core::ChannelDatabase db = bench::fullDatabase(f);
         // Transponders of the odd bands of 80 lie 1 MHz above the one 80 slots before them, on the same
         // satellite with the same tuning.
         for (int t = 80; t < db.transponderCount(); ++t) {
@@ -53,16 +52,22 @@ const std::vector<std::uint8_t>& rescannedFile() {
             db.putService(s, copy);
         }
         return core::ChannelFileWriter::build(db).bytes;
-    }();
-    return file;
+    }
+}
+
+const std::vector<std::uint8_t>& rescannedFile(bench::Fixture f) {
+    static const std::vector<std::uint8_t> compressible = makeRescannedFile(bench::Fixture::Compressible);
+    static const std::vector<std::uint8_t> realistic = makeRescannedFile(bench::Fixture::Realistic);
+    return f == bench::Fixture::Compressible ? compressible : realistic;
 }
 
 struct DuplicatesSession {
-    DuplicatesSession() {
-        dir = fs::temp_directory_path() / ("orbedit-bench-dups-" + std::to_string(::getpid()));
+    explicit DuplicatesSession(bench::Fixture f) {
+        dir = fs::temp_directory_path() /
+              ("orbedit-bench-dups-" + std::to_string(::getpid()) + "-" + bench::fixtureName(f));
         fs::create_directories(dir / "Datas");
         file = dir / "rescanned.zcn";
-        core::AtomicFile::write(file, rescannedFile());
+        core::AtomicFile::write(file, rescannedFile(f));
         session = std::make_unique<app::EditorSession>(user, app::AppFolders::under(dir));
         session->openFile(file, app::Sender::Other);
         session->setHistoryMemoryLimit(0);
@@ -77,34 +82,40 @@ struct DuplicatesSession {
     std::unique_ptr<app::EditorSession> session;
 };
 
-DuplicatesSession& rescanned() {
-    static DuplicatesSession s;
-    return s;
+DuplicatesSession& rescanned(bench::Fixture f) {
+    if (f == bench::Fixture::Compressible) {
+        static DuplicatesSession compressible(f);
+        return compressible;
+    }
+    static DuplicatesSession realistic(f);
+    return realistic;
 }
 
-void BM_LoadRescanned(benchmark::State& state) {
+void BM_LoadRescanned(benchmark::State& state, bench::Fixture f) {
     Silent silent;
     core::ChannelDatabase db;
+    // Made before the clock runs: the first timed load must not build the file.
+    const std::vector<std::uint8_t>& file = rescannedFile(f);
     for (auto _ : state) {
         core::ChannelFileReader reader(core::DatabaseRole::Main, silent);
-        const auto r = reader.read(rescannedFile(), db);
+        const auto r = reader.read(file, db);
         db.normalise();
         benchmark::DoNotOptimize(r.ok);
     }
 }
 
-void BM_SessionLoadRescanned(benchmark::State& state) {
-    DuplicatesSession& s = rescanned();
+void BM_SessionLoadRescanned(benchmark::State& state, bench::Fixture f) {
+    DuplicatesSession& s = rescanned(f);
     for (auto _ : state) {
         benchmark::DoNotOptimize(s.session->loadMain({s.file, app::Sender::Other, false}));
     }
 }
 
 // The clean-up itself on the loaded database, with its favourites working lists, as the step runs it.
-void BM_CleanUpDuplicates(benchmark::State& state) {
+void BM_CleanUpDuplicates(benchmark::State& state, bench::Fixture f) {
     Silent silent;
     core::ChannelDatabase loaded;
-    core::ChannelFileReader(core::DatabaseRole::Main, silent).read(rescannedFile(), loaded);
+    core::ChannelFileReader(core::DatabaseRole::Main, silent).read(rescannedFile(f), loaded);
     loaded.normalise();
     favourites::FavouriteWorkingLists lists;
     core::ChannelDatabase db;
@@ -124,8 +135,8 @@ void BM_CleanUpDuplicates(benchmark::State& state) {
 }
 
 // "Démarrer (Start)" with the default options and the duplicates ticked; undo puts the channels back.
-void BM_SessionCleanUpDuplicates(benchmark::State& state) {
-    DuplicatesSession& s = rescanned();
+void BM_SessionCleanUpDuplicates(benchmark::State& state, bench::Fixture f) {
+    DuplicatesSession& s = rescanned(f);
     app::CleanCommands& clean = s.session->cleanCommands();
     edit::CleanOptions options;
     options.cbCleanDup = true;
@@ -140,14 +151,19 @@ void BM_SessionCleanUpDuplicates(benchmark::State& state) {
     state.counters["deleted"] = clean.deletedChannels();
 }
 
-BENCHMARK(BM_LoadRescanned)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionLoadRescanned)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CleanUpDuplicates)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionCleanUpDuplicates)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-const bench::RatioLine kCleanUpDuplicatesLogic{"BM_CleanUpDuplicates", "BM_LoadRescanned", 1.0};
-const bench::RatioLine kCleanUpDuplicates{"BM_SessionCleanUpDuplicates/manual_time", "BM_LoadRescanned", 1.0};
-const bench::RatioLine kCleanUpDuplicatesOpen{"BM_SessionCleanUpDuplicates/manual_time", "BM_SessionLoadRescanned",
-                                              1.0};
+const bench::FixtureBenchmark kLoadRescanned{"BM_LoadRescanned", BM_LoadRescanned, bench::Timing::Automatic};
+const bench::FixtureBenchmark kSessionLoadRescanned{"BM_SessionLoadRescanned", BM_SessionLoadRescanned,
+                                                    bench::Timing::Automatic};
+const bench::FixtureBenchmark kCleanUpDuplicatesLogic{"BM_CleanUpDuplicates", BM_CleanUpDuplicates,
+                                                      bench::Timing::Automatic, "BM_LoadRescanned", 1.0};
+const bench::FixtureBenchmark kCleanUpDuplicates{"BM_SessionCleanUpDuplicates", BM_SessionCleanUpDuplicates,
+                                                 bench::Timing::Manual, "BM_LoadRescanned", 1.0};
+const bench::FixtureRatio kCleanUpDuplicatesOpen{"BM_SessionCleanUpDuplicates", "BM_SessionLoadRescanned", 1.0,
+                                                 bench::Timing::Manual};
+const bench::AnchorLine kLoadRescannedAnchor{"BM_LoadRescanned", "the full model-1 file where a quarter of the "
+                                                                 "channels are duplicates read, checked, inflated, "
+                                                                 "normalised"};
+const bench::AnchorLine kSessionLoadRescannedAnchor{
+    "BM_SessionLoadRescanned", "the file of BM_LoadRescanned opened in the session, lists and grids filled"};
 
 } // namespace

@@ -137,10 +137,10 @@ BENCHMARK(BM_ChangeChannel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteChannel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CleanUp)->Unit(benchmark::kMillisecond);
 
-const bench::RatioLine kDeleteSatellite{"BM_DeleteSatellite", "BM_Load", 1.0};
-const bench::RatioLine kAddChannel{"BM_AddChannel", "BM_Load", 1.0};
-const bench::RatioLine kChangeChannel{"BM_ChangeChannel", "BM_Load", 1.0};
-const bench::RatioLine kDeleteChannel{"BM_DeleteChannel", "BM_Load", 1.0};
-const bench::RatioLine kCleanUp{"BM_CleanUp", "BM_Load", 1.0};
+const bench::RatioLine kDeleteSatellite{"BM_DeleteSatellite", "BM_Load/compressible", 1.0};
+const bench::RatioLine kAddChannel{"BM_AddChannel", "BM_Load/compressible", 1.0};
+const bench::RatioLine kChangeChannel{"BM_ChangeChannel", "BM_Load/compressible", 1.0};
+const bench::RatioLine kDeleteChannel{"BM_DeleteChannel", "BM_Load/compressible", 1.0};
+const bench::RatioLine kCleanUp{"BM_CleanUp", "BM_Load/compressible", 1.0};
 
 } // namespace

@@ -1,12 +1,11 @@
 // The editors as the user meets them, on a full model-1 file open in a session, against a load of the same kind of
-// file (BM_Load): deleting a satellite with 200 transponders and 2,000 services, adding, changing and deleting one
-// channel, each with the step recorded and every view rebuilt, and the undo of each.
-#include "Ratios.h"
+// file (BM_Load of the same fixture): deleting a satellite with 200 transponders and 2,000 services, adding, changing
+// and deleting one channel, each with the step recorded and every view rebuilt, and the undo of each.
+#include "BenchFixture.h"
 #include "app/EditCommands.h"
 #include "app/EditorSession.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileWriter.h"
-#include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
 
 #include <benchmark/benchmark.h>
@@ -26,10 +25,11 @@ namespace {
 // A full model-1 file (with room for the channels added) whose satellite 0 carries 200 transponders and 2,000
 // services, open in a session with the editors.
 struct EditingSession {
-    EditingSession() {
-        dir = fs::temp_directory_path() / ("orbedit-editbench-" + std::to_string(::getpid()));
+    explicit EditingSession(bench::Fixture f) {
+        dir = fs::temp_directory_path() /
+              ("orbedit-editbench-" + std::to_string(::getpid()) + "-" + bench::fixtureName(f));
         fs::create_directories(dir / "Datas");
-        core::ChannelDatabase db = testsupport::makeDatabase(core::ReceiverModel::Model1, 80, 3500, 7900, 500);
+        core::ChannelDatabase db = bench::fixtureDatabase(f, core::ReceiverModel::Model1, 80, 3500, 7900, 500);
         for (int t = 0; t < 3500; ++t) {
             db.transponder(t).setSatellite(static_cast<std::uint8_t>(t % 17 == 0 && t / 17 < 200 ? 0 : 1 + t % 79));
         }
@@ -54,9 +54,13 @@ struct EditingSession {
     std::unique_ptr<app::EditCommands> edits;
 };
 
-EditingSession& editing() {
-    static EditingSession s;
-    return s;
+EditingSession& editing(bench::Fixture f) {
+    if (f == bench::Fixture::Compressible) {
+        static EditingSession compressible(f);
+        return compressible;
+    }
+    static EditingSession realistic(f);
+    return realistic;
 }
 
 double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -65,9 +69,9 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 
 // Times `command` (after `prepare`, which is not timed); the step is undone afterwards, also untimed. With
 // `timeUndo`, the undo is what is timed instead.
-void timeStep(benchmark::State& state, const std::function<void(EditingSession&)>& prepare,
+void timeStep(benchmark::State& state, bench::Fixture f, const std::function<void(EditingSession&)>& prepare,
               const std::function<void(EditingSession&)>& command, bool timeUndo) {
-    EditingSession& e = editing();
+    EditingSession& e = editing(f);
     for (auto _ : state) {
         prepare(e);
         const auto start = std::chrono::steady_clock::now();
@@ -126,47 +130,46 @@ void deleteChannel(EditingSession& e) {
     e.edits->channels().ChanSettingClick(3);
 }
 
-void BM_SessionDeleteSatellite(benchmark::State& state) {
-    timeStep(state, selectSatellite0, deleteSatellite, false);
+void BM_SessionDeleteSatellite(benchmark::State& state, bench::Fixture f) {
+    timeStep(state, f, selectSatellite0, deleteSatellite, false);
 }
-void BM_SessionUndoDeleteSatellite(benchmark::State& state) {
-    timeStep(state, selectSatellite0, deleteSatellite, true);
+void BM_SessionUndoDeleteSatellite(benchmark::State& state, bench::Fixture f) {
+    timeStep(state, f, selectSatellite0, deleteSatellite, true);
 }
-void BM_SessionAddChannel(benchmark::State& state) {
-    timeStep(state, selectTransponder, addChannel, false);
+void BM_SessionAddChannel(benchmark::State& state, bench::Fixture f) {
+    timeStep(state, f, selectTransponder, addChannel, false);
 }
-void BM_SessionUndoAddChannel(benchmark::State& state) {
-    timeStep(state, selectTransponder, addChannel, true);
+void BM_SessionUndoAddChannel(benchmark::State& state, bench::Fixture f) {
+    timeStep(state, f, selectTransponder, addChannel, true);
 }
-void BM_SessionChangeChannel(benchmark::State& state) {
-    timeStep(state, selectChannel, changeChannel, false);
+void BM_SessionChangeChannel(benchmark::State& state, bench::Fixture f) {
+    timeStep(state, f, selectChannel, changeChannel, false);
 }
-void BM_SessionUndoChangeChannel(benchmark::State& state) {
-    timeStep(state, selectChannel, changeChannel, true);
+void BM_SessionUndoChangeChannel(benchmark::State& state, bench::Fixture f) {
+    timeStep(state, f, selectChannel, changeChannel, true);
 }
-void BM_SessionDeleteChannel(benchmark::State& state) {
-    timeStep(state, selectChannel, deleteChannel, false);
+void BM_SessionDeleteChannel(benchmark::State& state, bench::Fixture f) {
+    timeStep(state, f, selectChannel, deleteChannel, false);
 }
-void BM_SessionUndoDeleteChannel(benchmark::State& state) {
-    timeStep(state, selectChannel, deleteChannel, true);
+void BM_SessionUndoDeleteChannel(benchmark::State& state, bench::Fixture f) {
+    timeStep(state, f, selectChannel, deleteChannel, true);
 }
 
-BENCHMARK(BM_SessionDeleteSatellite)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionUndoDeleteSatellite)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionAddChannel)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionUndoAddChannel)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionChangeChannel)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionUndoChangeChannel)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionDeleteChannel)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionUndoDeleteChannel)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-const bench::RatioLine kDeleteSatellite{"BM_SessionDeleteSatellite/manual_time", "BM_Load", 1.0};
-const bench::RatioLine kUndoDeleteSatellite{"BM_SessionUndoDeleteSatellite/manual_time", "BM_Load", 1.0};
-const bench::RatioLine kAddChannel{"BM_SessionAddChannel/manual_time", "BM_Load", 1.0};
-const bench::RatioLine kUndoAddChannel{"BM_SessionUndoAddChannel/manual_time", "BM_Load", 1.0};
-const bench::RatioLine kChangeChannel{"BM_SessionChangeChannel/manual_time", "BM_Load", 1.0};
-const bench::RatioLine kUndoChangeChannel{"BM_SessionUndoChangeChannel/manual_time", "BM_Load", 1.0};
-const bench::RatioLine kDeleteChannel{"BM_SessionDeleteChannel/manual_time", "BM_Load", 1.0};
-const bench::RatioLine kUndoDeleteChannel{"BM_SessionUndoDeleteChannel/manual_time", "BM_Load", 1.0};
+const bench::FixtureBenchmark kDeleteSatellite{"BM_SessionDeleteSatellite", BM_SessionDeleteSatellite,
+                                               bench::Timing::Manual, "BM_Load", 1.0};
+const bench::FixtureBenchmark kUndoDeleteSatellite{"BM_SessionUndoDeleteSatellite", BM_SessionUndoDeleteSatellite,
+                                                   bench::Timing::Manual, "BM_Load", 1.0};
+const bench::FixtureBenchmark kAddChannel{"BM_SessionAddChannel", BM_SessionAddChannel, bench::Timing::Manual,
+                                          "BM_Load", 1.0};
+const bench::FixtureBenchmark kUndoAddChannel{"BM_SessionUndoAddChannel", BM_SessionUndoAddChannel,
+                                              bench::Timing::Manual, "BM_Load", 1.0};
+const bench::FixtureBenchmark kChangeChannel{"BM_SessionChangeChannel", BM_SessionChangeChannel, bench::Timing::Manual,
+                                             "BM_Load", 1.0};
+const bench::FixtureBenchmark kUndoChangeChannel{"BM_SessionUndoChangeChannel", BM_SessionUndoChangeChannel,
+                                                 bench::Timing::Manual, "BM_Load", 1.0};
+const bench::FixtureBenchmark kDeleteChannel{"BM_SessionDeleteChannel", BM_SessionDeleteChannel, bench::Timing::Manual,
+                                             "BM_Load", 1.0};
+const bench::FixtureBenchmark kUndoDeleteChannel{"BM_SessionUndoDeleteChannel", BM_SessionUndoDeleteChannel,
+                                                 bench::Timing::Manual, "BM_Load", 1.0};
 
 } // namespace

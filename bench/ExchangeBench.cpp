@@ -1,12 +1,12 @@
 // Carrying an arrangement over on full model-1 files, against a load of such a file (BM_Load): the five lists of
 // another full file (2,500 entries, read already) matched against the 8,000 services of the open one and applied as
-// one step of the history, and the channel list of the open file written as CSV.
-#include "Ratios.h"
+// one step of the history (on both fixtures, against the load of the same fixture), and the channel list of the
+// open file written as CSV.
+#include "BenchFixture.h"
 #include "app/EditorSession.h"
 #include "app/ExchangeCommands.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileWriter.h"
-#include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
 
 #include <benchmark/benchmark.h>
@@ -26,10 +26,11 @@ namespace {
 // (the same channels in reverse order, a tenth of them with new service IDs) and whose lists are the open file's
 // lists moved on by one, so that every entry is found, by the first or the second rule, and every list is replaced.
 struct ExchangeSession {
-    ExchangeSession() {
-        dir = fs::temp_directory_path() / ("orbedit-exchangebench-" + std::to_string(::getpid()));
+    explicit ExchangeSession(bench::Fixture f) {
+        dir = fs::temp_directory_path() /
+              ("orbedit-exchangebench-" + std::to_string(::getpid()) + "-" + bench::fixtureName(f));
         fs::create_directories(dir / "Datas");
-        const core::ChannelDatabase db = testsupport::makeFullModel1Database();
+        const core::ChannelDatabase db = bench::fullDatabase(f);
         const fs::path file = dir / "full.zcn";
         core::AtomicFile::write(file, core::ChannelFileWriter::build(db).bytes);
         session = std::make_unique<app::EditorSession>(user, app::AppFolders::under(dir));
@@ -65,13 +66,17 @@ struct ExchangeSession {
     favourites::FavouriteReference reference;
 };
 
-ExchangeSession& exchange() {
-    static ExchangeSession s;
-    return s;
+ExchangeSession& exchange(bench::Fixture f) {
+    if (f == bench::Fixture::Compressible) {
+        static ExchangeSession compressible(f);
+        return compressible;
+    }
+    static ExchangeSession realistic(f);
+    return realistic;
 }
 
-void BM_ApplyFavourites(benchmark::State& state) {
-    ExchangeSession& e = exchange();
+void BM_ApplyFavourites(benchmark::State& state, bench::Fixture f) {
+    ExchangeSession& e = exchange(f);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const bool ok = e.session->exchangeCommands().applyReference(e.reference, "other.zcn");
@@ -87,25 +92,25 @@ void BM_ApplyFavourites(benchmark::State& state) {
 
 // The matching alone, without the step that installs its lists.
 void BM_MatchFavourites(benchmark::State& state) {
-    ExchangeSession& e = exchange();
+    ExchangeSession& e = exchange(bench::Fixture::Compressible);
     for (auto _ : state) {
         benchmark::DoNotOptimize(favourites::FavouriteMatcher::apply(e.session->mainDb(), e.reference));
     }
 }
 
 void BM_ExportChannelList(benchmark::State& state) {
-    ExchangeSession& e = exchange();
+    ExchangeSession& e = exchange(bench::Fixture::Compressible);
     for (auto _ : state) {
         benchmark::DoNotOptimize(e.session->exchangeCommands().channelListCsv());
     }
 }
 
-BENCHMARK(BM_ApplyFavourites)->UseManualTime()->Unit(benchmark::kMillisecond);
+const bench::FixtureBenchmark kApplyFavourites{"BM_ApplyFavourites", BM_ApplyFavourites, bench::Timing::Manual,
+                                               "BM_Load", 1.0};
 BENCHMARK(BM_MatchFavourites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportChannelList)->Unit(benchmark::kMillisecond);
 
-const bench::RatioLine kApplyFavourites{"BM_ApplyFavourites/manual_time", "BM_Load", 1.0};
-const bench::RatioLine kMatchFavourites{"BM_MatchFavourites", "BM_Load", 1.0};
-const bench::RatioLine kExportChannelList{"BM_ExportChannelList", "BM_Load", 1.0};
+const bench::RatioLine kMatchFavourites{"BM_MatchFavourites", "BM_Load/compressible", 1.0};
+const bench::RatioLine kExportChannelList{"BM_ExportChannelList", "BM_Load/compressible", 1.0};
 
 } // namespace

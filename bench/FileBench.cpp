@@ -99,3 +99,6 @@ const bench::RatioLine kAtomicSaveHardLinked{"BM_AtomicSaveHardLinked", "BM_RawW
 // A checked read makes two more system calls (a stat before opening, a read that sees the end) on a read of
 // some 10 us: a few us, nothing beside the millisecond the load then takes.
 const bench::RatioLine kCheckedRead{"BM_CheckedRead", "BM_RawRead", 1.5};
+const bench::AnchorLine kRawWriteFsyncAnchor{"BM_RawWriteFsync",
+                                             "a full model-1 file (compressible) written with open, write, fsync"};
+const bench::AnchorLine kRawReadAnchor{"BM_RawRead", "the file of BM_RawWriteFsync read with open, fstat and one read"};

@@ -1,12 +1,11 @@
 // The session's history on a full model-1 database: undoing a favourites move and "Vider" against a load of the
-// same file, and what 100 channel deletions keep in memory.
-#include "Ratios.h"
+// same file (BM_Load of the same fixture), and what 100 channel deletions keep in memory.
+#include "BenchFixture.h"
 #include "app/EditCommands.h"
 #include "app/EditorSession.h"
 #include "app/FavouriteCommands.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileWriter.h"
-#include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
 
 #include <benchmark/benchmark.h>
@@ -25,11 +24,11 @@ namespace {
 
 // A session with the full file open, made once.
 struct FullSession {
-    FullSession() {
-        dir = fs::temp_directory_path() / ("orbedit-bench-" + std::to_string(::getpid()));
+    explicit FullSession(bench::Fixture f) {
+        dir = fs::temp_directory_path() / ("orbedit-bench-" + std::to_string(::getpid()) + "-" + bench::fixtureName(f));
         fs::create_directories(dir / "Datas");
         const fs::path file = dir / "full.zcn";
-        core::AtomicFile::write(file, core::ChannelFileWriter::build(testsupport::makeFullModel1Database()).bytes);
+        core::AtomicFile::write(file, core::ChannelFileWriter::build(bench::fullDatabase(f)).bytes);
         session = std::make_unique<app::EditorSession>(user, app::AppFolders::under(dir));
         session->openFile(file, app::Sender::Other);
     }
@@ -42,9 +41,13 @@ struct FullSession {
     std::unique_ptr<app::EditorSession> session;
 };
 
-FullSession& full() {
-    static FullSession s;
-    return s;
+FullSession& full(bench::Fixture f) {
+    if (f == bench::Fixture::Compressible) {
+        static FullSession compressible(f);
+        return compressible;
+    }
+    static FullSession realistic(f);
+    return realistic;
 }
 
 // Ctrl+Down on the first row of the full list 1: a favourites gesture that goes through (a move into another full
@@ -53,8 +56,8 @@ bool moveFirstRow(app::EditorSession& s) {
     return !s.favouriteCommands().shiftRows(grid::kFavList1, {0}, 1).empty();
 }
 
-template <typename Step> void timeUndo(benchmark::State& state, Step step) {
-    app::EditorSession& s = *full().session;
+template <typename Step> void timeUndo(benchmark::State& state, bench::Fixture f, Step step) {
+    app::EditorSession& s = *full(f).session;
     const int steps = s.history().index();
     step(s);
     if (s.history().index() != steps + 1) {
@@ -71,18 +74,18 @@ template <typename Step> void timeUndo(benchmark::State& state, Step step) {
     s.undo();
 }
 
-void BM_UndoFavouritesMove(benchmark::State& state) {
-    timeUndo(state, [](app::EditorSession& s) { moveFirstRow(s); });
+void BM_UndoFavouritesMove(benchmark::State& state, bench::Fixture f) {
+    timeUndo(state, f, [](app::EditorSession& s) { moveFirstRow(s); });
 }
 
-void BM_UndoVider(benchmark::State& state) {
-    timeUndo(state, [](app::EditorSession& s) { s.Vider1Click(); });
+void BM_UndoVider(benchmark::State& state, bench::Fixture f) {
+    timeUndo(state, f, [](app::EditorSession& s) { s.Vider1Click(); });
 }
 
 // 100 channel deletions with five full favourite lists, recorded from an empty history: their time, and what the
 // history keeps of them ("MB").
-void BM_HistoryOf100Steps(benchmark::State& state) {
-    FullSession& f = full();
+void BM_HistoryOf100Steps(benchmark::State& state, bench::Fixture fixture) {
+    FullSession& f = full(fixture);
     app::EditorSession& s = *f.session;
     app::EditCommands edits(s);
     s.setHistoryMemoryLimit(0);
@@ -111,11 +114,10 @@ void BM_HistoryOf100Steps(benchmark::State& state) {
     s.setHistoryMemoryLimit(app::UndoStack::kDefaultMemoryLimit);
 }
 
-BENCHMARK(BM_UndoFavouritesMove)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoVider)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryOf100Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-const bench::RatioLine kUndoFavouritesMove{"BM_UndoFavouritesMove/manual_time", "BM_Load", 1.0};
-const bench::RatioLine kUndoVider{"BM_UndoVider/manual_time", "BM_Load", 1.0};
+const bench::FixtureBenchmark kUndoFavouritesMove{"BM_UndoFavouritesMove", BM_UndoFavouritesMove, bench::Timing::Manual,
+                                                  "BM_Load", 1.0};
+const bench::FixtureBenchmark kUndoVider{"BM_UndoVider", BM_UndoVider, bench::Timing::Manual, "BM_Load", 1.0};
+const bench::FixtureBenchmark kHistoryOf100Steps{
+    "BM_HistoryOf100Steps", BM_HistoryOf100Steps, bench::Timing::Automatic, {}, 1.0, 3};
 
 } // namespace

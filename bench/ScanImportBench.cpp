@@ -2,15 +2,15 @@
 // read and parsed, the transponders planned and added as one step (before-image, history delta, views rebuilt),
 // into a full model-1 file (80 satellites, 8,000 channels, 3,300 transponders), against a load of that file.
 // Eutelsat-16A-16.0E is the largest table that fits a satellite (152 new transponders); the largest of all,
-// Eutelsat-10A-10.0E, has 237 and is refused at the 200 limit, after the same reading and planning.
-#include "Ratios.h"
+// Eutelsat-10A-10.0E, has 237 and is refused at the 200 limit, after the same reading and planning. On both
+// fixtures, each against the load of its own file.
+#include "BenchFixture.h"
 #include "app/EditorSession.h"
 #include "app/ScanTableCommands.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileReader.h"
 #include "core/ChannelFileWriter.h"
 #include "edit/ScanTableImport.h"
-#include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
 
 #include <benchmark/benchmark.h>
@@ -33,20 +33,25 @@ struct Silent : core::LoadListener {
     int chooseModel() override { return 7; }
 };
 
-const std::vector<std::uint8_t>& targetFile() {
-    static const std::vector<std::uint8_t> file =
-        core::ChannelFileWriter::build(testsupport::makeDatabase(core::ReceiverModel::Model1, 80, 3300, 8000, 500))
-            .bytes;
-    return file;
+std::vector<std::uint8_t> makeTargetFile(bench::Fixture f) {
+    return core::ChannelFileWriter::build(bench::fixtureDatabase(f, core::ReceiverModel::Model1, 80, 3300, 8000, 500))
+        .bytes;
+}
+
+const std::vector<std::uint8_t>& targetFile(bench::Fixture f) {
+    static const std::vector<std::uint8_t> compressible = makeTargetFile(bench::Fixture::Compressible);
+    static const std::vector<std::uint8_t> realistic = makeTargetFile(bench::Fixture::Realistic);
+    return f == bench::Fixture::Compressible ? compressible : realistic;
 }
 
 // A session with the file open, made once; satellite 0 has 42 transponders.
 struct ImportSession {
-    ImportSession() {
-        dir = fs::temp_directory_path() / ("orbedit-bench-scan-" + std::to_string(::getpid()));
+    explicit ImportSession(bench::Fixture f) {
+        dir = fs::temp_directory_path() /
+              ("orbedit-bench-scan-" + std::to_string(::getpid()) + "-" + bench::fixtureName(f));
         fs::create_directories(dir / "Datas");
         file = dir / "full.zcn";
-        core::AtomicFile::write(file, targetFile());
+        core::AtomicFile::write(file, targetFile(f));
         session = std::make_unique<app::EditorSession>(user, app::AppFolders::under(dir));
         session->openFile(file, app::Sender::Other);
         session->setHistoryMemoryLimit(0);
@@ -64,38 +69,44 @@ struct ImportSession {
     std::unique_ptr<app::ScanTableCommands> commands;
 };
 
-ImportSession& importing() {
-    static ImportSession s;
-    return s;
+ImportSession& importing(bench::Fixture f) {
+    if (f == bench::Fixture::Compressible) {
+        static ImportSession compressible(f);
+        return compressible;
+    }
+    static ImportSession realistic(f);
+    return realistic;
 }
 
-void BM_LoadImportTarget(benchmark::State& state) {
+void BM_LoadImportTarget(benchmark::State& state, bench::Fixture f) {
     Silent silent;
     core::ChannelDatabase db;
+    // Made before the clock runs: the first timed load must not build the file.
+    const std::vector<std::uint8_t>& file = targetFile(f);
     for (auto _ : state) {
         core::ChannelFileReader reader(core::DatabaseRole::Main, silent);
-        const auto r = reader.read(targetFile(), db);
+        const auto r = reader.read(file, db);
         db.normalise();
         benchmark::DoNotOptimize(r.ok);
     }
 }
 
 // The open command on that file: read, checked, inflated, normalised, favourites and views filled.
-void BM_SessionLoadImportTarget(benchmark::State& state) {
-    ImportSession& s = importing();
+void BM_SessionLoadImportTarget(benchmark::State& state, bench::Fixture f) {
+    ImportSession& s = importing(f);
     for (auto _ : state) {
         benchmark::DoNotOptimize(s.session->loadMain({s.file, app::Sender::Other, false}));
     }
 }
 
 // One import, undone (untimed) before the next.
-void importTable(benchmark::State& state, const char* name, bool accepted) {
+void importTable(benchmark::State& state, bench::Fixture f, const char* name, bool accepted) {
     const fs::path table = kTables / name;
     if (!fs::exists(table)) {
         state.SkipWithError("dtv-scan-tables is not installed");
         return;
     }
-    ImportSession& s = importing();
+    ImportSession& s = importing(f);
     int added = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -115,11 +126,11 @@ void importTable(benchmark::State& state, const char* name, bool accepted) {
 }
 
 // The import itself: the table file read and parsed, the transponders planned and added to the loaded database.
-void BM_ImportScanTable(benchmark::State& state) {
+void BM_ImportScanTable(benchmark::State& state, bench::Fixture f) {
     const fs::path table = kTables / "Eutelsat-16A-16.0E";
     Silent silent;
     core::ChannelDatabase loaded;
-    core::ChannelFileReader(core::DatabaseRole::Main, silent).read(targetFile(), loaded);
+    core::ChannelFileReader(core::DatabaseRole::Main, silent).read(targetFile(f), loaded);
     loaded.normalise();
     core::ChannelDatabase db;
     int added = 0;
@@ -141,23 +152,29 @@ void BM_ImportScanTable(benchmark::State& state) {
     state.counters["added"] = added;
 }
 
-void BM_SessionImportScanTable(benchmark::State& state) {
-    importTable(state, "Eutelsat-16A-16.0E", true);
+void BM_SessionImportScanTable(benchmark::State& state, bench::Fixture f) {
+    importTable(state, f, "Eutelsat-16A-16.0E", true);
 }
 
-void BM_SessionImportLargestTableRefused(benchmark::State& state) {
-    importTable(state, "Eutelsat-10A-10.0E", false);
+void BM_SessionImportLargestTableRefused(benchmark::State& state, bench::Fixture f) {
+    importTable(state, f, "Eutelsat-10A-10.0E", false);
 }
 
-BENCHMARK(BM_LoadImportTarget)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionLoadImportTarget)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportScanTable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionImportScanTable)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_SessionImportLargestTableRefused)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-const bench::RatioLine kImportLogic{"BM_ImportScanTable", "BM_LoadImportTarget", 1.0};
-const bench::RatioLine kImport{"BM_SessionImportScanTable/manual_time", "BM_LoadImportTarget", 1.0};
-const bench::RatioLine kImportOpen{"BM_SessionImportScanTable/manual_time", "BM_SessionLoadImportTarget", 1.0};
-const bench::RatioLine kLargest{"BM_SessionImportLargestTableRefused/manual_time", "BM_LoadImportTarget", 1.0};
+const bench::FixtureBenchmark kLoadImportTarget{"BM_LoadImportTarget", BM_LoadImportTarget, bench::Timing::Automatic};
+const bench::FixtureBenchmark kSessionLoadImportTarget{"BM_SessionLoadImportTarget", BM_SessionLoadImportTarget,
+                                                       bench::Timing::Automatic};
+const bench::FixtureBenchmark kImportLogic{"BM_ImportScanTable", BM_ImportScanTable, bench::Timing::Automatic,
+                                           "BM_LoadImportTarget", 1.0};
+const bench::FixtureBenchmark kImport{"BM_SessionImportScanTable", BM_SessionImportScanTable, bench::Timing::Manual,
+                                      "BM_LoadImportTarget", 1.0};
+const bench::FixtureRatio kImportOpen{"BM_SessionImportScanTable", "BM_SessionLoadImportTarget", 1.0,
+                                      bench::Timing::Manual};
+const bench::FixtureBenchmark kLargest{"BM_SessionImportLargestTableRefused", BM_SessionImportLargestTableRefused,
+                                       bench::Timing::Manual, "BM_LoadImportTarget", 1.0};
+const bench::AnchorLine kLoadImportTargetAnchor{"BM_LoadImportTarget",
+                                                "a model-1 file of 80 satellites, 3300 transponders and 8000 "
+                                                "channels read, checked, inflated, normalised"};
+const bench::AnchorLine kSessionLoadImportTargetAnchor{
+    "BM_SessionLoadImportTarget", "the file of BM_LoadImportTarget opened in the session, lists and grids filled"};
 
 } // namespace

@@ -1,8 +1,9 @@
-// The update tab through the session, against the load of the update file (BM_LoadUpdateFile): what the user
+// The update tab through the session, against the load of the update file of the same fixture (BM_LoadUpdateFile):
+// what the user
 // waits for after an update load (the satellite list and the largest satellite compared), the merge of the
 // largest satellite as a step of the history (copy of the tables, merge, delta, views and comparison rebuilt),
 // and the undo of that merge.
-#include "Ratios.h"
+#include "BenchFixture.h"
 #include "UpdateBenchData.h"
 #include "app/EditorSession.h"
 #include "app/UpdateCommands.h"
@@ -24,11 +25,12 @@ namespace {
 
 // A session with the main database and the update file open, made once.
 struct UpdateSession {
-    UpdateSession() {
-        dir = fs::temp_directory_path() / ("orbedit-bench-update-" + std::to_string(::getpid()));
+    explicit UpdateSession(bench::Fixture f) {
+        dir = fs::temp_directory_path() /
+              ("orbedit-bench-update-" + std::to_string(::getpid()) + "-" + bench::fixtureName(f));
         fs::create_directories(dir / "Datas");
-        core::AtomicFile::write(dir / "main.zcn", core::ChannelFileWriter::build(bench::updateBenchMain()).bytes);
-        core::AtomicFile::write(dir / "update.zcn", bench::updateBenchFile());
+        core::AtomicFile::write(dir / "main.zcn", core::ChannelFileWriter::build(bench::updateBenchMain(f)).bytes);
+        core::AtomicFile::write(dir / "update.zcn", bench::updateBenchFile(f));
         session = std::make_unique<app::EditorSession>(user, app::AppFolders::under(dir));
         session->openFile(dir / "main.zcn", app::Sender::Other);
         session->loadUpdate({dir / "update.zcn", app::Sender::Other});
@@ -48,25 +50,29 @@ struct UpdateSession {
     int largest = 0;
 };
 
-UpdateSession& updateSession() {
-    static UpdateSession s;
-    return s;
+UpdateSession& updateSession(bench::Fixture f) {
+    if (f == bench::Fixture::Compressible) {
+        static UpdateSession compressible(f);
+        return compressible;
+    }
+    static UpdateSession realistic(f);
+    return realistic;
 }
 
 double seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_SessionCompareUpdate(benchmark::State& state) {
-    UpdateSession& s = updateSession();
+void BM_SessionCompareUpdate(benchmark::State& state, bench::Fixture f) {
+    UpdateSession& s = updateSession(f);
     for (auto _ : state) {
         s.session->updateCommands().M_Fill_All();
         s.selectLargest();
     }
 }
 
-void BM_SessionMergeLargestSatellite(benchmark::State& state) {
-    UpdateSession& s = updateSession();
+void BM_SessionMergeLargestSatellite(benchmark::State& state, bench::Fixture f) {
+    UpdateSession& s = updateSession(f);
     int added = 0;
     for (auto _ : state) {
         s.selectLargest();
@@ -79,8 +85,8 @@ void BM_SessionMergeLargestSatellite(benchmark::State& state) {
     state.counters["channels"] = added;
 }
 
-void BM_SessionUndoMerge(benchmark::State& state) {
-    UpdateSession& s = updateSession();
+void BM_SessionUndoMerge(benchmark::State& state, bench::Fixture f) {
+    UpdateSession& s = updateSession(f);
     s.selectLargest();
     s.session->updateCommands().BtnStartUpClick();
     for (auto _ : state) {
@@ -92,12 +98,11 @@ void BM_SessionUndoMerge(benchmark::State& state) {
     s.session->undo();
 }
 
-BENCHMARK(BM_SessionCompareUpdate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionMergeLargestSatellite)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SessionUndoMerge)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-const bench::RatioLine kSessionCompare{"BM_SessionCompareUpdate", "BM_LoadUpdateFile", 1.0};
-const bench::RatioLine kSessionMerge{"BM_SessionMergeLargestSatellite/manual_time", "BM_LoadUpdateFile", 1.0};
-const bench::RatioLine kSessionUndoMerge{"BM_SessionUndoMerge/manual_time", "BM_LoadUpdateFile", 1.0};
+const bench::FixtureBenchmark kSessionCompare{"BM_SessionCompareUpdate", BM_SessionCompareUpdate,
+                                              bench::Timing::Automatic, "BM_LoadUpdateFile", 1.0};
+const bench::FixtureBenchmark kSessionMerge{"BM_SessionMergeLargestSatellite", BM_SessionMergeLargestSatellite,
+                                            bench::Timing::Manual, "BM_LoadUpdateFile", 1.0};
+const bench::FixtureBenchmark kSessionUndoMerge{"BM_SessionUndoMerge", BM_SessionUndoMerge, bench::Timing::Manual,
+                                                "BM_LoadUpdateFile", 1.0};
 
 } // namespace

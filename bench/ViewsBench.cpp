@@ -37,6 +37,6 @@ void BM_FilterRefresh(benchmark::State& state) {
 BENCHMARK(BM_FillAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterRefresh)->Unit(benchmark::kMillisecond);
 
-const bench::RatioLine kFillAll{"BM_FillAll", "BM_Load", 1.0};
+const bench::RatioLine kFillAll{"BM_FillAll", "BM_Load/compressible", 1.0};
 
 } // namespace

@@ -1,10 +1,12 @@
-// Runs the benchmarks, then prints each measured operation as a ratio to its physical anchor.
+// Runs the benchmarks, then prints each measured operation as a ratio to its physical anchor, naming the anchor.
+#include "BenchFixture.h"
 #include "Ratios.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -23,23 +25,47 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nRatios against anchors (lower is better):\n");
-        ratio("load / (raw inflate + CRC)", "BM_Load", "BM_RawInflateCrc", 1.5);
-        ratio("save / raw deflate-9", "BM_Save", "BM_RawDeflate9", 1.15);
         for (const orbedit::bench::Ratio& r : orbedit::bench::ratios()) {
-            ratio(r.benchmark, r.benchmark, r.anchor, r.budget);
+            ratio(r.benchmark, r.anchor, r.budget);
+        }
+        std::printf("\nAnchors:\n");
+        for (const std::string& a : m_anchorsUsed) {
+            std::printf("  %-34s %s\n", a.c_str(), describe(a).c_str());
+        }
+        std::printf("\nFixtures of the benchmarks named .../compressible and .../realistic:\n");
+        for (const auto f : {orbedit::bench::Fixture::Compressible, orbedit::bench::Fixture::Realistic}) {
+            std::printf("  %-34s full model-1 file: %s\n", orbedit::bench::fixtureName(f),
+                        orbedit::bench::compressionOf(f).c_str());
         }
     }
 
 private:
-    void ratio(const std::string& label, const std::string& a, const std::string& b, double budget) {
+    // "BM_Load/realistic" is described under "BM_Load".
+    static std::string describe(const std::string& anchor) {
+        const auto& known = orbedit::bench::anchors();
+        for (std::string name = anchor;;) {
+            if (const auto it = known.find(name); it != known.end()) {
+                return it->second;
+            }
+            const std::size_t slash = name.rfind('/');
+            if (slash == std::string::npos) {
+                return "(not described)";
+            }
+            name.resize(slash);
+        }
+    }
+    void ratio(const std::string& a, const std::string& b, double budget) {
         const auto ia = m_times.find(a);
         const auto ib = m_times.find(b);
         if (ia == m_times.end() || ib == m_times.end() || ib->second <= 0) {
             return;
         }
+        m_anchorsUsed.insert(b);
         const double r = ia->second / ib->second;
-        std::printf("  %-40s %6.2fx  (budget %.2fx)%s\n", label.c_str(), r, budget, r <= budget ? "" : "  OVER");
+        std::printf("  %-52s %6.2fx of %-30s (budget %.2fx)%s\n", a.c_str(), r, b.c_str(), budget,
+                    r <= budget ? "" : "  OVER");
     }
+    std::set<std::string> m_anchorsUsed;
     std::map<std::string, double> m_times;
 };
 
@@ -48,6 +74,11 @@ private:
 std::vector<orbedit::bench::Ratio>& orbedit::bench::ratios() {
     static std::vector<Ratio> lines;
     return lines;
+}
+
+std::map<std::string, std::string>& orbedit::bench::anchors() {
+    static std::map<std::string, std::string> described;
+    return described;
 }
 
 int main(int argc, char** argv) {
