@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::uint32_t kSeed = 0x6f726265;
 
-// Letters, digits and a few signs: no character that delimits the text tables of a U2C package.
-constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 +-.&";
+// Letters, digits, blanks and points: no character the U2C reader may take for the separator of its tables.
+constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .";
 
 std::string randomText(std::mt19937& rng, int shortest, int longest) {
     std::uniform_int_distribution<int> length(shortest, longest);

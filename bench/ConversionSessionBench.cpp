@@ -124,6 +124,10 @@ void BM_U2cPackageToModel1(benchmark::State& state, bench::Fixture f) {
     const std::vector<std::uint8_t>& package = package8000(f);
     for (auto _ : state) {
         update::U2cImportResult imported = update::U2cImport::FillAllList(package, "bench.u2c");
+        if (!imported.tables) {
+            state.SkipWithError(("the package was refused: " + imported.error->text).c_str());
+            break;
+        }
         const auto report = update::U2cConversion::convertInto(
             target, std::move(*imported.tables),
             update::U2cOptions{core::ReceiverModel::Model1, true, update::U2cPath::Main});
