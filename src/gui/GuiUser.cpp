@@ -279,12 +279,8 @@ void GuiUser::showPanel(int tag) {
     if (!m_window) {
         return;
     }
-    // The panel of a tag is the hidden one in `Tab4` carrying that tag.
-    for (QWidget* w : m_window->tab4()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (w->property("tag").toInt() == tag) {
-            m_window->ShowInCommon(w, tag);
-            return;
-        }
+    if (QWidget* panel = m_window->hostedPanel(tag)) {
+        m_window->ShowInCommon(panel, tag);
     }
 }
 

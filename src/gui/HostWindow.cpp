@@ -50,19 +50,6 @@ TForm3::~TForm3() {
     restorePanel();
 }
 
-QString TForm3::firstFieldName(int tag) {
-    switch (tag) {
-    case 101:
-        return QStringLiteral("eSatName");
-    case 102:
-        return QStringLiteral("EditFreq");
-    case 103:
-        return QStringLiteral("chName");
-    default:
-        return {};
-    }
-}
-
 void TForm3::ShowInCommon(QWidget* panel, int tag) {
     if (panel == nullptr) {
         return;
@@ -146,11 +133,8 @@ void TForm3::focusFirstField() {
     if (!m_panel) {
         return;
     }
-    QWidget* field = nullptr;
-    const QString name = firstFieldName(m_tag);
-    if (!name.isEmpty()) {
-        field = m_panel->findChild<QWidget*>(name);
-    }
+    // A panel names its first field as its focus proxy (`eSatName`, `EditFreq`, `chName`).
+    QWidget* field = m_panel->focusProxy();
     if (field == nullptr) {
         field = firstFocusable(m_panel);
     }

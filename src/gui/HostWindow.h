@@ -31,9 +31,6 @@ public:
     // A panel with this property set to true is working: Esc and the close button wait until it is done.
     static constexpr const char* kBusyProperty = "hostBusy";
 
-    // Name of the field focused first for a panel tag (101 `eSatName`, 102 `EditFreq`, 103 `chName`).
-    static QString firstFieldName(int tag);
-
 public slots:
     void reject() override;
 

@@ -1,5 +1,6 @@
 #include "gui/MainWindow.h"
 
+#include "favourites/PopFavRules.h"
 #include "gui/AboutBox.h"
 #include "gui/AccessibleNames.h"
 #include "gui/AppIcon.h"
@@ -13,6 +14,7 @@
 #include "gui/edit/EditPanels.h"
 #include "gui/convert/ConvertInstall.h"
 #include "gui/exchange/ExchangeInstall.h"
+#include "gui/favourites/FavouriteGridView.h"
 #include "gui/favourites/FavouritesTab.h"
 #include "gui/transfer/TransferInstall.h"
 #include "gui/update/UpdateTab.h"
@@ -75,7 +77,7 @@ std::filesystem::path sharedFolder(const app::AppFolders& folders, const char* n
     return folders.shared.empty() ? std::filesystem::path() : folders.shared / name;
 }
 
-// Skin entries in menu order; the tag is the skin index.
+// Skin entries in menu order, from MenuCommand::Skin1 on.
 struct SkinEntry {
     const char* objectName;
     const char* caption;
@@ -115,9 +117,11 @@ TfmMain::TfmMain(app::EditorSession& session, GuiUser& user, ShellSettings* sett
 
     // Subsystem pages and commands are installed here.
     installTransferCommands(*this);
-    installBrowsePages(*this);
-    installFavouritesTab(*this);
-    installEditPanels(*this);
+    m_browsePages = installBrowsePages(*this);
+    FavouritesTab* favourites = installFavouritesTab(*this, *m_browsePages);
+    m_browsePages->setFavouriteGrids(
+        [favourites](int k) -> QAbstractItemView* { return favourites->gridView(favourites::grid::kFavList1 + k); });
+    m_editPanels = installEditPanels(*this);
     installUpdateTab(*this);
     installCleanUpAndConversions(*this);
     installExchange(*this);
@@ -215,12 +219,14 @@ void TfmMain::buildCentral() {
     setCentralWidget(central);
 }
 
-QAction* TfmMain::addEntry(QMenu* menu, const QString& objectName, const QString& caption) {
+QAction* TfmMain::addEntry(QMenu* menu, MenuCommand command, const QString& objectName, const QString& caption) {
     auto* a = new QAction(caption, this);
     a->setObjectName(objectName);
+    // Enabled once a command is installed.
+    a->setEnabled(false);
     menu->addAction(a);
-    m_actions.insert(objectName, a);
-    connect(a, &QAction::triggered, this, [this, objectName] { trigger(objectName); });
+    m_actions[static_cast<std::size_t>(command)] = a;
+    connect(a, &QAction::triggered, this, [this, command] { trigger(command); });
     return a;
 }
 
@@ -231,36 +237,44 @@ void TfmMain::buildMenus() {
     // "&" marks the Alt key of each menu.
     QMenu* file = bar->addMenu(QStringLiteral("&Fichiers"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    addEntry(file, QStringLiteral("mnuLoad1"), QStringLiteral("Ouvrir un fichier ZCN..."))
+    addEntry(file, MenuCommand::Load1, QStringLiteral("mnuLoad1"), QStringLiteral("Ouvrir un fichier ZCN..."))
         ->setShortcut(QKeySequence::Open);
-    addEntry(file, QStringLiteral("mnuLoadU"), QStringLiteral("Ouvrir un fichier U2C"));
-    addEntry(file, QStringLiteral("mnuLoad2"), QStringLiteral("Charger à partir du démodulateur..."));
-    addEntry(file, QStringLiteral("mnuConvert"), QStringLiteral("Charger un fichier ZCN à convertir"));
+    addEntry(file, MenuCommand::LoadU, QStringLiteral("mnuLoadU"), QStringLiteral("Ouvrir un fichier U2C"));
+    addEntry(file, MenuCommand::Load2, QStringLiteral("mnuLoad2"),
+             QStringLiteral("Charger à partir du démodulateur..."));
+    addEntry(file, MenuCommand::Convert, QStringLiteral("mnuConvert"),
+             QStringLiteral("Charger un fichier ZCN à convertir"));
     file->addSeparator();
-    addEntry(file, QStringLiteral("mnuSave1"), QStringLiteral("Sauvegarder dans fichier"))
+    addEntry(file, MenuCommand::Save1, QStringLiteral("mnuSave1"), QStringLiteral("Sauvegarder dans fichier"))
         ->setShortcut(QKeySequence::Save);
-    addEntry(file, QStringLiteral("mnuSave2"), QStringLiteral("Sauvegarder dans le démodulateur"));
+    addEntry(file, MenuCommand::Save2, QStringLiteral("mnuSave2"), QStringLiteral("Sauvegarder dans le démodulateur"));
     file->addSeparator();
-    addEntry(file, QStringLiteral("mnuApplyFav"), QStringLiteral("Appliquer les favoris d'un autre fichier..."));
-    addEntry(file, QStringLiteral("mnuExportCsv"), QStringLiteral("Exporter la liste des chaînes..."));
+    addEntry(file, MenuCommand::ApplyFav, QStringLiteral("mnuApplyFav"),
+             QStringLiteral("Appliquer les favoris d'un autre fichier..."));
+    addEntry(file, MenuCommand::ExportCsv, QStringLiteral("mnuExportCsv"),
+             QStringLiteral("Exporter la liste des chaînes..."));
     file->addSeparator();
     m_recentMenu = file->addMenu(QStringLiteral("Fichiers récents"));
     m_recentMenu->setObjectName(QStringLiteral("mnuRecent"));
     file->addSeparator();
-    addEntry(file, QStringLiteral("mnuQuit"), QStringLiteral("Quitter PEXA+ ..."))->setShortcut(QKeySequence::Quit);
+    addEntry(file, MenuCommand::Quit, QStringLiteral("mnuQuit"), QStringLiteral("Quitter PEXA+ ..."))
+        ->setShortcut(QKeySequence::Quit);
 
     QMenu* updates = bar->addMenu(QStringLiteral("&Mises à jour"));
     updates->setObjectName(QStringLiteral("mnuMAJ"));
-    addEntry(updates, QStringLiteral("mnuLoad3"), QStringLiteral("Ouvrir un fichier ZCN de mise à jour..."));
-    addEntry(updates, QStringLiteral("mnuLoad4"), QStringLiteral("Charger un fichier MAJ à partir du démodulateur"));
-    addEntry(updates, QStringLiteral("mnuConvertU"), QStringLiteral("Mettre à jour avec un fichier U2C"));
+    addEntry(updates, MenuCommand::Load3, QStringLiteral("mnuLoad3"),
+             QStringLiteral("Ouvrir un fichier ZCN de mise à jour..."));
+    addEntry(updates, MenuCommand::Load4, QStringLiteral("mnuLoad4"),
+             QStringLiteral("Charger un fichier MAJ à partir du démodulateur"));
+    addEntry(updates, MenuCommand::ConvertU, QStringLiteral("mnuConvertU"),
+             QStringLiteral("Mettre à jour avec un fichier U2C"));
 
     m_editMenu = bar->addMenu(QStringLiteral("&Edition"));
     m_editMenu->setObjectName(QStringLiteral("Edition1"));
-    QAction* undo = addEntry(m_editMenu, QStringLiteral("mnuUndo"), QStringLiteral("Undo"));
+    QAction* undo = addEntry(m_editMenu, MenuCommand::Undo, QStringLiteral("mnuUndo"), QStringLiteral("Undo"));
     undo->setProperty("baseCaption", undo->text());
     undo->setShortcuts(QKeySequence::Undo);
-    QAction* redo = addEntry(m_editMenu, QStringLiteral("mnuRedo"), QStringLiteral("Redo"));
+    QAction* redo = addEntry(m_editMenu, MenuCommand::Redo, QStringLiteral("mnuRedo"), QStringLiteral("Redo"));
     redo->setProperty("baseCaption", redo->text());
     redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     // The window holds them too, so that their keys work whether or not the menu is shown.
@@ -268,20 +282,20 @@ void TfmMain::buildMenus() {
     addAction(redo);
     m_editMenu->addSeparator();
     for (int t = 1; t <= 3; ++t) {
-        QAction* a = addEntry(m_editMenu, QStringLiteral("mnuTab%1").arg(t), QString::fromUtf8(kTabCaptions[t - 1]));
-        a->setProperty("tag", t);
+        QAction* a = addEntry(m_editMenu, tabCommand(t), QStringLiteral("mnuTab%1").arg(t),
+                              QString::fromUtf8(kTabCaptions[t - 1]));
         a->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(t)));
     }
     m_editMenu->addSeparator();
-    addEntry(m_editMenu, QStringLiteral("Vider1"), QStringLiteral("Vider"));
+    addEntry(m_editMenu, MenuCommand::Vider, QStringLiteral("Vider1"), QStringLiteral("Vider"));
 
     QMenu* extras = bar->addMenu(QStringLiteral("E&xtras"));
     extras->setObjectName(QStringLiteral("mnuDown"));
-    addEntry(extras, QStringLiteral("mnuImportScan"),
+    addEntry(extras, MenuCommand::ImportScan, QStringLiteral("mnuImportScan"),
              QStringLiteral("Importer les transpondeurs d'une table de scan..."));
     extras->addSeparator();
-    addEntry(extras, QStringLiteral("mnuLoader"), QStringLiteral("BulkLoader emulator"));
-    addEntry(extras, QStringLiteral("mnuReader"), QStringLiteral("BulkReader emulator"));
+    addEntry(extras, MenuCommand::Loader, QStringLiteral("mnuLoader"), QStringLiteral("BulkLoader emulator"));
+    addEntry(extras, MenuCommand::Reader, QStringLiteral("mnuReader"), QStringLiteral("BulkReader emulator"));
 
     QMenu* tools = bar->addMenu(QStringLiteral("&Outils"));
     tools->setObjectName(QStringLiteral("mnuTools"));
@@ -293,78 +307,63 @@ void TfmMain::buildMenus() {
         if (i == SkinManager::kFileSkin) {
             skins->addSeparator();
         }
-        QAction* a = addEntry(skins, QString::fromLatin1(kSkinEntries[i].objectName),
+        QAction* a = addEntry(skins, skinCommand(i), QString::fromLatin1(kSkinEntries[i].objectName),
                               QString::fromLatin1(kSkinEntries[i].caption));
         a->setCheckable(true);
-        a->setProperty("tag", i);
         group->addAction(a);
     }
-    addEntry(tools, QStringLiteral("mnuLang"), QStringLiteral("Language"));
-    QAction* backup = addEntry(tools, QStringLiteral("mnuBackup"),
+    addEntry(tools, MenuCommand::Lang, QStringLiteral("mnuLang"), QStringLiteral("Language"));
+    QAction* backup = addEntry(tools, MenuCommand::Backup, QStringLiteral("mnuBackup"),
                                QStringLiteral("Garder l'ancienne version (.bak) en sauvegardant"));
     backup->setCheckable(true);
     backup->setChecked(true);
     tools->addSeparator();
-    addEntry(tools, QStringLiteral("mnuAbout"), QStringLiteral("A propos..."));
+    addEntry(tools, MenuCommand::About, QStringLiteral("mnuAbout"), QStringLiteral("A propos..."));
 
     connect(m_skins, &SkinManager::skinChanged, this, [this] {
         const int index = m_skins->index();
         for (int i = 0; i < 6; ++i) {
-            m_actions.value(QString::fromLatin1(kSkinEntries[i].objectName))->setChecked(i == index);
+            action(skinCommand(i))->setChecked(i == index);
         }
     });
 }
 
 void TfmMain::installDefaultCommands() {
-    for (const char* entry :
-         {"mnuLoadU", "mnuLoad2", "mnuConvert", "mnuSave2", "mnuLoad4", "mnuConvertU", "mnuLoader", "mnuReader"}) {
-        const QString name = QString::fromLatin1(entry);
-        setCommand(name, [this, name] { notAvailable(name); });
-    }
-    setCommand(QStringLiteral("mnuLoad1"), [this] { m_session.OpenClick(app::Sender::MenuEntry); });
-    setCommand(QStringLiteral("mnuLoad3"), [this] { m_session.M_OpenClick(app::Sender::MenuEntry); });
-    setCommand(QStringLiteral("mnuSave1"), [this] { m_session.mnuSave1Click(); });
-    setCommand(QStringLiteral("mnuQuit"), [this] { close(); });
+    setCommand(MenuCommand::Load1, [this] { m_session.OpenClick(app::Sender::MenuEntry); });
+    setCommand(MenuCommand::Load3, [this] { m_session.M_OpenClick(app::Sender::MenuEntry); });
+    setCommand(MenuCommand::Save1, [this] { m_session.mnuSave1Click(); });
+    setCommand(MenuCommand::Quit, [this] { close(); });
     for (int t = 1; t <= 3; ++t) {
-        setCommand(QStringLiteral("mnuTab%1").arg(t), [this, t] { mnuTabClick(t); });
+        setCommand(tabCommand(t), [this, t] { mnuTabClick(t); });
     }
-    setCommand(QStringLiteral("Vider1"), [this] { m_session.Vider1Click(); });
-    setCommand(QStringLiteral("mnuUndo"), [this] { mnuUndoClick(); });
-    setCommand(QStringLiteral("mnuRedo"), [this] { mnuRedoClick(); });
+    setCommand(MenuCommand::Vider, [this] { m_session.Vider1Click(); });
+    setCommand(MenuCommand::Undo, [this] { mnuUndoClick(); });
+    setCommand(MenuCommand::Redo, [this] { mnuRedoClick(); });
     for (int i = 0; i < 6; ++i) {
-        setCommand(QString::fromLatin1(kSkinEntries[i].objectName), [this, i] { mnuSkinClick(i); });
+        setCommand(skinCommand(i), [this, i] { mnuSkinClick(i); });
     }
-    setCommand(QStringLiteral("mnuLang"), [this] { mnuLangClick(); });
-    setCommand(QStringLiteral("mnuBackup"), [this] { mnuBackupClick(); });
-    setCommand(QStringLiteral("mnuAbout"), [this] { mnuAboutClick(); });
+    setCommand(MenuCommand::Lang, [this] { mnuLangClick(); });
+    setCommand(MenuCommand::Backup, [this] { mnuBackupClick(); });
+    setCommand(MenuCommand::About, [this] { mnuAboutClick(); });
 }
 
 QWidget* TfmMain::tabPage(int n) const {
     return n >= 1 && n <= 3 ? m_tabs[n - 1] : nullptr;
 }
 
-QAction* TfmMain::action(const QString& objectName) const {
-    return m_actions.value(objectName, nullptr);
-}
-
-void TfmMain::setCommand(const QString& objectName, std::function<void()> handler) {
-    m_commands.insert(objectName, std::move(handler));
-}
-
-void TfmMain::trigger(const QString& objectName) {
-    const auto it = m_commands.constFind(objectName);
-    if (it != m_commands.cend() && *it) {
-        (*it)();
-    } else {
-        notAvailable(objectName);
+void TfmMain::setCommand(MenuCommand command, std::function<void()> handler) {
+    const auto i = static_cast<std::size_t>(command);
+    m_commands[i] = std::move(handler);
+    // Undo and Redo follow the history instead (syncHistory).
+    if (command != MenuCommand::Undo && command != MenuCommand::Redo) {
+        m_actions[i]->setEnabled(static_cast<bool>(m_commands[i]));
     }
 }
 
-void TfmMain::notAvailable(const QString& objectName) {
-    QAction* a = action(objectName);
-    const QString caption = a != nullptr ? a->text().remove(QLatin1Char('&')) : objectName;
-    m_user.showMessage(QStringLiteral("\"%1\" : not available yet.").arg(caption).toStdString(), "Information",
-                       app::MessageKind::Information);
+void TfmMain::trigger(MenuCommand command) {
+    if (const std::function<void()>& handler = m_commands[static_cast<std::size_t>(command)]) {
+        handler();
+    }
 }
 
 void TfmMain::setStatusText(const QString& text) {
@@ -415,14 +414,12 @@ bool TfmMain::historyKeyReachesWindow(const QLineEdit* field, QEvent* e) const {
         return false;
     }
     const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
-    const auto bound = [&](const char* name) {
-        return action(QString::fromLatin1(name))->shortcuts().contains(pressed);
-    };
+    const auto bound = [&](MenuCommand command) { return action(command)->shortcuts().contains(pressed); };
     // A field keeps the key while it has typing of its own to undo or redo; an empty or untouched one does not.
-    if (bound("mnuUndo")) {
+    if (bound(MenuCommand::Undo)) {
         return field->isReadOnly() || !field->isUndoAvailable();
     }
-    if (bound("mnuRedo")) {
+    if (bound(MenuCommand::Redo)) {
         return field->isReadOnly() || !field->isRedoAvailable();
     }
     return false;
@@ -430,11 +427,16 @@ bool TfmMain::historyKeyReachesWindow(const QLineEdit* field, QEvent* e) const {
 
 void TfmMain::addHostedPanel(QWidget* panel, int tag) {
     if (tag != 0) {
-        panel->setProperty("tag", tag);
+        m_hostedPanels[tag] = panel;
     }
     panel->hide();
     panel->setEnabled(false);
     panel->setParent(m_tab4);
+}
+
+QWidget* TfmMain::hostedPanel(int tag) const {
+    const auto it = m_hostedPanels.find(tag);
+    return it != m_hostedPanels.end() ? it->second : nullptr;
 }
 
 void TfmMain::ShowInCommon(QWidget* panel, int tag) {
@@ -470,8 +472,8 @@ void TfmMain::sessionChanged(const app::SessionChange& change) {
 }
 
 void TfmMain::syncHistory() {
-    QAction* undo = action(QStringLiteral("mnuUndo"));
-    QAction* redo = action(QStringLiteral("mnuRedo"));
+    QAction* undo = action(MenuCommand::Undo);
+    QAction* redo = action(MenuCommand::Redo);
     const auto label = [](const QString& base, const std::string& what) {
         return what.empty() ? base : base + QLatin1Char(' ') + fromUtf8(what);
     };
@@ -526,7 +528,7 @@ bool TfmMain::openRecentFile(const QString& path) {
 }
 
 void TfmMain::mnuBackupClick() {
-    const bool on = action(QStringLiteral("mnuBackup"))->isChecked();
+    const bool on = action(MenuCommand::Backup)->isChecked();
     m_session.setKeepBackup(on);
     if (m_settings != nullptr) {
         m_settings->setKeepBackup(on);
@@ -599,7 +601,7 @@ void TfmMain::mnuTabClick(int tab) {
 
 void TfmMain::copyTabCaptionsToMenu() {
     for (int t = 1; t <= 3; ++t) {
-        action(QStringLiteral("mnuTab%1").arg(t))->setText(m_pc1->tabText(t - 1));
+        action(tabCommand(t))->setText(m_pc1->tabText(t - 1));
     }
 }
 
@@ -624,8 +626,8 @@ bool TfmMain::translateWith(const QString& languageFile) {
     m_languageError->hide();
     const LanguageWindow* window = file->window(objectName());
     // Undo and Redo carry the name of a step after their own: the file translates their own.
-    for (const char* name : {"mnuUndo", "mnuRedo"}) {
-        QAction* a = action(QString::fromLatin1(name));
+    for (const MenuCommand command : {MenuCommand::Undo, MenuCommand::Redo}) {
+        QAction* a = action(command);
         a->setText(a->property("baseCaption").toString());
     }
     if (window != nullptr) {
@@ -635,8 +637,8 @@ bool TfmMain::translateWith(const QString& languageFile) {
     m_session.languageChanged();
     copyTabCaptionsToMenu();
     nameUnlabelledControls(*this);
-    for (const char* name : {"mnuUndo", "mnuRedo"}) {
-        QAction* a = action(QString::fromLatin1(name));
+    for (const MenuCommand command : {MenuCommand::Undo, MenuCommand::Redo}) {
+        QAction* a = action(command);
         a->setProperty("baseCaption", a->text());
     }
     syncHistory();
@@ -703,7 +705,7 @@ void TfmMain::mnuSkinClick(int index) {
     }
     // The toolkit checked the clicked entry already; only the current skin's entry stays checked.
     for (int i = 0; i < 6; ++i) {
-        m_actions.value(QString::fromLatin1(kSkinEntries[i].objectName))->setChecked(i == m_skins->index());
+        action(skinCommand(i))->setChecked(i == m_skins->index());
     }
 }
 
@@ -767,7 +769,7 @@ void TfmMain::startUp() {
     applySkinFromSettings();
     if (m_settings != nullptr) {
         m_session.setKeepBackup(m_settings->keepBackup());
-        action(QStringLiteral("mnuBackup"))->setChecked(m_settings->keepBackup());
+        action(MenuCommand::Backup)->setChecked(m_settings->keepBackup());
     }
     rebuildRecentMenu();
 

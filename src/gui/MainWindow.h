@@ -4,12 +4,13 @@
 #include "app/SessionChange.h"
 #include "app/UserInterface.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
 class QAction;
@@ -22,11 +23,49 @@ class QTabWidget;
 
 namespace orbedit::gui {
 
+class BrowsePages;
+class EditPanels;
 class GuiUser;
 class SkinManager;
 class ShellSettings;
 class TForm3;
 class TForm6;
+
+// The entries of the menus. Each keeps its objectName (`mnuLoad1`, `Vider1`, ...): language files and screen readers
+// address it by that name; the program addresses it by this value.
+enum class MenuCommand {
+    Load1,
+    LoadU,
+    Load2,
+    Convert,
+    Save1,
+    Save2,
+    ApplyFav,
+    ExportCsv,
+    Quit,
+    Load3,
+    Load4,
+    ConvertU,
+    Undo,
+    Redo,
+    Tab1,
+    Tab2,
+    Tab3,
+    Vider,
+    ImportScan,
+    Loader,
+    Reader,
+    Skin1,
+    Skin2,
+    Skin3,
+    Skin4,
+    Skin5,
+    SkinFile,
+    Lang,
+    Backup,
+    About,
+};
+inline constexpr int kMenuCommandCount = static_cast<int>(MenuCommand::About) + 1;
 
 // The main window: menus, status bar, start screen, the three editing tabs and the hidden panel containers.
 // Other subsystems install their pages into the tabs and replace the placeholder commands with setCommand.
@@ -54,17 +93,29 @@ public:
     QWidget* tab5() const { return m_tab5; }
     TForm3& hostWindow() { return *m_host; }
     TForm6& filterWindow() { return *m_filter; }
+    // The browsing lists and grids, and the editing panels, as the window installed them.
+    BrowsePages& browsePages() const { return *m_browsePages; }
+    EditPanels& editPanels() const { return *m_editPanels; }
 
-    // Every menu entry by its objectName (`mnuLoad1`, `mnuTab2`, `Vider1`, ...); null when unknown.
-    QAction* action(const QString& objectName) const;
-    // Replaces the handler of a menu entry. The entries of subsystems not built yet show "not available yet".
-    void setCommand(const QString& objectName, std::function<void()> handler);
+    // Every menu entry.
+    QAction* action(MenuCommand command) const { return m_actions[static_cast<std::size_t>(command)]; }
+    // Sets the handler of a menu entry; the subsystems install theirs when the window is built. An entry without
+    // one is disabled.
+    void setCommand(MenuCommand command, std::function<void()> handler);
     // Runs the handler of a menu entry as if the user had chosen it.
-    void trigger(const QString& objectName);
+    void trigger(MenuCommand command);
+    static MenuCommand tabCommand(int tab) {
+        return static_cast<MenuCommand>(static_cast<int>(MenuCommand::Tab1) + tab - 1);
+    }
+    static MenuCommand skinCommand(int index) {
+        return static_cast<MenuCommand>(static_cast<int>(MenuCommand::Skin1) + index);
+    }
 
     // Moves a panel into the hidden container `Tab4`, from where ShowInCommon takes it. A non-zero tag (101
     // satellite, 102 transponder, 103 channel) lets the session ask for the panel by tag (showPanel).
     void addHostedPanel(QWidget* panel, int tag = 0);
+    // The hosted panel of a tag; null when none was added with it.
+    QWidget* hostedPanel(int tag) const;
     // ShowInCommon / CloseInCommon of the host window `TForm3`.
     void ShowInCommon(QWidget* panel, int tag);
     void CloseInCommon();
@@ -127,9 +178,8 @@ private:
     bool historyKeyReachesWindow(const QLineEdit* field, QEvent* e) const;
     void buildMenus();
     void buildCentral();
-    QAction* addEntry(QMenu* menu, const QString& objectName, const QString& caption);
+    QAction* addEntry(QMenu* menu, MenuCommand command, const QString& objectName, const QString& caption);
     void installDefaultCommands();
-    void notAvailable(const QString& objectName);
     void syncShell();
     void syncHistory();
     void rememberRecentFile(const QString& path);
@@ -145,9 +195,12 @@ private:
     SkinManager* m_skins = nullptr;
     TForm3* m_host = nullptr;
     TForm6* m_filter = nullptr;
+    BrowsePages* m_browsePages = nullptr;
+    EditPanels* m_editPanels = nullptr;
 
-    QHash<QString, QAction*> m_actions;
-    QHash<QString, std::function<void()>> m_commands;
+    std::array<QAction*, kMenuCommandCount> m_actions{};
+    std::array<std::function<void()>, kMenuCommandCount> m_commands;
+    std::map<int, QWidget*> m_hostedPanels;
     QMenu* m_editMenu = nullptr;
     QMenu* m_recentMenu = nullptr;
     QTabWidget* m_pc1 = nullptr;

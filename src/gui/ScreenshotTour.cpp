@@ -52,11 +52,10 @@ bool savePanel(TfmMain& window, const QString& folder, const char* name, const s
 
 bool takeScreenshots(TfmMain& window, const QString& folder) {
     app::EditorSession& session = window.session();
-    auto* panels = window.findChild<EditPanels*>(QStringLiteral("EditPanels"));
-    if (!session.isLoaded() || panels == nullptr || !QDir().mkpath(folder)) {
+    if (!session.isLoaded() || !QDir().mkpath(folder)) {
         return false;
     }
-    app::EditCommands& edit = panels->commands();
+    app::EditCommands& edit = window.editPanels().commands();
     bool ok = true;
     window.mnuTabClick(1);
     ok &= save(window, folder, "main-window.png");

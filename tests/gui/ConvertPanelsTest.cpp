@@ -11,6 +11,7 @@
 #include "gui/convert/ConvertPanel.h"
 #include "gui/convert/ProgressRows.h"
 #include "gui/convert/U2cConvertPanel.h"
+#include "support/MenuEntries.h"
 #include "support/U2cPackageWriter.h"
 
 #include <QAction>
@@ -77,13 +78,14 @@ TEST_F(ConvertPanelsTest, CleanUpFromTheButtonToTheSavedLogAndBack) {
     for (const Box& b : {Box{"cbCleanSat", false, false}, Box{"cbCleanTP", false, true}, Box{"cbCleanTV", true, true},
                          Box{"cbCleanRad", true, true}, Box{"cbCleanData", false, true},
                          Box{"cbCleanLock", false, true}, Box{"cbCleanDup", false, true}}) {
-        QCheckBox* box = panel->box(QString::fromLatin1(b.name));
+        QCheckBox* box = panel->findChild<QCheckBox*>(QString::fromLatin1(b.name));
         ASSERT_NE(box, nullptr) << b.name;
         EXPECT_EQ(box->isChecked(), b.checked) << b.name;
         EXPECT_EQ(box->isEnabled(), b.enabled) << b.name;
     }
-    EXPECT_EQ(panel->box(QStringLiteral("cbCleanLock"))->toolTip(), QStringLiteral("Delete locked channels"));
-    QTest::mouseClick(panel->box(QStringLiteral("cbCleanTP")), Qt::LeftButton);
+    EXPECT_EQ(panel->findChild<QCheckBox*>(QStringLiteral("cbCleanLock"))->toolTip(),
+              QStringLiteral("Delete locked channels"));
+    QTest::mouseClick(panel->findChild<QCheckBox*>(QStringLiteral("cbCleanTP")), Qt::LeftButton);
     EXPECT_TRUE(session->cleanCommands().options().cbCleanTP);
 
     answers = {true}; // v_007
@@ -109,17 +111,17 @@ TEST_F(ConvertPanelsTest, CleanUpFromTheButtonToTheSavedLogAndBack) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().toStdString(), session->cleanCommands().log().text());
     EXPECT_EQ(session->mainDb().serviceCount(), 36);
-    EXPECT_EQ(window->action(QStringLiteral("mnuUndo"))->text(), QStringLiteral("Undo Clean-up"));
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuUndo"))->text(), QStringLiteral("Undo Clean-up"));
     EXPECT_FALSE(child<QProgressBar>("pbar")->isVisible());
 
     // The next showing has the transponder box unticked again.
     click("BtnReset");
-    EXPECT_FALSE(panel->box(QStringLiteral("cbCleanTP"))->isChecked());
+    EXPECT_FALSE(panel->findChild<QCheckBox*>(QStringLiteral("cbCleanTP"))->isChecked());
     click("BtnCancelNet");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(session->cleanCommands().optionsShown());
 
-    window->trigger(QStringLiteral("mnuUndo"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuUndo"));
     EXPECT_EQ(session->mainDb().serviceCount(), 40);
 }
 
@@ -143,7 +145,7 @@ TEST_F(ConvertPanelsTest, ConversionPanelOffersTheOtherModelsOnly) {
         rgC3->click();
         click("BtnApplyConvert");
     });
-    window->trigger(QStringLiteral("mnuConvert"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuConvert"));
     EXPECT_TRUE(inside);
     EXPECT_FALSE(host().isVisible());
     EXPECT_EQ(session->mainDb().model(), core::ReceiverModel::Model3);
@@ -180,7 +182,7 @@ TEST_F(ConvertPanelsTest, TheConversionPanelFollowsTheRunAndEndsOnTheCountsInOne
                            [&] { eventsRanDuringTheRun = !child<QPushButton>("BtnApplyConvert")->isEnabled(); });
         click("BtnApplyConvert");
     });
-    window->trigger(QStringLiteral("mnuConvert"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuConvert"));
     EXPECT_TRUE(eventsRanDuringTheRun) << "the window's events wait for the conversion to end";
     EXPECT_TRUE(panelShownAtTheEnd) << "the result is told with the panel's final state beside it";
     EXPECT_EQ(stageAtTheEnd, QStringLiteral("Converted: 3 satellites, 30 transponders, 3000 channels"));
@@ -207,7 +209,7 @@ TEST_F(ConvertPanelsTest, EscOnTheConversionPanelCancelsTheConversion) {
         EXPECT_TRUE(session->conversionMode());
         QTest::keyClick(&host(), Qt::Key_Escape);
     });
-    window->trigger(QStringLiteral("mnuConvert"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuConvert"));
     EXPECT_TRUE(inside);
     EXPECT_FALSE(host().isVisible());
     EXPECT_FALSE(session->conversionMode()) << "an update file opened later must not be taken for a source";
@@ -235,7 +237,7 @@ TEST_F(ConvertPanelsTest, U2cPanelConvertsWhileItsBarsFollow) {
         });
         click("BtnApplyConvertU");
     });
-    window->trigger(QStringLiteral("mnuLoadU"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoadU"));
     EXPECT_TRUE(inside);
     EXPECT_TRUE(results);
     EXPECT_FALSE(host().isVisible());
@@ -275,7 +277,7 @@ TEST_F(ConvertPanelsTest, TheU2cPanelKeepsTheWindowDrawnAndEndsOnTheCounts) {
         QTimer::singleShot(0, &host(), [&] { timerRanDuringTheRun = !session->u2cCommands().panel().buttonsEnabled; });
         click("BtnApplyConvertU");
     });
-    window->trigger(QStringLiteral("mnuConvertU"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuConvertU"));
     EXPECT_TRUE(timerRanDuringTheRun) << "the window's events wait for the conversion to end";
     EXPECT_TRUE(panelShownAtTheEnd) << "the result is told with the panel's final state beside it";
     EXPECT_EQ(stageAtTheEnd, QStringLiteral("Converted: 3 satellites, 30 transponders, 3000 channels"));
@@ -306,7 +308,7 @@ TEST_F(ConvertPanelsTest, TheHostWindowFitsASmallPanelShownAfterALargeOne) {
 
 TEST_F(ConvertPanelsTest, ADamagedPackageShowsItsMessageAndNoPanel) {
     files = {writeFile(QStringLiteral("bad.u2c"), std::vector<std::uint8_t>(100, 1))};
-    window->trigger(QStringLiteral("mnuLoadU"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoadU"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("File %1 not found or corrupt").arg(path(QStringLiteral("bad.u2c"))));
     EXPECT_FALSE(host().isVisible());

@@ -12,6 +12,7 @@
 #include "gui/edit/EditPanels.h"
 #include "gui/edit/SatellitePanelWidget.h"
 #include "gui/views/BrowseListWidget.h"
+#include "support/MenuEntries.h"
 #include "support/TestPaths.h"
 
 #include <QAbstractItemView>
@@ -39,7 +40,7 @@ protected:
         ShellFixture::SetUp();
         window->show();
         ASSERT_TRUE(window->openAtStart(writeFile(QStringLiteral("a.zcn"), goodFile())));
-        panels = window->findChild<gui::EditPanels*>(QStringLiteral("EditPanels"));
+        panels = &window->editPanels();
         ASSERT_NE(panels, nullptr);
     }
 
@@ -94,7 +95,7 @@ TEST_F(EditPanelsTest, AChannelAddedThroughThePanelIsOneStepAndSelected) {
     EXPECT_FALSE(s.scrambled());
     EXPECT_GE(session->favourites().grid(1).findSlot(before), 0);
     EXPECT_EQ(session->history().undoText(), "Add channel");
-    EXPECT_EQ(window->action(QStringLiteral("mnuUndo"))->text(), QStringLiteral("Undo Add channel"));
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuUndo"))->text(), QStringLiteral("Undo Add channel"));
     // The channel list shows the new channel selected.
     QListView* chanList = listView("ChanList");
     ASSERT_TRUE(chanList->currentIndex().isValid());
@@ -335,7 +336,7 @@ TEST_F(EditPanelsTest, TheSatelliteListsContextMenuImportsAScanTable) {
     // The entry is the Extras menu's, offered by the satellite list on a right click.
     QListView* sats = listView("SatList");
     ASSERT_EQ(sats->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QAction* import = window->action(QStringLiteral("mnuImportScan"));
+    QAction* import = testsupport::menuAction(*window, QStringLiteral("mnuImportScan"));
     ASSERT_NE(import, nullptr);
     EXPECT_TRUE(sats->actions().contains(import));
     EXPECT_EQ(import->text(), QStringLiteral("Importer les transpondeurs d'une table de scan..."));
@@ -353,7 +354,8 @@ TEST_F(EditPanelsTest, TheSatelliteListsContextMenuImportsAScanTable) {
     EXPECT_EQ(messages[0].kind, app::MessageKind::Information);
     EXPECT_GT(session->mainDb().transponderCount(), before);
     EXPECT_EQ(session->mainDb().transponder(before).satellite(), 1);
-    EXPECT_EQ(window->action(QStringLiteral("mnuUndo"))->text(), QStringLiteral("Undo Import transponders"));
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuUndo"))->text(),
+              QStringLiteral("Undo Import transponders"));
 
     window->startUp();
     EXPECT_EQ(import->text(), QStringLiteral("Import transponders from scan table..."));

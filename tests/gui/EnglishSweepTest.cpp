@@ -5,6 +5,7 @@
 #include "app/MessageTable.h"
 #include "core/ModelConversion.h"
 #include "gui/HostWindow.h"
+#include "support/MenuEntries.h"
 #include "support/U2cPackageWriter.h"
 #include "support/UpdateDatabase.h"
 #include "update/U2cConversion.h"
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(
             window->openAtStart(writeFile(QStringLiteral("a.zcn"), core::ChannelFileWriter::build(main).bytes)));
         files = {writeFile(QStringLiteral("u.zcn"), core::ChannelFileWriter::build(makeUpdateDatabase(main)).bytes)};
-        window->trigger(QStringLiteral("mnuLoad3"));
+        testsupport::triggerMenu(*window, QStringLiteral("mnuLoad3"));
         ASSERT_TRUE(session->updateFile().open);
     }
 
@@ -194,14 +195,15 @@ TEST_F(EnglishSweep, EveryControlHeaderPanelAndDialogIsEnglish) {
     // The conversions' panels, the about box and the transfer dialog.
     answers = {true};
     files = {writeFile(QStringLiteral("src.zcn"), goodFile(core::ReceiverModel::Model2))};
-    sweepHost(QStringLiteral("model conversion"), [&] { window->trigger(QStringLiteral("mnuConvert")); });
+    sweepHost(QStringLiteral("model conversion"),
+              [&] { testsupport::triggerMenu(*window, QStringLiteral("mnuConvert")); });
     files = {writeFile(QStringLiteral("pkg.u2c"),
                        u2cPackageFrom(u2cTablesFrom(makeDatabase(core::ReceiverModel::Model1, 2, 4, 8, 1))))};
     answers = {true};
-    sweepHost(QStringLiteral("U2C conversion"), [&] { window->trigger(QStringLiteral("mnuLoadU")); });
-    window->trigger(QStringLiteral("mnuAbout"));
+    sweepHost(QStringLiteral("U2C conversion"), [&] { testsupport::triggerMenu(*window, QStringLiteral("mnuLoadU")); });
+    testsupport::triggerMenu(*window, QStringLiteral("mnuAbout"));
     answers = {true, true, true};
-    window->trigger(QStringLiteral("mnuLoad2"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoad2"));
     EXPECT_EQ(dialogs.size(), 2u) << "the about box and the transfer dialog";
 
     // The clean-up: the options, then the results in the host window.
@@ -212,10 +214,11 @@ TEST_F(EnglishSweep, EveryControlHeaderPanelAndDialogIsEnglish) {
 
     // Favourites applied from another file: the report; then the channel list exported.
     files = {writeFile(QStringLiteral("ref.zcn"), goodFile())};
-    sweepHost(QStringLiteral("favourites report"), [&] { window->trigger(QStringLiteral("mnuApplyFav")); });
+    sweepHost(QStringLiteral("favourites report"),
+              [&] { testsupport::triggerMenu(*window, QStringLiteral("mnuApplyFav")); });
     check(QStringLiteral("status after applying favourites"), window->statusText());
     files = {path(QStringLiteral("list.csv"))};
-    window->trigger(QStringLiteral("mnuExportCsv"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuExportCsv"));
     ASSERT_TRUE(QFile::exists(path(QStringLiteral("list.csv"))));
     check(QStringLiteral("status after the export"), window->statusText());
     for (const app::FileDialogRequest& r : fileRequests) {
@@ -244,7 +247,7 @@ TEST_F(EnglishSweep, EveryMessageIsEnglish) {
     // The scan-table import's file dialog (left unanswered).
     const std::size_t asked = fileRequests.size();
     files = {std::nullopt};
-    window->trigger(QStringLiteral("mnuImportScan"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuImportScan"));
     ASSERT_EQ(fileRequests.size(), asked + 1) << "the import asks for its table";
 
     // Messages as commands raise them: refused files, questions, the dialogs' titles and filters.
@@ -252,17 +255,17 @@ TEST_F(EnglishSweep, EveryMessageIsEnglish) {
     broken.back() ^= 0xFF;
     answers = {true, true, true};
     files = {writeFile(QStringLiteral("crc.zcn"), broken), writeFile(QStringLiteral("list.txt"), goodFile())};
-    window->trigger(QStringLiteral("mnuLoad1"));
-    window->trigger(QStringLiteral("mnuLoad1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoad1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoad1"));
     files = {writeFile(QStringLiteral("bad.u2c"), std::vector<std::uint8_t>(100, 1))};
-    window->trigger(QStringLiteral("mnuConvertU"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuConvertU"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("folder.zcn")));
     files = {path(QStringLiteral("folder.zcn"))};
-    window->trigger(QStringLiteral("mnuSave1"));
-    window->trigger(QStringLiteral("Vider1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuSave1"));
+    testsupport::triggerMenu(*window, QStringLiteral("Vider1"));
     saveChoices = {app::SaveChoice::Cancel};
     files = {writeFile(QStringLiteral("b.zcn"), goodFile())};
-    window->trigger(QStringLiteral("mnuLoad1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoad1"));
     ASSERT_FALSE(messages.empty());
     ASSERT_FALSE(questions.empty());
     ASSERT_FALSE(saveQuestions.empty());

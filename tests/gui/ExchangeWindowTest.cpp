@@ -1,6 +1,7 @@
 // Files > "Apply favourites from another file..." and "Export channel list..." in the window, offscreen: the
 // report in the host window with its table and the copy button, the status bar, and the English captions.
 #include "ShellFixture.h"
+#include "support/MenuEntries.h"
 
 #include "app/ExchangeCommands.h"
 #include "gui/HostWindow.h"
@@ -71,19 +72,21 @@ TEST_F(ExchangeWindowTest, TheReportShowsWhatWasNotFoundAndCopiesItself) {
         EXPECT_EQ(window->statusText(), QStringLiteral("The report is on the clipboard."));
         click("BtnCloseFavReport");
     });
-    window->trigger(QStringLiteral("mnuApplyFav"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuApplyFav"));
     EXPECT_TRUE(shown);
     EXPECT_FALSE(host().isVisible());
     EXPECT_EQ(fileRequests.back().title, "Apply favourites from another file");
     EXPECT_EQ(session->favourites().grid(1).entrySlots(), (std::vector<int>{12}));
     EXPECT_EQ(session->favourites().caption(1), "Fav2 - Sport");
-    EXPECT_EQ(window->action(QStringLiteral("mnuUndo"))->text(), QStringLiteral("Undo Apply favourites from ref.zcn"));
-    EXPECT_EQ(window->action(QStringLiteral("mnuApplyFav"))->text(),
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuUndo"))->text(),
+              QStringLiteral("Undo Apply favourites from ref.zcn"));
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuApplyFav"))->text(),
               QStringLiteral("Apply favourites from another file..."));
-    EXPECT_EQ(window->action(QStringLiteral("mnuExportCsv"))->text(), QStringLiteral("Export channel list..."));
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuExportCsv"))->text(),
+              QStringLiteral("Export channel list..."));
 
     files = {path(QStringLiteral("list.csv"))};
-    window->trigger(QStringLiteral("mnuExportCsv"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuExportCsv"));
     QFile csv(path(QStringLiteral("list.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll().toStdString(), session->exchangeCommands().channelListCsv());
@@ -91,11 +94,11 @@ TEST_F(ExchangeWindowTest, TheReportShowsWhatWasNotFoundAndCopiesItself) {
 }
 
 TEST_F(ExchangeWindowTest, TheWindowsOwnCaptionsAreFrench) {
-    EXPECT_EQ(window->action(QStringLiteral("mnuApplyFav"))->text(),
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuApplyFav"))->text(),
               QStringLiteral("Appliquer les favoris d'un autre fichier..."));
-    EXPECT_EQ(window->action(QStringLiteral("mnuExportCsv"))->text(),
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuExportCsv"))->text(),
               QStringLiteral("Exporter la liste des chaînes..."));
-    window->trigger(QStringLiteral("mnuExportCsv"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuExportCsv"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Pas de fichier chaîne en mémoire..."));
 }

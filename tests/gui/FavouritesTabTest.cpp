@@ -300,7 +300,7 @@ TEST_F(FavouritesTabTest, GeneralGridsShareTheKeysAndMenu) {
     tv->setObjectName("TVList");
     GeneralModel general;
     tv->setModel(&general);
-    tab->attachGeneralGrids(&window);
+    tab->attachGeneralGrids(tv, nullptr, nullptr);
     window.show();
     tv->setFocus();
 
@@ -375,7 +375,7 @@ TEST_F(FavouritesTabTest, TheRealGeneralGridDragsAndCopiesServicesButNotGroupRow
     QWidget window;
     auto* tv = new gui::ServiceGridView(QStringLiteral("TVList"), session.mainDb(), rows, grid::kTVList, &window);
     tv->reload();
-    tab->attachGeneralGrids(&window);
+    tab->attachGeneralGrids(tv, nullptr, nullptr);
     window.show();
 
     std::unique_ptr<QMimeData> mime(tv->model()->mimeData({tv->model()->index(1, 0)}));

@@ -15,7 +15,8 @@ using gui::TForm3;
 
 class ShellHostWindowTest : public ShellFixture {
 protected:
-    // A panel whose first field in focus order is not the named one, so focusing by tag is visible.
+    // A panel whose first field in focus order is not the one it names first (its focus proxy), so focusing that
+    // one is visible.
     QWidget* makePanel(const QString& name, int tag, const QString& field) {
         auto* panel = new QWidget;
         panel->setObjectName(name);
@@ -28,6 +29,7 @@ protected:
             auto* f = new QLineEdit(panel);
             f->setObjectName(field);
             layout->addWidget(f);
+            panel->setFocusProxy(f);
         }
         auto* apply = new QPushButton(QStringLiteral("Apply"), panel);
         apply->setObjectName(QStringLiteral("apply"));

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "support/MenuEntries.h"
 
 #include "app/MessageTable.h"
 #include "gui/HostWindow.h"
@@ -200,14 +201,14 @@ TEST_F(ShellLanguageCommandTest, LanguageCommandTranslatesAndRemembersTheFile) {
         <Various><Item Name="v_002" Value="Modello: "/></Various>
       </fmMain></Translation>)");
     files.push_back(file);
-    window->trigger(QStringLiteral("mnuLang"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLang"));
 
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].filter, "Language Files (*.xml)|*.XML");
     EXPECT_EQ(fileRequests[0].title, "Open Language File");
     EXPECT_EQ(fileRequests[0].initialFolder, path(QStringLiteral("Lang")).toStdString());
     EXPECT_EQ(fileRequests[0].fileName, "");
-    EXPECT_EQ(window->action(QStringLiteral("mnuTab2"))->text(), QStringLiteral("Due"));
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuTab2"))->text(), QStringLiteral("Due"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("a.zcn[*] - V.O.R.N ZUX+ v3.00 - Modello:  LUMEN/LUMEN E"));
 
     gui::ShellSettings stored(path(QStringLiteral("Pexa.ini")));
@@ -217,13 +218,13 @@ TEST_F(ShellLanguageCommandTest, LanguageCommandTranslatesAndRemembersTheFile) {
 
 TEST_F(ShellLanguageCommandTest, MalformedFileChangesNothingAndIsReportedOnce) {
     window->startUp();
-    const QString before = window->action(QStringLiteral("mnuLoad1"))->text();
+    const QString before = testsupport::menuAction(*window, QStringLiteral("mnuLoad1"))->text();
     const std::string v001 = session->messages().text("v_001");
     const QString broken =
         writeText(QStringLiteral("Lang/Broken.xml"), "<Translation><fmMain><mnuLoad1 Caption=\"Changed\"/><Various>");
     files.push_back(broken);
-    window->trigger(QStringLiteral("mnuLang"));
-    EXPECT_EQ(window->action(QStringLiteral("mnuLoad1"))->text(), before);
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLang"));
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuLoad1"))->text(), before);
     EXPECT_EQ(session->messages().text("v_001"), v001);
     EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Language file not applied: Broken.xml")));
     ASSERT_EQ(messages.size(), 1u);
@@ -253,10 +254,11 @@ TEST_F(ShellLanguageCommandTest, TranslationReachesWidgetsAddedLater) {
 }
 
 TEST_F(ShellLanguageCommandTest, CancellingTheLanguageDialogChangesNothing) {
-    window->trigger(QStringLiteral("mnuLang"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLang"));
     EXPECT_EQ(fileRequests.size(), 1u);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Pexa.ini"))));
-    EXPECT_EQ(window->action(QStringLiteral("mnuLoad1"))->text(), QStringLiteral("Ouvrir un fichier ZCN..."));
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuLoad1"))->text(),
+              QStringLiteral("Ouvrir un fichier ZCN..."));
 }
 
 TEST_F(ShellLanguageCommandTest, TheUpdateTabsFirstHeaderFollowsTheLanguage) {

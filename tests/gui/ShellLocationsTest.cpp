@@ -5,6 +5,7 @@
 #include "gui/ShellFolders.h"
 #include "gui/ShellSettings.h"
 #include "gui/SkinManager.h"
+#include "support/MenuEntries.h"
 #include "support/TestPaths.h"
 
 #include <QCoreApplication>
@@ -179,8 +180,8 @@ protected:
 
 TEST_F(ShellSharedFoldersTest, TheLanguageAndSkinDialogsOfferWhatComesWithTheProgram) {
     window->startUp();
-    window->trigger(QStringLiteral("mnuLang"));
-    window->action(QStringLiteral("mnuSkin3"))->trigger();
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLang"));
+    testsupport::menuAction(*window, QStringLiteral("mnuSkin3"))->trigger();
     ASSERT_EQ(fileRequests.size(), 2u);
     EXPECT_EQ(fileRequests[0].initialFolder, folder("Lang"));
     EXPECT_EQ(fileRequests[0].places, (std::vector<std::string>{folder("Lang"), folder("share/Lang")}));
@@ -189,7 +190,7 @@ TEST_F(ShellSharedFoldersTest, TheLanguageAndSkinDialogsOfferWhatComesWithThePro
     EXPECT_EQ(fileRequests[1].places, (std::vector<std::string>{folder("share/Skins")}));
 
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Skins"))));
-    window->action(QStringLiteral("mnuSkin3"))->trigger();
+    testsupport::menuAction(*window, QStringLiteral("mnuSkin3"))->trigger();
     ASSERT_EQ(fileRequests.size(), 3u);
     EXPECT_EQ(fileRequests[2].initialFolder, folder("Skins"));
     EXPECT_EQ(fileRequests[2].places, (std::vector<std::string>{folder("Skins"), folder("share/Skins")}));

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "support/MenuEntries.h"
 
 #include "gui/SkinManager.h"
 #include "gui/views/BrowseListWidget.h"
@@ -179,30 +180,30 @@ TEST_F(ShellSkinMenuTest, ARememberedSkinNamingAFifoIsRefusedAndTheWindowStarts)
 
 TEST_F(ShellSkinMenuTest, ChoosingASkinChecksItAndWritesTheSettings) {
     window->startUp();
-    window->action(QStringLiteral("VornZux1"))->trigger();
+    testsupport::menuAction(*window, QStringLiteral("VornZux1"))->trigger();
     EXPECT_EQ(window->skins().index(), 4);
-    EXPECT_TRUE(window->action(QStringLiteral("VornZux1"))->isChecked());
+    EXPECT_TRUE(testsupport::menuAction(*window, QStringLiteral("VornZux1"))->isChecked());
     EXPECT_EQ(checkedCount(), 1);
     EXPECT_EQ(stored().skin(), 4);
     EXPECT_FALSE(stored().languageFile().isEmpty());
 
     // The checked skin again: nothing is written.
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Pexa.ini"))));
-    window->action(QStringLiteral("VornZux1"))->trigger();
+    testsupport::menuAction(*window, QStringLiteral("VornZux1"))->trigger();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Pexa.ini"))));
-    EXPECT_TRUE(window->action(QStringLiteral("VornZux1"))->isChecked());
+    EXPECT_TRUE(testsupport::menuAction(*window, QStringLiteral("VornZux1"))->isChecked());
     EXPECT_EQ(checkedCount(), 1);
 }
 
 TEST_F(ShellSkinMenuTest, OtherSkinCancelledKeepsThePreviousSkin) {
     window->startUp();
-    window->action(QStringLiteral("Orange1"))->trigger();
-    window->action(QStringLiteral("mnuSkin3"))->trigger();
+    testsupport::menuAction(*window, QStringLiteral("Orange1"))->trigger();
+    testsupport::menuAction(*window, QStringLiteral("mnuSkin3"))->trigger();
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].filter, "Skin Files (*.skn)|*.skn");
     EXPECT_EQ(fileRequests[0].initialFolder, path(QStringLiteral("Skins")).toStdString());
     EXPECT_EQ(window->skins().index(), 1);
-    EXPECT_TRUE(window->action(QStringLiteral("Orange1"))->isChecked());
+    EXPECT_TRUE(testsupport::menuAction(*window, QStringLiteral("Orange1"))->isChecked());
     EXPECT_EQ(checkedCount(), 1);
 }
 
@@ -213,7 +214,7 @@ TEST_F(ShellSkinMenuTest, OtherSkinFromAFile) {
     f.write("[Lists]\nFill=#224466\n[StyleSheet]\nQMenuBar { background: #224466; }\n");
     f.close();
     files.push_back(f.fileName());
-    window->action(QStringLiteral("mnuSkin3"))->trigger();
+    testsupport::menuAction(*window, QStringLiteral("mnuSkin3"))->trigger();
     EXPECT_EQ(window->skins().index(), 5);
     EXPECT_EQ(window->skins().listColours().fill, QColor(0x22, 0x44, 0x66));
     // Every browsing list of the window, the update tab's included, is drawn in the skin's colours.
@@ -224,7 +225,7 @@ TEST_F(ShellSkinMenuTest, OtherSkinFromAFile) {
         ASSERT_NE(view, nullptr) << list->objectName().toStdString();
         EXPECT_TRUE(view->styleSheet().contains(QStringLiteral("#224466"))) << list->objectName().toStdString();
     }
-    EXPECT_TRUE(window->action(QStringLiteral("mnuSkin3"))->isChecked());
+    EXPECT_TRUE(testsupport::menuAction(*window, QStringLiteral("mnuSkin3"))->isChecked());
     EXPECT_EQ(checkedCount(), 1);
     EXPECT_EQ(stored().skin(), 5);
     EXPECT_EQ(stored().skinFile(), f.fileName());
@@ -238,7 +239,7 @@ TEST_F(ShellSkinMenuTest, OtherSkinFromAFile) {
 
 TEST_F(ShellSkinMenuTest, AFileThatIsNotASkinIsRefusedAndNotRemembered) {
     window->startUp();
-    window->action(QStringLiteral("VornZux1"))->trigger();
+    testsupport::menuAction(*window, QStringLiteral("VornZux1"))->trigger();
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -253,9 +254,9 @@ TEST_F(ShellSkinMenuTest, AFileThatIsNotASkinIsRefusedAndNotRemembered) {
         f.close();
         files.push_back(f.fileName());
         messages.clear();
-        window->action(QStringLiteral("mnuSkin3"))->trigger();
+        testsupport::menuAction(*window, QStringLiteral("mnuSkin3"))->trigger();
         EXPECT_EQ(window->skins().index(), 4);
-        EXPECT_TRUE(window->action(QStringLiteral("VornZux1"))->isChecked());
+        EXPECT_TRUE(testsupport::menuAction(*window, QStringLiteral("VornZux1"))->isChecked());
         EXPECT_EQ(checkedCount(), 1);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].text.startsWith(QString::fromLatin1(c.name) + QStringLiteral(": ")))

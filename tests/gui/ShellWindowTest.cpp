@@ -5,6 +5,7 @@
 #include "gui/HostWindow.h"
 #include "gui/SkinManager.h"
 #include "gui/views/PrintPanel.h"
+#include "support/MenuEntries.h"
 #include "support/RecordingObserver.h"
 #include "support/ScriptedUser.h"
 
@@ -50,7 +51,7 @@ protected:
     // Opens a file through the "Ouvrir un fichier ZCN..." entry.
     void openThroughMenu(const QString& file) {
         files.push_back(file);
-        window->trigger(QStringLiteral("mnuLoad1"));
+        testsupport::triggerMenu(*window, QStringLiteral("mnuLoad1"));
     }
 };
 
@@ -99,14 +100,14 @@ TEST_F(ShellWindowTest, CommandMapHasEveryEntryInItsMenu) {
     EXPECT_EQ(titles, top);
     for (const Entry& e : kCommandMap) {
         SCOPED_TRACE(e.objectName);
-        QAction* a = window->action(QString::fromLatin1(e.objectName));
+        QAction* a = testsupport::menuAction(*window, QString::fromLatin1(e.objectName));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text(), QString::fromUtf8(e.caption));
         QMenu* menu = menuOf(QString::fromLatin1(e.menu));
         ASSERT_NE(menu, nullptr);
         EXPECT_TRUE(menu->actions().contains(a));
     }
-    EXPECT_EQ(window->action(QStringLiteral("mnuNothing")), nullptr);
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuNothing")), nullptr);
 }
 
 TEST_F(ShellWindowTest, EveryListGridFieldAndBarHasANameForAScreenReader) {
@@ -131,20 +132,21 @@ TEST_F(ShellWindowTest, EveryListGridFieldAndBarHasANameForAScreenReader) {
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(ShellWindowTest, EntriesWithoutACommandSayNotAvailable) {
-    // Which entries are still placeholders depends on the subsystems installed; the fallback does not.
+TEST_F(ShellWindowTest, EveryEntryHasACommandAndOneWithoutIsDisabled) {
     for (const Entry& e : kCommandMap) {
-        const QString name = QString::fromLatin1(e.objectName);
-        window->setCommand(name, nullptr);
-        messages.clear();
-        window->action(name)->trigger();
-        ASSERT_EQ(messages.size(), 1u) << e.objectName;
-        EXPECT_EQ(messages[0].text, QStringLiteral("\"%1\" : not available yet.").arg(QString::fromUtf8(e.caption)));
+        SCOPED_TRACE(e.objectName);
+        EXPECT_TRUE(testsupport::menuAction(*window, QString::fromLatin1(e.objectName))->isEnabled());
     }
-    int runs = 0;
-    window->setCommand(QStringLiteral("mnuLoader"), [&runs] { ++runs; });
+    QAction* loader = testsupport::menuAction(*window, QStringLiteral("mnuLoader"));
+    window->setCommand(gui::MenuCommand::Loader, nullptr);
+    EXPECT_FALSE(loader->isEnabled());
     messages.clear();
-    window->action(QStringLiteral("mnuLoader"))->trigger();
+    window->trigger(gui::MenuCommand::Loader);
+    EXPECT_TRUE(messages.empty());
+    int runs = 0;
+    window->setCommand(gui::MenuCommand::Loader, [&runs] { ++runs; });
+    EXPECT_TRUE(loader->isEnabled());
+    loader->trigger();
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(messages.empty());
 }
@@ -196,10 +198,11 @@ TEST_F(ShellWindowTest, FirstStartInAnEmptyFolder) {
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Lang/English.xml"))));
     // The window speaks English after the default file.
     EXPECT_EQ(menuOf(QStringLiteral("mnuFile"))->title(), QStringLiteral("&Files"));
-    EXPECT_EQ(window->action(QStringLiteral("mnuLoad1"))->text(), QStringLiteral("Open a ZCN File"));
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuLoad1"))->text(), QStringLiteral("Open a ZCN File"));
     EXPECT_EQ(window->pc1()->tabText(1), QStringLiteral(" Favourites editing "));
     for (int t = 1; t <= 3; ++t) {
-        EXPECT_EQ(window->action(QStringLiteral("mnuTab%1").arg(t))->text(), window->pc1()->tabText(t - 1));
+        EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuTab%1").arg(t))->text(),
+                  window->pc1()->tabText(t - 1));
     }
     EXPECT_EQ(session->messages().text("v_001"), "WARNING! A file is already loaded into memory. Continue anyway? ");
     EXPECT_EQ(session->messages().labelCaption("opd1_1"), "Channel Files");
@@ -210,7 +213,7 @@ TEST_F(ShellWindowTest, FirstStartInAnEmptyFolder) {
         checked += a->isChecked() ? 1 : 0;
     }
     EXPECT_EQ(checked, 1);
-    EXPECT_TRUE(window->action(QStringLiteral("Tribute1"))->isChecked());
+    EXPECT_TRUE(testsupport::menuAction(*window, QStringLiteral("Tribute1"))->isChecked());
     // Settings are written only by the skin and language commands.
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Pexa.ini"))));
 }
@@ -331,7 +334,7 @@ TEST_F(ShellWindowTest, SavingWritesAFileThatReadsBackIdentically) {
     messages.clear();
     const QString target = path(QStringLiteral("Datas/ZUX_source.zcn"));
     files.push_back(target);
-    window->trigger(QStringLiteral("mnuSave1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuSave1"));
     ASSERT_EQ(fileRequests.size(), 1u);
     const app::FileDialogRequest& r = fileRequests[0];
     EXPECT_EQ(r.filter, "VORN Channel Files (*.zcn)|*.ZCN");
@@ -362,7 +365,7 @@ TEST_F(ShellWindowTest, SavingWritesAFileThatReadsBackIdentically) {
 }
 
 TEST_F(ShellWindowTest, SavingWithNothingLoadedOnlyWarns) {
-    window->trigger(QStringLiteral("mnuSave1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuSave1"));
     EXPECT_EQ(saveDialogs, 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text.toStdString(), session->messages().text("v_004"));
@@ -371,7 +374,7 @@ TEST_F(ShellWindowTest, SavingWithNothingLoadedOnlyWarns) {
 TEST_F(ShellWindowTest, CancellingTheSaveDialogLeavesIdle) {
     openThroughMenu(writeFile(QStringLiteral("a.zcn"), goodFile()));
     files.push_back(std::nullopt);
-    window->trigger(QStringLiteral("mnuSave1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuSave1"));
     EXPECT_EQ(saveDialogs, 1);
     EXPECT_EQ(window->statusText(), QStringLiteral("Idle"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Datas/ZUX_a.zcn"))));
@@ -387,12 +390,12 @@ TEST_F(ShellWindowTest, SavingUnderANewNameShowsTheSavedFileFromThenOn) {
     const QByteArray originalBytes = bytesOf(original);
     openThroughMenu(original);
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("out")));
-    window->trigger(QStringLiteral("Vider1"));
+    testsupport::triggerMenu(*window, QStringLiteral("Vider1"));
     ASSERT_TRUE(window->isWindowModified());
 
     const QString saved = path(QStringLiteral("out/b.zcn"));
     files = {saved};
-    window->trigger(QStringLiteral("mnuSave1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuSave1"));
     ASSERT_TRUE(QFile::exists(saved));
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("b.zcn[*] - ")));
     EXPECT_FALSE(window->isWindowModified());
@@ -403,11 +406,11 @@ TEST_F(ShellWindowTest, SavingUnderANewNameShowsTheSavedFileFromThenOn) {
     EXPECT_EQ(stored.recentFiles(), (QStringList{saved, original}));
 
     // The modified mark counts from the saved file; the next save starts where it went, under its name.
-    window->trigger(QStringLiteral("mnuUndo"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuUndo"));
     EXPECT_TRUE(window->isWindowModified());
     fileRequests.clear();
     files = {std::nullopt};
-    window->trigger(QStringLiteral("mnuSave1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuSave1"));
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].initialFolder, path(QStringLiteral("out/")).toStdString());
     EXPECT_EQ(fileRequests[0].fileName, "b.zcn");
@@ -421,7 +424,7 @@ TEST_F(ShellWindowTest, AConversionsEmptyTargetIsNoRecentFile) {
         window->findChild<QAbstractButton*>(QStringLiteral("rgC1"))->click();
         window->findChild<QAbstractButton*>(QStringLiteral("BtnApplyConvert"))->click();
     });
-    window->trigger(QStringLiteral("mnuConvert"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuConvert"));
     ASSERT_EQ(session->mainDb().model(), core::ReceiverModel::Model1);
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("convert_src.zcn.zcn")));
     gui::ShellSettings stored(path(QStringLiteral("Pexa.ini")));
@@ -430,7 +433,7 @@ TEST_F(ShellWindowTest, AConversionsEmptyTargetIsNoRecentFile) {
 
     const QString saved = path(QStringLiteral("converted.zcn"));
     files = {saved};
-    window->trigger(QStringLiteral("mnuSave1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuSave1"));
     stored.read();
     EXPECT_EQ(stored.recentFiles(), QStringList{saved});
 }
@@ -446,7 +449,7 @@ TEST_F(ShellWindowTest, ClosingAsksAndNoKeepsTheProgramRunning) {
     EXPECT_EQ(session->mainDb().serviceCount(), 40);
 
     answers.push_back(true);
-    window->trigger(QStringLiteral("mnuQuit"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuQuit"));
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_FALSE(window->isVisible());
 }
@@ -469,14 +472,14 @@ TEST_F(ShellWindowTest, EditionMenuSwitchesTabsAndEmptiesTheDatabase) {
     window->show();
     openThroughMenu(writeFile(QStringLiteral("a.zcn"), goodFile()));
     QSignalSpy changed(window->pc1(), &QTabWidget::currentChanged);
-    window->action(QStringLiteral("mnuTab3"))->trigger();
+    testsupport::menuAction(*window, QStringLiteral("mnuTab3"))->trigger();
     EXPECT_EQ(window->pc1()->currentIndex(), 2);
     EXPECT_EQ(changed.count(), 1);
-    window->action(QStringLiteral("mnuTab3"))->trigger();
+    testsupport::menuAction(*window, QStringLiteral("mnuTab3"))->trigger();
     EXPECT_EQ(changed.count(), 1);
 
     testsupport::RecordingObserver events(*session);
-    window->action(QStringLiteral("Vider1"))->trigger();
+    testsupport::menuAction(*window, QStringLiteral("Vider1"))->trigger();
     EXPECT_EQ(session->mainDb().satelliteCount(), 0);
     EXPECT_EQ(session->mainDb().transponderCount(), 0);
     EXPECT_EQ(session->mainDb().serviceCount(), 0);
@@ -484,8 +487,9 @@ TEST_F(ShellWindowTest, EditionMenuSwitchesTabsAndEmptiesTheDatabase) {
     EXPECT_FALSE(events.saw(app::SessionChange::Kind::Reload)) << "an edit, not a new file";
     // "Vider" is a step the user can take back.
     EXPECT_TRUE(window->isWindowModified());
-    EXPECT_EQ(window->action(QStringLiteral("mnuUndo"))->text(), QStringLiteral("Undo Empty database"));
-    window->action(QStringLiteral("mnuUndo"))->trigger();
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuUndo"))->text(),
+              QStringLiteral("Undo Empty database"));
+    testsupport::menuAction(*window, QStringLiteral("mnuUndo"))->trigger();
     EXPECT_EQ(session->mainDb().serviceCount(), 40);
     EXPECT_FALSE(window->isWindowModified());
 }
@@ -501,7 +505,7 @@ TEST_F(ShellWindowTest, HintsShowInTheStatusBarOnOneLine) {
 }
 
 TEST_F(ShellWindowTest, AboutBoxIsShownModally) {
-    window->trigger(QStringLiteral("mnuAbout"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuAbout"));
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0], QStringLiteral("About PEXA Plus 3.00"));
 }
@@ -515,7 +519,7 @@ TEST_F(ShellWindowTest, OpenAtStartTakesTheFileWithoutADialog) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("start.zcn[*] - V.O.R.N ZUX+ v3.00 - Modèle detecté:  TQ2S PLUS"));
     // The next menu load shows its dialog again.
     files.push_back(std::nullopt);
-    window->trigger(QStringLiteral("mnuLoad1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoad1"));
     EXPECT_EQ(openDialogs, 1);
 }
 
@@ -524,8 +528,8 @@ TEST_F(ShellWindowTest, UndoRedoFromTheEditMenuAndItsKeysWithTheModifiedMark) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     openThroughMenu(writeFile(QStringLiteral("fav.zcn"), goodFile()));
-    QAction* undo = window->action(QStringLiteral("mnuUndo"));
-    QAction* redo = window->action(QStringLiteral("mnuRedo"));
+    QAction* undo = testsupport::menuAction(*window, QStringLiteral("mnuUndo"));
+    QAction* redo = testsupport::menuAction(*window, QStringLiteral("mnuRedo"));
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
     EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));

@@ -5,6 +5,7 @@
 #include "gui/transfer/TfmPop.h"
 #include "gui/transfer/TfmUpS.h"
 #include "link/EmulatedPort.h"
+#include "support/MenuEntries.h"
 #include "support/TestPaths.h"
 
 #include <QCheckBox>
@@ -110,7 +111,7 @@ TEST_F(TransferDialogTest, ChannelsReceivedFromTheMenuAreLoadedAndTheDialogClose
         EXPECT_TRUE(d.logLines().isEmpty());
         checked = true;
     };
-    window->trigger(QStringLiteral("mnuLoad2"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoad2"));
     ASSERT_TRUE(checked);
     EXPECT_TRUE(session->isLoaded());
     EXPECT_EQ(session->mainDb().serviceCount(), 40);
@@ -138,7 +139,7 @@ TEST_F(TransferDialogTest, ReaderStartsOnChannelsAndStaysOpenAfterALogo) {
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(d.logLines().last().startsWith("Process finished: "));
     };
-    window->trigger(QStringLiteral("mnuReader"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuReader"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(path("Datas/internal_logo.logo")));
     EXPECT_TRUE(messages[0].text.endsWith("\r\n" + QString::fromStdString(session->messages().text("v_028"))));
@@ -175,7 +176,7 @@ TEST_F(TransferDialogTest, RunningTransferKeepsTheDialogOpenAndTheWindowResponsi
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(shown.count("Signature of STB found..."), 1);
     };
-    window->trigger(QStringLiteral("mnuLoad2"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoad2"));
     EXPECT_TRUE(session->isLoaded());
 }
 
@@ -193,7 +194,7 @@ TEST_F(TransferDialogTest, CancelFinishesWithoutATransfer) {
         child<QCheckBox>(d, "cbd")->setChecked(false);
         EXPECT_TRUE(child<QPlainTextEdit>(d, "Memo1")->isHidden());
     };
-    window->trigger(QStringLiteral("mnuReader"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuReader"));
     EXPECT_FALSE(QFile::exists(path("stream.~tmp")));
     QFile log(path("pexa_upload.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -202,10 +203,10 @@ TEST_F(TransferDialogTest, CancelFinishesWithoutATransfer) {
 
 TEST_F(TransferDialogTest, DatabaseSentFromTheMenuArrivesAfterTheModelQuestion) {
     files.push_back(writeFile("menu.zcn", goodFile(core::ReceiverModel::Model3)));
-    window->trigger(QStringLiteral("mnuLoad1"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoad1"));
     ASSERT_TRUE(session->isLoaded());
     answers.push_back(true);
-    window->trigger(QStringLiteral("mnuSave2"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuSave2"));
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_TRUE(questions[0].text.contains("Make sure your receiver is TQ2S PLUS"));
     ASSERT_EQ(receiver.received().size(), 1u);
@@ -266,7 +267,7 @@ TEST_F(TransferDialogTest, ReceiveOverAPseudoTerminal) {
         runTransfer(dialog);
         return dialog.result();
     };
-    window->trigger(QStringLiteral("mnuLoad2"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoad2"));
     emulator.terminate();
     emulator.waitForFinished(3000);
     ASSERT_TRUE(session->isLoaded());

@@ -12,6 +12,7 @@
 #include "gui/update/UpdateListWidget.h"
 #include "gui/update/UpdateTab.h"
 #include "gui/views/GridSortProxy.h"
+#include "support/MenuEntries.h"
 #include "support/UpdateDatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -59,7 +60,7 @@ protected:
 
     void loadUpdate() {
         files.push_back(updateFile);
-        window->trigger(QStringLiteral("mnuLoad3"));
+        testsupport::triggerMenu(*window, QStringLiteral("mnuLoad3"));
     }
     const update::UpdateComparison& cmp() const { return session->updateCommands().comparison(); }
     // The first entry of M_TpList in `state`, or -1.
@@ -196,9 +197,10 @@ TEST_F(UpdateTabTest, TheMergeButtonIsAStepTheEditMenuUndoes) {
     EXPECT_EQ(tab->tvList()->model()->rowCount(), 1) << "one empty row: nothing left to merge";
     EXPECT_EQ(tab->tvList()->serviceSlotAt(0), -1);
     EXPECT_EQ(window->pc1()->currentIndex(), 2);
-    EXPECT_EQ(window->action(QStringLiteral("mnuUndo"))->text(), QStringLiteral("Undo Merge New Sat"));
+    EXPECT_EQ(testsupport::menuAction(*window, QStringLiteral("mnuUndo"))->text(),
+              QStringLiteral("Undo Merge New Sat"));
 
-    window->trigger(QStringLiteral("mnuUndo"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuUndo"));
     EXPECT_EQ(tab->satList()->headerText(), QStringLiteral("4 Sat. (1 new)"));
     EXPECT_EQ(tab->tvList()->model()->rowCount(), tvRows);
     EXPECT_EQ(cmp().selectedUpdateSatellite(), 3);

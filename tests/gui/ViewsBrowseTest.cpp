@@ -25,7 +25,7 @@ using ViewsBrowse = ViewsFixture;
 TEST_F(ViewsBrowse, ListsShowTheViewModelAndClicksRunTheHandlers) {
     BrowsePage page(views, commands);
     page.resize(900, 500);
-    BrowseListWidget* sats = page.list(QStringLiteral("SatList"));
+    BrowseListWidget* sats = page.satList();
     ASSERT_NE(sats, nullptr);
     QAbstractItemModelTester tester(sats->view()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(sats->headerText(), QStringLiteral("3 Satellites"));
@@ -39,9 +39,9 @@ TEST_F(ViewsBrowse, ListsShowTheViewModelAndClicksRunTheHandlers) {
     const QModelIndex second = sats->view()->model()->index(1, 0);
     sats->view()->setCurrentIndex(second);
     EXPECT_EQ(views.selectedSatellite(), 1);
-    BrowseListWidget* tps = page.list(QStringLiteral("TpList"));
+    BrowseListWidget* tps = page.tpList();
     EXPECT_EQ(tps->headerText(), QStringLiteral("Sat 1 Fréq (2)"));
-    BrowseListWidget* chans = page.list(QStringLiteral("ChanList"));
+    BrowseListWidget* chans = page.chanList();
     EXPECT_GT(chans->shownCount(), 0);
     EXPECT_EQ(chans->headerText(), QString::fromStdString(views.chanList().header()));
     const QModelIndex firstChannel = chans->view()->model()->index(0, 0);
@@ -70,7 +70,7 @@ TEST_F(ViewsBrowse, ListsShowTheViewModelAndClicksRunTheHandlers) {
     EXPECT_FALSE(page.rgTri()->isHidden());
     EXPECT_EQ(page.rgTri()->parentWidget()->objectName(), QStringLiteral("pcByPane"));
     page.rgTriClick(views::ScopeAllSatellites);
-    BrowseListWidget* provs = page.list(QStringLiteral("ProvList"));
+    BrowseListWidget* provs = page.provList();
     provs->view()->setCurrentIndex(provs->view()->model()->index(0, 0)); // "ARD"
     EXPECT_EQ(views.filter().kind, views::KindProvider);
     EXPECT_EQ(chans->headerText(), QStringLiteral("5 TV/Radios/Data."));
@@ -80,7 +80,7 @@ TEST_F(ViewsBrowse, ChannelSearchNarrowsTheListOnly) {
     BrowsePage page(views, commands);
     page.rgTriClick(views::ScopeAllSatellites);
     page.ProvListItemClick(0); // "ARD": slots 2, 10, 18, 26, 34
-    BrowseListWidget* chans = page.list(QStringLiteral("ChanList"));
+    BrowseListWidget* chans = page.chanList();
     ASSERT_EQ(chans->shownCount(), 5);
     chans->searchBox()->setText(QStringLiteral("1034"));
     EXPECT_EQ(chans->shownCount(), 1);

@@ -40,9 +40,7 @@ TEST(ViewsPrint, PdfOfTheSampleTvListShowsItsRows) {
     ASSERT_GT(views.tvGrid().serviceCount(), 0);
     GeneralGrids grids(views, commands);
 
-    PrintPanel panel([&](const QString& name) -> QAbstractItemView* {
-        return name == QLatin1String("TVList") ? grids.tvList() : nullptr;
-    });
+    PrintPanel panel([&](int entry) -> QAbstractItemView* { return entry == 0 ? grids.tvList() : nullptr; });
     panel.rgPrintClick(0);
     ASSERT_EQ(panel.boundGrid(), grids.tvList());
 
@@ -82,11 +80,11 @@ TEST(ViewsPrint, BoundGridTakesPrintColoursUntilAnotherChoiceOrClose) {
     QPalette screen = other.palette();
     screen.setColor(QPalette::Base, Qt::darkBlue);
     other.setPalette(screen);
-    PrintPanel panel([&](const QString& name) -> QAbstractItemView* {
-        if (name == QLatin1String("TVList")) {
+    PrintPanel panel([&](int entry) -> QAbstractItemView* {
+        if (entry == 0) {
             return grids.tvList();
         }
-        return name == QLatin1String("favList1") ? &other : nullptr;
+        return entry == 2 ? &other : nullptr;
     });
     bool closed = false;
     panel.setCloseHandler([&] { closed = true; });

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "support/MenuEntries.h"
 
 #include "app/FavouriteCommands.h"
 #include "app/ViewCommands.h"
@@ -26,7 +27,7 @@ class ViewsWindow : public testsupport::ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        pages = window->findChild<BrowsePages*>(QStringLiteral("BrowsePages"));
+        pages = &window->browsePages();
         ASSERT_NE(pages, nullptr);
     }
 
@@ -50,7 +51,7 @@ TEST_F(ViewsWindow, PagesSitWhereTheWindowExpectsThem) {
 
 TEST_F(ViewsWindow, LoadingFillsListsAndGrids) {
     open();
-    BrowseListWidget* sats = pages->browsePage()->list(QStringLiteral("SatList"));
+    BrowseListWidget* sats = pages->browsePage()->satList();
     EXPECT_EQ(sats->headerText(), QStringLiteral("3 Satellites"));
     EXPECT_EQ(pages->grids()->tvList()->model()->rowCount(), 36);
     EXPECT_EQ(pages->grids()->pgList()->tabText(1), QStringLiteral(" 4 Radio Channels"));
@@ -60,11 +61,11 @@ TEST_F(ViewsWindow, LoadingFillsListsAndGrids) {
 
 TEST_F(ViewsWindow, EmptyingTheDatabaseRebuildsTheViews) {
     open();
-    window->trigger(QStringLiteral("Vider1"));
+    testsupport::triggerMenu(*window, QStringLiteral("Vider1"));
     EXPECT_EQ(pages->grids()->tvList()->model()->rowCount(), 1);
     EXPECT_EQ(pages->grids()->tvList()->serviceSlotAt(pages->grids()->tvList()->model()->index(0, 0)), -1);
     EXPECT_EQ(pages->grids()->pgList()->tabText(0), QStringLiteral(" 0 TV channels/Data"));
-    EXPECT_EQ(pages->browsePage()->list(QStringLiteral("SatList"))->shownCount(), 0);
+    EXPECT_EQ(pages->browsePage()->satList()->shownCount(), 0);
 }
 
 TEST_F(ViewsWindow, TabChangesResetTheKindAndWarn) {

@@ -8,6 +8,7 @@
 #include "gui/update/UpdateListWidget.h"
 #include "gui/update/UpdateTab.h"
 #include "gui/views/BrowseListWidget.h"
+#include "support/MenuEntries.h"
 #include "support/U2cPackageWriter.h"
 #include "support/UpdateDatabase.h"
 
@@ -57,18 +58,18 @@ TEST_F(WindowStateTest, EveryHeaderFollowsItsListWhenTheListsEmpty) {
         std::function<void()> empty;
     };
     const Case cases[] = {
-        {"Vider", [&] { window->trigger(QStringLiteral("Vider1")); }},
+        {"Vider", [&] { testsupport::triggerMenu(*window, QStringLiteral("Vider1")); }},
         {"an empty file",
          [&] {
              files = {emptyFile};
              answers = {true};
-             window->trigger(QStringLiteral("mnuLoad1"));
+             testsupport::triggerMenu(*window, QStringLiteral("mnuLoad1"));
          }},
         {"an empty U2C conversion",
          [&] {
              files = {emptyPackage};
              answers = {true};
-             whileHostShown([&] { window->trigger(QStringLiteral("mnuLoadU")); },
+             whileHostShown([&] { testsupport::triggerMenu(*window, QStringLiteral("mnuLoadU")); },
                             [&] {
                                 // The clean-up's results follow the conversion in the host window.
                                 whenHostShows("PanClean", [&] { window->CloseInCommon(); });
@@ -97,14 +98,15 @@ TEST_F(WindowStateTest, ACancelledConversionLeavesTheUpdateTabEmpty) {
     main.normalise();
     ASSERT_TRUE(window->openAtStart(writeFile(QStringLiteral("main.zcn"), core::ChannelFileWriter::build(main).bytes)));
     files = {writeFile(QStringLiteral("update.zcn"), core::ChannelFileWriter::build(makeUpdateDatabase(main)).bytes)};
-    window->trigger(QStringLiteral("mnuLoad3"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLoad3"));
     auto* tab = find<gui::UpdateTab>(QStringLiteral("UpdateTab"));
     ASSERT_GT(tab->satList()->view()->model()->rowCount(), 0);
     ASSERT_FALSE(tab->startButton()->isHidden());
 
     files = {writeFile(QStringLiteral("source.zcn"), goodFile(core::ReceiverModel::Model2))};
     answers = {true};
-    whileHostShown([&] { window->trigger(QStringLiteral("mnuConvert")); }, [&] { click("BtnCancelConvert"); });
+    whileHostShown([&] { testsupport::triggerMenu(*window, QStringLiteral("mnuConvert")); },
+                   [&] { click("BtnCancelConvert"); });
     EXPECT_FALSE(window->hostWindow().isVisible());
     EXPECT_FALSE(session->updateFile().open);
     EXPECT_EQ(tab->satList()->view()->model()->rowCount(), 0);
@@ -121,7 +123,7 @@ TEST_F(WindowStateTest, HistoryKeysReachTheDocumentUnlessTheSearchFieldHasTyping
     window->mnuTabClick(1);
     QLineEdit* search = find<gui::BrowseListWidget>(QStringLiteral("ChanList"))->searchBox();
     ASSERT_NE(search, nullptr);
-    window->trigger(QStringLiteral("Vider1"));
+    testsupport::triggerMenu(*window, QStringLiteral("Vider1"));
     ASSERT_EQ(session->mainDb().serviceCount(), 0);
 
     search->setFocus();

@@ -4,6 +4,7 @@
 #include "gui/ShellFixture.h"
 
 #include "gui/HostWindow.h"
+#include "support/MenuEntries.h"
 #include "support/U2cPackageWriter.h"
 
 #include <QAbstractButton>
@@ -141,8 +142,8 @@ TEST_F(WindowStackingTest, ABoxRaisedFromAPanelIsActiveAndOnTop) {
 TEST_F(WindowStackingTest, TheU2cSuccessBoxOpensAboveItsPanel) {
     files = {writeFile(QStringLiteral("pkg.u2c"),
                        u2cPackageFrom(u2cTablesFrom(makeDatabase(core::ReceiverModel::Model1, 2, 6, 20, 3))))};
-    const Seen seen =
-        boxFromPanel([&] { window->trigger(QStringLiteral("mnuConvertU")); }, [&] { click("BtnApplyConvertU"); });
+    const Seen seen = boxFromPanel([&] { testsupport::triggerMenu(*window, QStringLiteral("mnuConvertU")); },
+                                   [&] { click("BtnApplyConvertU"); });
     ASSERT_TRUE(seen.panelShown);
     ASSERT_TRUE(seen.boxShown) << "the box never became the active window";
     EXPECT_TRUE(seen.text.contains(QStringLiteral("pkg.zcn")));

@@ -112,10 +112,6 @@ CleanOptionsPanel::CleanOptionsPanel(app::CleanCommands& commands, QWidget* wind
     hide();
 }
 
-QCheckBox* CleanOptionsPanel::box(const QString& objectName) const {
-    return findChild<QCheckBox*>(objectName);
-}
-
 void CleanOptionsPanel::reload() {
     const edit::CleanOptions& o = m_commands.options();
     for (int i = 0; i < 7; ++i) {

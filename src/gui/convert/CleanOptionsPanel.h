@@ -25,8 +25,6 @@ public:
     // The boxes as the command group has them.
     void reload();
 
-    QCheckBox* box(const QString& objectName) const;
-
     // The warning label's text.
     static QString warningText();
 

@@ -21,10 +21,7 @@ namespace {
 
 // The main window's progress bar: shown while a long operation runs, painted at once since the operation does not
 // return to the event loop before it ends.
-QProgressBar* progressBar(TfmMain& window) {
-    if (auto* existing = window.findChild<QProgressBar*>(QStringLiteral("pbar"))) {
-        return existing;
-    }
+QProgressBar* addProgressBar(TfmMain& window) {
     auto* bar = new QProgressBar(&window);
     bar->setObjectName(QStringLiteral("pbar"));
     bar->setMaximumWidth(240);
@@ -57,7 +54,7 @@ void installCleanUpAndConversions(TfmMain& window) {
         options->reload();
     });
     window.addHostedPanel(new CleanResultsPanel(clean), app::CleanCommands::kResultsPanelTag);
-    QProgressBar* pbar = progressBar(window);
+    QProgressBar* pbar = addProgressBar(window);
     clean.setProgressListener([pbar](int value, int maximum) {
         if (maximum <= 0) {
             pbar->hide();
@@ -73,14 +70,14 @@ void installCleanUpAndConversions(TfmMain& window) {
     auto* convertPanel = new ConvertPanel(convert);
     window.addHostedPanel(convertPanel, app::ConvertCommands::kPanelTag);
     convert.setProgressListener([convertPanel] { convertPanel->progressChanged(); });
-    window.setCommand(QStringLiteral("mnuConvert"), [&convert] { convert.mnuConvertClick(); });
+    window.setCommand(MenuCommand::Convert, [&convert] { convert.mnuConvertClick(); });
 
     // U2C packages.
     auto* u2cPanel = new U2cConvertPanel(u2c);
     window.addHostedPanel(u2cPanel, app::U2cCommands::kPanelTag);
     u2c.setProgressListener([u2cPanel] { u2cPanel->progressChanged(); });
-    window.setCommand(QStringLiteral("mnuLoadU"), [&u2c] { u2c.mnuLoadUClick(); });
-    window.setCommand(QStringLiteral("mnuConvertU"), [&u2c] { u2c.mnuConvertUClick(); });
+    window.setCommand(MenuCommand::LoadU, [&u2c] { u2c.mnuLoadUClick(); });
+    window.setCommand(MenuCommand::ConvertU, [&u2c] { u2c.mnuConvertUClick(); });
 }
 
 } // namespace orbedit::gui

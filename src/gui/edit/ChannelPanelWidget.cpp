@@ -61,6 +61,8 @@ ChannelPanelWidget::ChannelPanelWidget(app::ChannelCommands& commands, const app
     // The file keeps 20 characters of a list's title.
     m_title = pf::textField(this, QStringLiteral("eFav"), static_cast<int>(core::FavouriteList::kTitleSize));
     m_name = pf::textField(this, QStringLiteral("chName"), 30);
+    // The host window focuses it first.
+    setFocusProxy(m_name);
     m_provider = pf::textField(this, QStringLiteral("proName"), 20);
     m_serviceId = pf::digitsField(this, QStringLiteral("serID"), 5);
     m_pcr = pf::digitsField(this, QStringLiteral("pcrPid"), 4);

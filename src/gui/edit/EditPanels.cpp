@@ -45,7 +45,7 @@ EditPanels::EditPanels(TfmMain& window)
       m_scanTables(std::make_unique<app::ScanTableCommands>(window.session())) {
     setObjectName(QStringLiteral("EditPanels"));
     app::ScanTableCommands* scan = m_scanTables.get();
-    window.setCommand(QStringLiteral("mnuImportScan"), [scan] { scan->mnuImportScanClick(); });
+    window.setCommand(MenuCommand::ImportScan, [scan] { scan->mnuImportScanClick(); });
     const app::MessageTable& messages = window.session().messages();
     m_satellite = new SatellitePanelWidget(m_commands->satellites(), messages);
     m_transponder = new TransponderPanelWidget(m_commands->transponders(), messages);
@@ -54,14 +54,10 @@ EditPanels::EditPanels(TfmMain& window)
     window.addHostedPanel(m_transponder, app::TransponderCommands::kPanelTag);
     window.addHostedPanel(m_channel, app::ChannelCommands::kPanelTag);
 
-    auto* pages = window.findChild<BrowsePages*>(QStringLiteral("BrowsePages"));
-    BrowsePage* browse = pages != nullptr ? pages->browsePage() : nullptr;
-    if (browse == nullptr) {
-        return;
-    }
-    BrowseListWidget* satList = browse->list(QStringLiteral("SatList"));
-    BrowseListWidget* tpList = browse->list(QStringLiteral("TpList"));
-    BrowseListWidget* chanList = browse->list(QStringLiteral("ChanList"));
+    BrowsePage* browse = window.browsePages().browsePage();
+    BrowseListWidget* satList = browse->satList();
+    BrowseListWidget* tpList = browse->tpList();
+    BrowseListWidget* chanList = browse->chanList();
     app::EditCommands* c = m_commands.get();
     addButtons(satList, "BtnAddSat", "BtnChangeSat", "BtnDelSat",
                [c](int tag) { c->satellites().SatSettingClick(tag); });
@@ -74,7 +70,7 @@ EditPanels::EditPanels(TfmMain& window)
     m_chanList = chanList->view();
     // The satellite list's context menu: the import into the satellite under the pointer, which the press of
     // the right button selected.
-    if (QAction* import = window.action(QStringLiteral("mnuImportScan"))) {
+    if (QAction* import = window.action(MenuCommand::ImportScan)) {
         m_satList->setContextMenuPolicy(Qt::ActionsContextMenu);
         m_satList->addAction(import);
     }
@@ -104,7 +100,6 @@ void EditPanels::addButtons(BrowseListWidget* list, const char* add, const char*
     for (int tag = 1; tag <= 3; ++tag) {
         QPushButton* b =
             panelfields::button(list, QString::fromLatin1(names[tag - 1]), QString::fromLatin1(captions[tag - 1]));
-        b->setProperty("tag", tag);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [click, tag] { click(tag); });
         row->addWidget(b, 1);

@@ -42,6 +42,8 @@ SatellitePanelWidget::SatellitePanelWidget(app::SatelliteCommands& commands, con
     nameBox->setObjectName(QStringLiteral("gbSatName"));
     // The record keeps 20 bytes of 8-bit text: the field takes no more than will be stored.
     m_name = pf::textField(nameBox, QStringLiteral("eSatName"), static_cast<int>(core::SatelliteRecord::kNameSize));
+    // The host window focuses it first.
+    setFocusProxy(m_name);
     m_name->setMinimumWidth(m_name->fontMetrics().horizontalAdvance(QString(22, QLatin1Char('M'))) / 2);
     (new QHBoxLayout(nameBox))->addWidget(m_name);
 

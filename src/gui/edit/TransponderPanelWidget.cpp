@@ -22,6 +22,8 @@ TransponderPanelWidget::TransponderPanelWidget(app::TransponderCommands& command
     setObjectName(QStringLiteral("PanEditTsl"));
 
     m_frequency = pf::digitsField(this, QStringLiteral("EditFreq"), 5);
+    // The host window focuses it first.
+    setFocusProxy(m_frequency);
     m_rate = pf::digitsField(this, QStringLiteral("EditRate"), 5);
     m_polarization =
         new RadioGroup(QStringLiteral("rgPol"), QStringLiteral("Polarité"),

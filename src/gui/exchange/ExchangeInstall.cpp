@@ -12,8 +12,8 @@ void installExchange(TfmMain& window) {
     window.addHostedPanel(report, app::ExchangeCommands::kReportPanelTag);
     QObject::connect(report, &FavouriteReportPanel::copied, &window, &TfmMain::setStatusText);
     exchange.setReportListener([report] { report->reload(); });
-    window.setCommand(QStringLiteral("mnuApplyFav"), [&exchange] { exchange.mnuApplyFavClick(); });
-    window.setCommand(QStringLiteral("mnuExportCsv"), [&exchange] { exchange.mnuExportClick(); });
+    window.setCommand(MenuCommand::ApplyFav, [&exchange] { exchange.mnuApplyFavClick(); });
+    window.setCommand(MenuCommand::ExportCsv, [&exchange] { exchange.mnuExportClick(); });
 }
 
 } // namespace orbedit::gui

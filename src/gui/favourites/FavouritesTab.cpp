@@ -514,7 +514,7 @@ void FavouritesTab::swapFavClick(int item) {
         return;
     }
     // The page control holds each general grid on a page of its own, somewhere above the grid.
-    if (auto* pages = qobject_cast<QTabWidget*>(m_pgList.data())) {
+    if (QTabWidget* pages = m_pgList.data()) {
         for (QWidget* w = target; w != nullptr && w != pages; w = w->parentWidget()) {
             if (pages->indexOf(w) >= 0) {
                 pages->setCurrentWidget(w);
@@ -592,9 +592,6 @@ void FavouritesTab::sessionChanged(const app::SessionChange& change) {
         if (change.database == Database::Main) {
             commands().setCurrentGrid(0);
         }
-        if (window() != nullptr) {
-            attachGeneralGrids(window());
-        }
         rebuild();
         break;
     case Kind::Services:
@@ -610,32 +607,18 @@ void FavouritesTab::sessionChanged(const app::SessionChange& change) {
     }
 }
 
-void FavouritesTab::attachGeneralGrids(QWidget* root) {
-    if (root == nullptr) {
-        return;
-    }
-    auto attach = [this, root](QPointer<QAbstractItemView>& slot, const char* name, int id) {
-        if (slot != nullptr) {
-            return;
-        }
-        slot = root->findChild<QAbstractItemView*>(QLatin1String(name));
-        if (slot != nullptr) {
-            slot->installEventFilter(this);
-            connect(slot, &QAbstractItemView::doubleClicked, this,
+void FavouritesTab::attachGeneralGrids(QAbstractItemView* tvList, QAbstractItemView* radioList, QTabWidget* pgList) {
+    auto attach = [this](QPointer<QAbstractItemView>& slot, QAbstractItemView* view, int id) {
+        slot = view;
+        if (view != nullptr) {
+            view->installEventFilter(this);
+            connect(view, &QAbstractItemView::doubleClicked, this,
                     [this, id] { commands().openChannelPanel(cursor(id)); });
         }
     };
-    attach(m_tvList, "TVList", grid::kTVList);
-    attach(m_radioList, "RadioList", grid::kRadioList);
-    if (m_pgList == nullptr) {
-        m_pgList = root->findChild<QWidget*>(QStringLiteral("pgList"));
-    }
-}
-
-void FavouritesTab::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The general grids may be installed after this area.
-    attachGeneralGrids(window());
+    attach(m_tvList, tvList, grid::kTVList);
+    attach(m_radioList, radioList, grid::kRadioList);
+    m_pgList = pgList;
 }
 
 bool FavouritesTab::eventFilter(QObject* watched, QEvent* event) {

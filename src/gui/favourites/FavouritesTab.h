@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class QVBoxLayout;
 
 namespace orbedit::app {
@@ -27,6 +28,7 @@ namespace orbedit::gui {
 
 class FavouriteGridModel;
 class FavouriteGridView;
+class BrowsePages;
 class TfmMain;
 
 // The favourites area of the favourites tab: two panes of main lists with their "F1".."F5" buttons, the recycle
@@ -50,8 +52,9 @@ public:
     int shownList(int pane) const;
     QMenu* popFav() const { return m_popFav; }
     QMenu* popUFav() const { return m_popUFav; }
-    // Finds TVList, RadioList and pgList below `root` and takes over their Return and Delete keys.
-    void attachGeneralGrids(QWidget* root);
+    // The general grids `TVList` and `RadioList` and their page control `pgList` (any may be null): the tab takes
+    // over their Return and Delete keys and their double click, and brings their page forward.
+    void attachGeneralGrids(QAbstractItemView* tvList, QAbstractItemView* radioList, QTabWidget* pgList);
 
     // Commands.
     void spClick(int pane, int k);
@@ -80,7 +83,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QGroupBox* makePanel(int gridId, const QString& caption);
@@ -110,7 +112,7 @@ private:
     QWidget* m_parking = nullptr;
     QPointer<QAbstractItemView> m_tvList;
     QPointer<QAbstractItemView> m_radioList;
-    QPointer<QWidget> m_pgList;
+    QPointer<QTabWidget> m_pgList;
     QMenu* m_popFav = nullptr;
     QMenu* m_popUFav = nullptr;
     QAction* m_propFav = nullptr;
@@ -126,6 +128,7 @@ private:
 
 // Puts the favourites area into the second half of the window's favourites tab and keeps it in step with the
 // session.
-FavouritesTab* installFavouritesTab(TfmMain& window);
+// Into the right of `Tab2`, beside the general grids of `pages`.
+FavouritesTab* installFavouritesTab(TfmMain& window, const BrowsePages& pages);
 
 } // namespace orbedit::gui

@@ -47,11 +47,11 @@ private:
 void installTransferCommands(TfmMain& window) {
     auto* host = new GuiTransferHost(window);
     app::TransferCommands* commands = &host->commands();
-    window.setCommand(QStringLiteral("mnuLoad2"), [commands] { commands->mnuLoad2Click(); });
-    window.setCommand(QStringLiteral("mnuLoad4"), [commands] { commands->mnuLoad4Click(); });
-    window.setCommand(QStringLiteral("mnuSave2"), [commands] { commands->mnuSave2Click(); });
-    window.setCommand(QStringLiteral("mnuLoader"), [commands] { commands->mnuLoaderClick(); });
-    window.setCommand(QStringLiteral("mnuReader"), [commands] { commands->mnuReaderClick(); });
+    window.setCommand(MenuCommand::Load2, [commands] { commands->mnuLoad2Click(); });
+    window.setCommand(MenuCommand::Load4, [commands] { commands->mnuLoad4Click(); });
+    window.setCommand(MenuCommand::Save2, [commands] { commands->mnuSave2Click(); });
+    window.setCommand(MenuCommand::Loader, [commands] { commands->mnuLoaderClick(); });
+    window.setCommand(MenuCommand::Reader, [commands] { commands->mnuReaderClick(); });
 }
 
 } // namespace orbedit::gui

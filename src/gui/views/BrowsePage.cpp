@@ -102,10 +102,6 @@ BrowsePage::BrowsePage(const views::ViewModel& views, app::ViewCommands& command
     reload();
 }
 
-BrowseListWidget* BrowsePage::list(const QString& objectName) const {
-    return findChild<BrowseListWidget*>(objectName);
-}
-
 void BrowsePage::reload() {
     // The session may have switched the page itself (a load starts on the transponder page).
     if (m_pcBy->currentIndex() != m_views.page()) {

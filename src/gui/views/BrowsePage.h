@@ -29,7 +29,12 @@ public:
     // Another file: the search boxes start empty.
     void resetForNewFile();
 
-    BrowseListWidget* list(const QString& objectName) const;
+    BrowseListWidget* satList() const { return m_satList; }
+    BrowseListWidget* tpList() const { return m_tpList; }
+    BrowseListWidget* lgList() const { return m_lgList; }
+    BrowseListWidget* caIdList() const { return m_caIdList; }
+    BrowseListWidget* provList() const { return m_provList; }
+    BrowseListWidget* chanList() const { return m_chanList; }
     QTabWidget* pcBy() const { return m_pcBy; }
     QGroupBox* rgTri() const { return m_rgTri; }
 

@@ -12,6 +12,7 @@
 #include "gui/views/InfoPanel.h"
 #include "gui/views/OptionsPanel.h"
 #include "gui/views/PrintPanel.h"
+#include "gui/views/ServiceGridView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -45,8 +46,12 @@ BrowsePages::BrowsePages(TfmMain& window) : QObject(&window), m_window(window) {
     }
     tab5->layout()->addWidget(m_options);
 
-    m_print = new PrintPanel(
-        [this](const QString& name) -> QAbstractItemView* { return m_window.findChild<QAbstractItemView*>(name); });
+    m_print = new PrintPanel([this](int entry) -> QAbstractItemView* {
+        if (entry == 0 || entry == 1) {
+            return entry == 0 ? m_grids->tvList() : m_grids->radioList();
+        }
+        return m_favouriteGrids ? m_favouriteGrids(entry - 2) : nullptr;
+    });
     m_print->setCloseHandler([this] { m_window.CloseInCommon(); });
     // A favourites list prints under its own title.
     m_print->setTitleProvider([&session](int entry) {

@@ -4,6 +4,10 @@
 
 #include <QObject>
 
+#include <functional>
+
+class QAbstractItemView;
+
 namespace orbedit::gui {
 
 class BrowsePage;
@@ -26,6 +30,8 @@ public:
     GeneralGrids* grids() const { return m_grids; }
     OptionsPanel* options() const { return m_options; }
     PrintPanel* printPanel() const { return m_print; }
+    // The favourites grids the print panel offers (k = 0..4), installed after these pages.
+    void setFavouriteGrids(std::function<QAbstractItemView*(int k)> grids) { m_favouriteGrids = std::move(grids); }
     InfoPanel* infoPanel() const { return m_info; }
 
     // Reloads every widget from the view model.
@@ -44,6 +50,7 @@ private:
     GeneralGrids* m_grids = nullptr;
     OptionsPanel* m_options = nullptr;
     PrintPanel* m_print = nullptr;
+    std::function<QAbstractItemView*(int)> m_favouriteGrids;
     InfoPanel* m_info = nullptr;
 };
 

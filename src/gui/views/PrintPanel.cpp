@@ -93,7 +93,7 @@ void PrintPanel::rgPrintClick(int entry) {
     if (QAbstractButton* b = m_rgPrint->button(entry)) {
         b->setChecked(true);
     }
-    bind(m_finder ? m_finder(gridName(entry)) : nullptr);
+    bind(m_finder ? m_finder(entry) : nullptr);
 }
 
 int PrintPanel::checkedEntry() const {

@@ -20,8 +20,8 @@ namespace orbedit::gui {
 class PrintPanel : public QWidget {
     Q_OBJECT
 public:
-    // Finds a grid by its control name (`TVList`, `RadioList`, `favList1`...); may return null.
-    using GridFinder = std::function<QAbstractItemView*(const QString& objectName)>;
+    // The grid of an rgPrint entry (0 `TVList`, 1 `RadioList`, 2 to 6 `favList1` to `favList5`); may return null.
+    using GridFinder = std::function<QAbstractItemView*(int entry)>;
 
     explicit PrintPanel(GridFinder finder, QWidget* parent = nullptr);
     ~PrintPanel() override;
