@@ -70,7 +70,7 @@ void BM_MergeLargestSatellite(benchmark::State& state, bench::Fixture f) {
         comparison.M_SatListItemClick(comparison.satList().indexOfTag(largest));
         state.ResumeTiming();
         update::UpdateMerge merge(main, comparison);
-        const update::MergeResult r = merge.BtnStartUpClick();
+        const update::MergeResult r = merge.BtnStartUpClick(comparison.mergeSelection(false));
         state.PauseTiming();
         added = r.addedServiceCount;
         r.before.restore(main);

@@ -123,8 +123,16 @@ bool ChannelCommands::BtnApplyChanClick() {
             v.selectChannel(v.chanList().indexOfTag(result.slot));
         }
     };
+    const edit::ChannelEdit change = m_panel.edit();
     const bool done = m_session.document().runEdit(
-        options, result, [&](Workspace& w) { return edit::ChannelEditor::apply(w.main, w.favourites, m_panel); },
+        options, result,
+        [&](Workspace& w) {
+            edit::EditResult r = edit::ChannelEditor::apply(w.main, w.favourites, change);
+            if (r.ok()) {
+                m_panel.aIndex = r.slot;
+            }
+            return r;
+        },
         EditScope::Service);
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);

@@ -95,7 +95,7 @@ void Document::changeView(const std::function<void(views::ViewModel&)>& change, 
 void Document::rebuildViews() {
     m_views.setMessages(viewMessages(m_messages));
     m_views.Fill_All();
-    if (m_updateFile.open) {
+    if (m_updateShown) {
         // The update lists show main services where they have twins; the main database just changed.
         m_updateFavourites.fillUpdate(m_update, m_main);
         for (int k = 0; k < favourites::FavouriteWorkingLists::kListCount; ++k) {
@@ -121,7 +121,7 @@ void Document::replaceMain(core::ChannelDatabase& loaded, LoadedFile file) {
     // A freshly loaded file is browsed by transponder: first satellite, first transponder, its channels.
     m_views.pcByChange(views::PageTransponder);
     m_views.Fill_All();
-    if (m_updateFile.open) {
+    if (m_updateShown) {
         m_updateFavourites.fillUpdate(m_update, m_main);
     }
     if (m_dependent != nullptr) {
@@ -136,6 +136,7 @@ void Document::replaceMain(core::ChannelDatabase& loaded, LoadedFile file) {
 void Document::replaceUpdate(core::ChannelDatabase& loaded, LoadedFile file) {
     std::swap(m_update, loaded);
     m_updateFile = std::move(file);
+    m_updateShown = true;
     m_update.normalise();
     m_updateFavourites.fillUpdate(m_update, m_main);
     if (m_dependent != nullptr) {
@@ -151,6 +152,7 @@ void Document::replaceUpdateUnshown(core::ChannelDatabase& loaded) {
 
 void Document::hideUpdate() {
     m_updateFile = LoadedFile{};
+    m_updateShown = false;
     m_updateFavourites.reset();
     if (m_dependent != nullptr) {
         m_dependent->updateHidden();

@@ -38,7 +38,6 @@ public:
 
 // The file behind a database.
 struct LoadedFile {
-    bool open = false;            // a file is loaded (for the main database: held open until a save)
     std::filesystem::path path;   // loaded file name
     std::filesystem::path folder; // loaded folder, with its separator
     std::string extension;        // with its dot
@@ -86,6 +85,8 @@ public:
     const views::ViewModel& views() const { return m_views; }
     const LoadedFile& mainFile() const { return m_mainFile; }
     const LoadedFile& updateFile() const { return m_updateFile; }
+    // An update file is loaded and shown (the conversion's source is not).
+    bool hasUpdateFile() const { return m_updateShown; }
     // A channel file is open for editing.
     bool isLoaded() const { return m_loaded; }
 
@@ -122,8 +123,6 @@ public:
     void normaliseUpdate() { m_update.normalise(); }
     // The update database stays, out of sight: no file, no lists.
     void hideUpdate();
-    // A save closed the loaded file.
-    void mainFileClosed() { m_mainFile.open = false; }
 
     // Runs `op` on the main database and its working lists as one step of the history. `op` reports what it
     // changed (the history records just that), or nullopt when it refused or failed: everything is then put back
@@ -176,6 +175,7 @@ private:
     views::ViewModel m_views{m_main};
     LoadedFile m_mainFile;
     LoadedFile m_updateFile;
+    bool m_updateShown = false;
     bool m_loaded = false;
     UndoStack m_history;
     std::vector<SessionObserver*> m_observers;

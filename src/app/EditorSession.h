@@ -50,6 +50,7 @@ public:
     const views::ViewModel& views() const { return m_document.views(); }
     const LoadedFile& loadedFile() const { return m_document.mainFile(); }
     const LoadedFile& updateFile() const { return m_document.updateFile(); }
+    bool hasUpdateFile() const { return m_document.hasUpdateFile(); }
     bool isLoaded() const { return m_document.isLoaded(); }
 
     ShellController& shellController() { return m_shell; }
@@ -100,9 +101,6 @@ public:
                         core::AtomicFile::BackupStatus* backup = nullptr) {
         return m_files->Create_NewFile(target, showResult, backup);
     }
-    bool M_Create_NewFile(const std::filesystem::path& target, bool showResult) {
-        return m_files->M_Create_NewFile(target, showResult);
-    }
     void Vider1Click() { m_files->Vider1Click(); }
     void setKeepBackup(bool on) { m_files->setKeepBackup(on); }
     bool keepBackup() const { return m_files->keepBackup(); }
@@ -118,7 +116,6 @@ public:
     void setTransferMode(int mode) { m_transfer.setTransferMode(mode); }
     void setReceivedFile(bool received, const std::string& path) { m_transfer.setReceivedFile(received, path); }
     void clearReceivedFile() { m_transfer.clearReceivedFile(); }
-    void setFileReceived(bool received) { m_transfer.setFileReceived(received); }
 
     // A language file replaced the texts of the message table: the lists that show some of them follow.
     void languageChanged();

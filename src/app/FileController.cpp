@@ -68,7 +68,7 @@ Access fileAccess(const std::filesystem::path& path) {
 }
 
 LoadedFile fileOf(const std::filesystem::path& path, bool internal = false) {
-    return LoadedFile{true, path, folderWithSeparator(path), path.extension().string(), internal};
+    return LoadedFile{path, folderWithSeparator(path), path.extension().string(), internal};
 }
 
 } // namespace
@@ -306,9 +306,7 @@ bool FileController::SaveClick() {
         return false; // the status shows why
     }
     // From now on the window shows the file written: its name, its folder, and changes counted from it.
-    LoadedFile written = fileOf(m_saveFileName);
-    written.open = false;
-    m_document.mainSaved(std::move(written));
+    m_document.mainSaved(fileOf(m_saveFileName));
     m_shell.mainSaved(m_saveFileName);
     status(backup == core::AtomicFile::BackupStatus::Failed ? "Saved; the previous version could not be kept as .bak"
                                                             : "Idle");
@@ -345,17 +343,6 @@ bool FileController::Create_NewFile(const std::filesystem::path& target, bool sh
     if (ok && showResult) {
         status("Le nouveau fichier a été créé avec succès.");
         message(target.filename().string() + ": " + m_messages.text("v_028"), "Information", MessageKind::Information);
-    }
-    m_document.mainFileClosed();
-    return ok;
-}
-
-bool FileController::M_Create_NewFile(const std::filesystem::path& target, bool showResult) {
-    const bool ok = writeDatabase(m_document.updateDb(), target);
-    if (ok && showResult) {
-        message(target.filename().string() + ": " + m_messages.text("v_028") + "\n" +
-                    "Your file was converted and saved successfully",
-                "Information", MessageKind::Information);
     }
     return ok;
 }

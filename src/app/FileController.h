@@ -76,8 +76,6 @@ public:
     // replaced is kept as NAME.bak (AtomicFile::writeKeepingBackup) and `backup` says whether it was.
     bool Create_NewFile(const std::filesystem::path& target, bool showResult,
                         core::AtomicFile::BackupStatus* backup = nullptr);
-    // Writes the update database to `target`.
-    bool M_Create_NewFile(const std::filesystem::path& target, bool showResult);
     // "Vider": empties the main database (one step of the history).
     void Vider1Click();
 

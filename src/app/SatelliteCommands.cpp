@@ -86,8 +86,17 @@ bool SatelliteCommands::BtnApplySatClick() {
             v.SatListItemClick(v.satList().indexOfTag(result.slot));
         }
     };
+    // The panel's fields and picks as values; the step stores them.
+    const edit::SatelliteEdit change = m_panel.edit();
     const bool done = m_session.document().runEdit(
-        options, result, [&](Workspace& w) { return edit::SatelliteEditor::apply(w.main, m_panel); },
+        options, result,
+        [&](Workspace& w) {
+            edit::EditResult r = edit::SatelliteEditor::apply(w.main, change);
+            if (r.ok()) {
+                m_panel.slot = r.slot;
+            }
+            return r;
+        },
         EditScope::Record);
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);

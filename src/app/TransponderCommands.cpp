@@ -80,8 +80,16 @@ bool TransponderCommands::BtnApplyTslClick() {
             v.restore(s);
         }
     };
+    const edit::TransponderEdit change = m_panel.edit();
     const bool done = m_session.document().runEdit(
-        options, result, [&](Workspace& w) { return edit::TransponderEditor::apply(w.main, m_panel); },
+        options, result,
+        [&](Workspace& w) {
+            edit::EditResult r = edit::TransponderEditor::apply(w.main, change);
+            if (r.ok()) {
+                m_panel.slot = r.slot;
+            }
+            return r;
+        },
         EditScope::Record);
     if (!result.ok()) {
         showRefusal(m_session.ui(), m_session.messages(), *result.refusal);

@@ -97,7 +97,7 @@ bool U2cCommands::mnuConvertUClick() {
         message(m_messages.text("v_004"), "Warning", MessageKind::Warning);
         return false;
     }
-    if (m_document.updateFile().open && !m_ui.askYesNo(m_messages.text("v_001"), "Warning", MessageKind::Warning)) {
+    if (m_document.hasUpdateFile() && !m_ui.askYesNo(m_messages.text("v_001"), "Warning", MessageKind::Warning)) {
         m_transfer.setTransferMode(0);
         m_transfer.clearReceivedFile();
         return false;

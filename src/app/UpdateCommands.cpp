@@ -78,7 +78,7 @@ void UpdateCommands::M_Fill_All() {
 }
 
 void UpdateCommands::refresh() {
-    if (!m_document.updateFile().open) {
+    if (!m_document.hasUpdateFile()) {
         return;
     }
     if (m_comparisonCurrent) {
@@ -100,7 +100,7 @@ void UpdateCommands::clear() {
 
 update::MergeOutcome UpdateCommands::BtnStartUpClick() {
     m_lastMerge = update::MergeResult{};
-    if (!m_document.isLoaded() || !m_document.updateFile().open) {
+    if (!m_document.isLoaded() || !m_document.hasUpdateFile()) {
         return m_lastMerge.outcome;
     }
     prepare();
@@ -123,7 +123,7 @@ update::MergeOutcome UpdateCommands::BtnStartUpClick() {
     };
     const bool ran = m_document.runStep(options, [this](Workspace& w) -> std::optional<StepReport> {
         update::UpdateMerge merge(w.main, m_comparison, m_options);
-        m_lastMerge = merge.BtnStartUpClick();
+        m_lastMerge = merge.BtnStartUpClick(m_comparison.mergeSelection(m_options.conversionMode));
         m_comparisonCurrent = m_lastMerge.mainChanged();
         // A merge only appends: no slot moves. Nothing merged is an empty step, which is not recorded.
         return StepReport::moving(m_lastMerge.change, 0);

@@ -24,7 +24,7 @@ bool ViewCommands::pc1Change(int tab) {
         }
         return false;
     case 3:
-        if (!m_document.updateFile().open) {
+        if (!m_document.hasUpdateFile()) {
             m_ui.showMessage(m_messages.text("v_010"), "Warning", MessageKind::Warning);
         }
         return true;

@@ -162,28 +162,52 @@ EditResult ChannelEditor::apply(core::ChannelDatabase& db, FavouriteWorkingLists
     if (auto refused = panel.validate()) {
         return EditResult::refused(*refused);
     }
+    EditResult result = apply(db, lists, panel.edit());
+    if (result.ok()) {
+        panel.adding = false;
+        panel.fromChannelList = false;
+        panel.aIndex = result.slot;
+    }
+    return result;
+}
+
+void ChannelEditor::store(const ChannelEdit& e, core::ServiceRecord& record) {
+    record.setServiceName(e.name);
+    record.setProviderName(e.provider);
+    if (e.kind) {
+        record.setServiceType(static_cast<std::uint8_t>(*e.kind));
+    }
+    record.setServiceId(e.serviceId);
+    record.setVideoPid(e.videoPid.value_or(record.videoPid()));
+    record.setAudioPid(e.audioPid.value_or(record.audioPid()));
+    record.setPcrPid(e.pcrPid.value_or(record.pcrPid()));
+    record.setScrambled(e.scrambled);
+    record.setLocked(e.locked);
+}
+
+EditResult ChannelEditor::apply(core::ChannelDatabase& db, FavouriteWorkingLists& lists, const ChannelEdit& edit) {
     EditResult result;
     core::ServiceRecord record;
     const int count = db.serviceCount();
-    if (panel.adding) {
+    if (edit.adding) {
         if (count >= static_cast<int>(db.serviceCapacity())) {
             return EditResult::refused(serviceTableFull(db));
         }
-        if (!isTransponder(db, panel.transponder)) {
+        if (!isTransponder(db, edit.transponder)) {
             return EditResult::refused(noTransponder());
         }
         record.setIndex(static_cast<std::uint16_t>(count));
-        record.setTransponderIndex(static_cast<std::uint16_t>(panel.transponder));
+        record.setTransponderIndex(static_cast<std::uint16_t>(edit.transponder));
         result.slot = count;
         result.added = true;
     } else {
-        if (!isService(db, panel.aIndex)) {
+        if (!isService(db, edit.slot)) {
             return EditResult::refused(noChannel());
         }
-        result.slot = panel.aIndex;
-        record = db.service(panel.aIndex);
+        result.slot = edit.slot;
+        record = db.service(edit.slot);
     }
-    panel.applyTo(record);
+    store(edit, record);
     db.putService(result.slot, record);
     if (result.added) {
         db.setServiceCount(static_cast<std::uint16_t>(count + 1));
@@ -193,7 +217,7 @@ EditResult ChannelEditor::apply(core::ChannelDatabase& db, FavouriteWorkingLists
     for (int k = 0; k < core::kFavouriteListCount; ++k) {
         favourites::FavouriteGrid& grid = lists.grid(k);
         const std::vector<int> rows = rowsNaming(grid, result.slot);
-        const bool ticked = panel.cFav[static_cast<std::size_t>(k)];
+        const bool ticked = edit.favourites[static_cast<std::size_t>(k)];
         if (!rows.empty() && !ticked) {
             // A list may hold a service more than once: unticking takes every row and entry of it.
             grid.removeRows(rows);
@@ -203,10 +227,10 @@ EditResult ChannelEditor::apply(core::ChannelDatabase& db, FavouriteWorkingLists
         } else if (rows.empty() && ticked && db.appendFavourite(number, k)) {
             grid.addServiceRow(FavouriteRow::forService(db, result.slot));
         }
-        if (!result.added && panel.eTag == k + 1) {
+        if (!result.added && edit.originList == k) {
             // A title the user left as the panel showed it stays as stored (blanks and all): Apply with nothing
             // changed changes nothing.
-            const std::string typed = fieldText(panel.eFav, core::FavouriteList::kTitleSize);
+            const std::string& typed = edit.originTitle;
             const std::string title =
                 typed == fieldText(listTitle(lists, k), core::FavouriteList::kTitleSize) ? lists.title(k) : typed;
             db.favourites(k).setTitle(title);
@@ -217,9 +241,6 @@ EditResult ChannelEditor::apply(core::ChannelDatabase& db, FavouriteWorkingLists
     lists.serviceChanged(db, result.slot);
 
     result.renumberedFrom = db.remapFavourites();
-    panel.adding = false;
-    panel.fromChannelList = false;
-    panel.aIndex = result.slot;
     return result;
 }
 

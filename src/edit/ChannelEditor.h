@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChannelDatabase.h"
+#include "edit/ChannelEdit.h"
 #include "edit/ChannelPanel.h"
 #include "edit/EditResult.h"
 #include "edit/Refusal.h"
@@ -45,10 +46,17 @@ public:
                                                 const favourites::FavouriteWorkingLists& mainLists,
                                                 const favourites::FavouriteWorkingLists& updateLists, int gridTag,
                                                 std::string_view rowName, int slot, ChannelPanel& panel);
-    // Apply (BtnApplyChanClick): writes the service (appending it when adding), brings every favourites list in
-    // line with its box (a ticked box adds a row unless the stored list is full; an unticked one removes every row
-    // and entry of the service), renames the origin list from `eFav` when changing, then remapFavourites.
+    // Apply (BtnApplyChanClick): refused for a service of the update database and for a panel that does not
+    // validate; otherwise applies the panel's edit, and the panel then shows the slot written.
     static EditResult apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& lists, ChannelPanel& panel);
+    // Writes the service (appending it when adding), brings every favourites list in line with the edit (a ticked
+    // list adds a row unless the stored list is full; an unticked one loses every row and entry of the service),
+    // renames the origin list when changing, then remapFavourites.
+    static EditResult apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& lists,
+                            const ChannelEdit& edit);
+    // Apply's fields on a record: name, provider, type (kept without one), service ID, the PIDs it names, the
+    // scrambled and lock bits. Other bytes and bits are kept.
+    static void store(const ChannelEdit& edit, core::ServiceRecord& record);
     // Cancel (BtnCancelChanClick, BtnUpCancelChan): clears the list and read-only flags; nothing is written.
     static void cancel(ChannelPanel& panel);
     // Delete command after its confirmation: DeleteService, then remapFavourites. The result's service map

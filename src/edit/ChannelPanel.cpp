@@ -89,24 +89,34 @@ std::optional<Refusal> ChannelPanel::validate() const {
     return std::nullopt;
 }
 
-void ChannelPanel::applyTo(core::ServiceRecord& record) const {
-    record.setServiceName(fieldText(chName, core::ServiceRecord::kNameSize - 1));
-    record.setProviderName(fieldText(proName, core::ServiceRecord::kProviderSize));
+ChannelEdit ChannelPanel::edit() const {
+    ChannelEdit e;
+    e.adding = adding;
+    e.slot = aIndex;
+    e.transponder = transponder;
+    e.name = fieldText(chName, core::ServiceRecord::kNameSize - 1);
+    e.provider = fieldText(proName, core::ServiceRecord::kProviderSize);
     const int type = choiceIndex(kTypes, rgType).value_or(-1);
     if (type >= 0) {
-        record.setServiceType(static_cast<std::uint8_t>(type + 1));
+        e.kind = static_cast<ChannelEdit::Kind>(type + 1);
     }
-    record.setServiceId(static_cast<std::uint16_t>(numberOrZero(serID) & 0xFFFF));
-    const auto pid = [](const std::string& text, std::uint16_t current) {
+    e.serviceId = static_cast<std::uint16_t>(numberOrZero(serID) & 0xFFFF);
+    const auto pid = [](const std::string& text) -> std::optional<std::uint16_t> {
         const std::uint32_t v = numberOrZero(text);
-        return v <= kMaxPid ? static_cast<std::uint16_t>(v) : current;
+        return v <= kMaxPid ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(v)) : std::nullopt;
     };
-    record.setVideoPid(pid(vPid, record.videoPid()));
-    record.setAudioPid(pid(aPid, record.audioPid()));
-    record.setPcrPid(pid(pcrPid, record.pcrPid()));
+    e.videoPid = pid(vPid);
+    e.audioPid = pid(aPid);
+    e.pcrPid = pid(pcrPid);
     // No pick counts as "Scrambled": the bit takes the lowest bit of the picked index, and -1 has it set.
-    record.setScrambled(choiceIndex(kCaFlags, rgCA).value_or(-1) != 0);
-    record.setLocked(cbLock);
+    e.scrambled = choiceIndex(kCaFlags, rgCA).value_or(-1) != 0;
+    e.locked = cbLock;
+    e.favourites = cFav;
+    if (!adding && eTag >= 1 && eTag <= core::kFavouriteListCount) {
+        e.originList = eTag - 1;
+        e.originTitle = fieldText(eFav, core::FavouriteList::kTitleSize);
+    }
+    return e;
 }
 
 std::string ChannelPanel::satelliteLine(const core::SatelliteRecord& sat) {

@@ -2,6 +2,7 @@
 
 #include "core/ChannelDatabase.h"
 #include "core/Records.h"
+#include "edit/ChannelEdit.h"
 #include "edit/Refusal.h"
 
 #include <array>
@@ -58,9 +59,10 @@ struct ChannelPanel {
     // range, never stored cut or ignored. A channel without a name cannot be ticked into a favourites list: a
     // list shows such a row but never holds it (its entry is not written).
     std::optional<Refusal> validate() const;
-    // Apply's fields on a record: name and provider cut to their fields, type (kept without a pick), service ID
-    // and PIDs (a panel that validates), scrambled unless "Free To Air", the lock. Other bytes are kept.
-    void applyTo(core::ServiceRecord& record) const;
+    // What Apply writes, for a panel that validates: name and provider cut to their fields, type (kept without a
+    // pick), service ID and PIDs, scrambled unless "Free To Air", the lock, the ticked lists, and when changing from
+    // a favourites list that list's title as typed.
+    ChannelEdit edit() const;
 
     // Name, two blanks, degrees "." tenths, two blanks, "W" or "E" (nothing for another direction).
     static std::string satelliteLine(const core::SatelliteRecord& sat);

@@ -19,6 +19,41 @@ int satellitesInUse(const core::ChannelDatabase& db) {
     return n;
 }
 
+// Apply's steps on the working copy.
+void store(const SatelliteEdit& e, core::SatelliteRecord& record, int slot) {
+    if (e.position) {
+        record.setPosition(*e.position);
+    }
+    if (e.direction) {
+        record.setDirection(static_cast<int>(*e.direction));
+    }
+    std::uint16_t low = SatelliteEdit::kUniversalLow;
+    std::uint16_t high = SatelliteEdit::kUniversalHigh;
+    int code = static_cast<int>(e.lnb);
+    if (e.lnb == SatelliteEdit::Lnb::Normal) {
+        low = SatelliteEdit::kNormalLow;
+        high = SatelliteEdit::kNormalHigh;
+    } else if (e.lnb == SatelliteEdit::Lnb::User || e.lnb == SatelliteEdit::Lnb::Unpicked) {
+        low = e.userLow;
+        high = e.userHigh;
+        // An unusable user pair silently makes the satellite universal.
+        if (low > SatelliteEdit::kMaxUserFrequency || high > SatelliteEdit::kMaxUserFrequency || low >= high) {
+            code = 0;
+            low = SatelliteEdit::kUniversalLow;
+            high = SatelliteEdit::kUniversalHigh;
+        }
+    }
+    record.setLnbType(code);
+    record.setLnbLowFreq(low);
+    record.setLnbHighFreq(high);
+    if (e.diseqc) {
+        const int type = static_cast<int>(*e.diseqc);
+        record.setDiseqcType(type);
+        record.setDiseqcPort(type >= 1 && type <= 3 ? e.port % 4 : 0);
+    }
+    record.setName(e.name.empty() ? "Noname (" + std::to_string(slot) + ")" : e.name);
+}
+
 } // namespace
 
 Refusal SatelliteEditor::satellitesFull() {
@@ -56,9 +91,18 @@ EditResult SatelliteEditor::apply(core::ChannelDatabase& db, SatellitePanel& pan
     if (auto refused = panel.validate()) {
         return EditResult::refused(*refused);
     }
+    EditResult result = apply(db, panel.edit());
+    if (result.ok()) {
+        panel.adding = false;
+        panel.slot = result.slot;
+    }
+    return result;
+}
+
+EditResult SatelliteEditor::apply(core::ChannelDatabase& db, const SatelliteEdit& edit) {
     EditResult result;
     core::SatelliteRecord record;
-    if (panel.adding) {
+    if (edit.adding) {
         const int count = satellitesInUse(db);
         if (count >= core::kSatelliteSlots) {
             return EditResult::refused(satellitesFull());
@@ -69,18 +113,16 @@ EditResult SatelliteEditor::apply(core::ChannelDatabase& db, SatellitePanel& pan
         record.setInUse(true);
         record.setDirection(1);
     } else {
-        if (!inUse(db, panel.slot)) {
+        if (!inUse(db, edit.slot)) {
             return EditResult::refused(Refusal::silent("No satellite selected."));
         }
-        result.slot = panel.slot;
-        record = db.satellite(panel.slot);
+        result.slot = edit.slot;
+        record = db.satellite(edit.slot);
     }
-    panel.applyTo(record, result.slot);
+    store(edit, record, result.slot);
     record.setIndex(static_cast<std::uint8_t>(result.slot));
     db.setSatellite(result.slot, record);
     db.countSatellites();
-    panel.adding = false;
-    panel.slot = result.slot;
     return result;
 }
 

@@ -9,11 +9,10 @@ namespace orbedit::edit {
 
 namespace {
 
-constexpr std::uint16_t kUniversalLow = 9750;
-constexpr std::uint16_t kUniversalHigh = 10600;
-constexpr std::uint16_t kNormalLow = 5150;
-constexpr std::uint16_t kNormalHigh = 5750;
-constexpr int kMaxUserFrequency = 10750;
+constexpr std::uint16_t kUniversalLow = SatelliteEdit::kUniversalLow;
+constexpr std::uint16_t kUniversalHigh = SatelliteEdit::kUniversalHigh;
+constexpr std::uint16_t kNormalLow = SatelliteEdit::kNormalLow;
+constexpr std::uint16_t kNormalHigh = SatelliteEdit::kNormalHigh;
 
 int index(const std::string& caption, std::span<const char* const> items) {
     return choiceIndex(items, caption).value_or(-1);
@@ -187,50 +186,32 @@ std::optional<Refusal> SatellitePanel::validate() const {
     return std::nullopt;
 }
 
-void SatellitePanel::applyTo(core::SatelliteRecord& record, int slotNumber) const {
-    record.setPosition(static_cast<std::uint16_t>(readPosition(eSatPos).value_or(record.position())));
-
+SatelliteEdit SatellitePanel::edit() const {
+    SatelliteEdit e;
+    e.adding = adding;
+    e.slot = slot;
+    if (const std::optional<int> position = readPosition(eSatPos)) {
+        e.position = static_cast<std::uint16_t>(*position);
+    }
     const int direction = index(rgSatWE, kDirections);
     if (direction >= 0) {
-        record.setDirection(direction + 1);
+        e.direction = static_cast<SatelliteEdit::Direction>(direction + 1);
     }
-
-    // No choice counts as code 3, which reads the fields as "User" does.
-    const int code = index(rgSatLNB, kLnbTypes) < 0 ? 3 : index(rgSatLNB, kLnbTypes);
-    std::uint16_t low = kUniversalLow;
-    std::uint16_t high = kUniversalHigh;
-    int stored = code;
-    if (code == 1) {
-        low = kNormalLow;
-        high = kNormalHigh;
-    } else if (code >= 2) {
-        low = static_cast<std::uint16_t>(readDigits(MaskEdit2, 5).value_or(0));
-        high = static_cast<std::uint16_t>(readDigits(MaskEdit3, 5).value_or(0));
-        // An unusable user pair silently makes the satellite universal.
-        if (low > kMaxUserFrequency || high > kMaxUserFrequency || low >= high) {
-            stored = 0;
-            low = kUniversalLow;
-            high = kUniversalHigh;
+    const int lnb = index(rgSatLNB, kLnbTypes);
+    e.lnb = lnb < 0 ? SatelliteEdit::Lnb::Unpicked : static_cast<SatelliteEdit::Lnb>(lnb);
+    if (e.lnb == SatelliteEdit::Lnb::User || e.lnb == SatelliteEdit::Lnb::Unpicked) {
+        e.userLow = static_cast<std::uint16_t>(readDigits(MaskEdit2, 5).value_or(0));
+        e.userHigh = static_cast<std::uint16_t>(readDigits(MaskEdit3, 5).value_or(0));
+    }
+    const int type = index(rgDiseqc, kDiseqcTypes);
+    if (type >= 0) {
+        e.diseqc = static_cast<SatelliteEdit::Diseqc>(type);
+        if (type >= 1 && type <= 3) {
+            e.port = std::max(0, choiceIndex(portItems, rgPort).value_or(0)) % 4;
         }
     }
-    record.setLnbType(stored);
-    record.setLnbLowFreq(low);
-    record.setLnbHighFreq(high);
-
-    const int type = index(rgDiseqc, kDiseqcTypes);
-    if (type == 0 || type == 4 || type == 5) {
-        record.setDiseqcType(type);
-        record.setDiseqcPort(0);
-    } else if (type >= 1) {
-        record.setDiseqcType(type);
-        record.setDiseqcPort(std::max(0, choiceIndex(portItems, rgPort).value_or(0)) % 4);
-    }
-
-    std::string name = fieldText(eSatName, core::SatelliteRecord::kNameSize);
-    if (name.empty()) {
-        name = "Noname (" + std::to_string(slotNumber) + ")";
-    }
-    record.setName(name);
+    e.name = fieldText(eSatName, core::SatelliteRecord::kNameSize);
+    return e;
 }
 
 } // namespace orbedit::edit

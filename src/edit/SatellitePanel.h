@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Records.h"
+#include "edit/SatelliteEdit.h"
 #include "edit/Refusal.h"
 
 #include <array>
@@ -57,9 +58,9 @@ struct SatellitePanel {
     // The entries Apply cannot store, naming the field: a position that is not degrees "," tenths up to 180,0, a
     // frequency field Apply reads that is not a number, a radio pick that is not one of the group's items.
     std::optional<Refusal> validate() const;
-    // Apply's steps on the working copy, for a panel that validates: position, direction, LNB, DiSEqC, name
-    // ("Noname (slot)" for an empty one, cut to the 20-byte field).
-    void applyTo(core::SatelliteRecord& record, int slot) const;
+    // What Apply writes, for a panel that validates: the position read (none when unreadable), the picks as their
+    // values, the frequency fields as numbers and the name as 8-bit text cut to its 20-byte field.
+    SatelliteEdit edit() const;
     // "19,2" -> 192; "130,5" -> 1305. Degrees and one optional tenth, "," or "."; none for anything else.
     static std::optional<int> readPosition(const std::string& text);
     static std::string positionText(int position);

@@ -237,8 +237,7 @@ ScanImportResult ScanTableImport::run(core::ChannelDatabase& db, const ScanTable
     // add is the record it stores.
     r.addedSlots.reserve(r.toAdd.size());
     for (const ScanTransponder& t : r.toAdd) {
-        r.addedSlots.push_back(
-            TransponderEditor::appendTransponder(db, r.satellite, newTransponderPanel(t, r.satellite)));
+        r.addedSlots.push_back(TransponderEditor::appendTransponder(db, newTransponderPanel(t, r.satellite).edit()));
     }
     return r;
 }

@@ -91,33 +91,51 @@ EditResult TransponderEditor::apply(core::ChannelDatabase& db, TransponderPanel&
     if (auto refused = panel.validate()) {
         return EditResult::refused(*refused);
     }
-    EditResult result;
-    if (panel.adding) {
-        if (auto refused = addLimits(db, panel.satellite)) {
-            return EditResult::refused(*refused);
-        }
-        result.slot = appendTransponder(db, panel.satellite, panel);
-        result.added = true;
-    } else {
-        if (!isTransponder(db, panel.slot)) {
-            return EditResult::refused(Refusal::silent("No transponder selected."));
-        }
-        panel.applyTo(db.transponder(panel.slot));
-        result.slot = panel.slot;
+    EditResult result = apply(db, panel.edit());
+    if (result.ok()) {
+        panel.adding = false;
+        panel.slot = result.slot;
     }
-    panel.adding = false;
-    panel.slot = result.slot;
     return result;
 }
 
-int TransponderEditor::appendTransponder(core::ChannelDatabase& db, int satellite, const TransponderPanel& panel) {
+namespace {
+
+void store(const TransponderEdit& e, core::TransponderRecord& record) {
+    record.setFrequency(e.frequencyKHz);
+    record.setSymbolRate(e.symbolRate);
+    record.setFec(e.fec);
+    record.setPolarization(static_cast<int>(e.polarization));
+}
+
+} // namespace
+
+EditResult TransponderEditor::apply(core::ChannelDatabase& db, const TransponderEdit& edit) {
+    EditResult result;
+    if (edit.adding) {
+        if (auto refused = addLimits(db, edit.satellite)) {
+            return EditResult::refused(*refused);
+        }
+        result.slot = appendTransponder(db, edit);
+        result.added = true;
+    } else {
+        if (!isTransponder(db, edit.slot)) {
+            return EditResult::refused(Refusal::silent("No transponder selected."));
+        }
+        store(edit, db.transponder(edit.slot));
+        result.slot = edit.slot;
+    }
+    return result;
+}
+
+int TransponderEditor::appendTransponder(core::ChannelDatabase& db, const TransponderEdit& edit) {
     const int slot = db.transponderCount();
     // The new record keeps whatever else the empty slot held (0xFF bytes after a compaction).
     core::TransponderRecord record = db.transponder(slot);
-    record.setSatellite(static_cast<std::uint8_t>(satellite));
+    record.setSatellite(static_cast<std::uint8_t>(edit.satellite));
     record.setIndex(static_cast<std::uint16_t>(slot));
     record.setTuning(static_cast<std::uint8_t>(record.tuning() | 0x30));
-    panel.applyTo(record);
+    store(edit, record);
     db.transponder(slot) = record;
     db.setTransponderCount(static_cast<std::uint16_t>(slot + 1));
     return slot;

@@ -3,6 +3,7 @@
 #include "core/ChannelDatabase.h"
 #include "edit/EditResult.h"
 #include "edit/Refusal.h"
+#include "edit/TransponderEdit.h"
 #include "edit/TransponderPanel.h"
 
 #include <optional>
@@ -26,13 +27,15 @@ public:
     static std::optional<Refusal> openAdd(const core::ChannelDatabase& db, int satellite, TransponderPanel& panel);
     // Change command: the panel shows transponder `slot`.
     static std::optional<Refusal> openChange(const core::ChannelDatabase& db, int slot, TransponderPanel& panel);
-    // Apply (BtnApplyTslClick): validates, then appends a transponder in slot T whose `index` is its slot
-    // (adding), or writes frequency, symbol rate, FEC and polarization into `panel.slot`.
+    // Apply (BtnApplyTslClick): validates the panel, then applies its edit; the panel then shows the slot written.
     static EditResult apply(core::ChannelDatabase& db, TransponderPanel& panel);
-    // What Apply stores when adding, once the limits are checked and the panel validated: a transponder in slot T on
-    // `satellite`, its `index` its slot, 11 in tuning bits 4-5, the panel's fields, every other byte as the empty
-    // slot held it; T := T + 1. Returns the slot.
-    static int appendTransponder(core::ChannelDatabase& db, int satellite, const TransponderPanel& panel);
+    // Appends a transponder in slot T whose `index` is its slot (adding, within the limits), or writes frequency,
+    // symbol rate, FEC and polarization into `edit.slot`.
+    static EditResult apply(core::ChannelDatabase& db, const TransponderEdit& edit);
+    // What Apply stores when adding, once the limits are checked: a transponder in slot T on `edit.satellite`, its
+    // `index` its slot, 11 in tuning bits 4-5, the edit's fields, every other byte as the empty slot held it;
+    // T := T + 1. Returns the slot.
+    static int appendTransponder(core::ChannelDatabase& db, const TransponderEdit& edit);
     // Delete command after its confirmation: DeleteTransponder (the slot stays a hole until the next compaction),
     // then remapFavourites. The result carries the map of the services.
     static EditResult deleteTransponder(core::ChannelDatabase& db, int slot);

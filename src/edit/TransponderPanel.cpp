@@ -46,13 +46,18 @@ std::optional<Refusal> TransponderPanel::validate() const {
     return std::nullopt;
 }
 
-void TransponderPanel::applyTo(core::TransponderRecord& record) const {
-    record.setFrequency(readDigits(EditFreq, 5).value_or(0) * 1000);
-    record.setSymbolRate(static_cast<std::uint16_t>(readDigits(EditRate, 5).value_or(0)));
+TransponderEdit TransponderPanel::edit() const {
+    TransponderEdit e;
+    e.adding = adding;
+    e.satellite = satellite;
+    e.slot = slot;
+    e.frequencyKHz = readDigits(EditFreq, 5).value_or(0) * 1000;
+    e.symbolRate = static_cast<std::uint16_t>(readDigits(EditRate, 5).value_or(0));
     const int fec = choiceIndex(kFecs, rgFec).value_or(-1);
-    record.setFec(fec < 0 ? 7 : fec);
+    e.fec = static_cast<std::uint8_t>(fec < 0 ? 7 : fec);
     const int pol = choiceIndex(kPolarizations, rgPol).value_or(-1);
-    record.setPolarization(pol < 0 ? 1 : pol);
+    e.polarization = pol == 0 ? TransponderEdit::Polarization::Horizontal : TransponderEdit::Polarization::Vertical;
+    return e;
 }
 
 } // namespace orbedit::edit

@@ -2,6 +2,7 @@
 
 #include "core/Records.h"
 #include "edit/Refusal.h"
+#include "edit/TransponderEdit.h"
 
 #include <array>
 #include <optional>
@@ -35,9 +36,9 @@ struct TransponderPanel {
     // Frequency and symbol rate must be numbers of up to five digits, neither 0, the symbol rate at most 65535;
     // radio picks must be items of their group.
     std::optional<Refusal> validate() const;
-    // Apply's fields on a record, for a panel that validates: frequency in kHz, symbol rate, FEC
-    // (no choice: 7, shown "Auto") and polarization (no choice: vertical). Other bits and fields are kept.
-    void applyTo(core::TransponderRecord& record) const;
+    // What Apply writes, for a panel that validates: frequency in kHz, symbol rate, FEC (no choice: 7, shown
+    // "Auto") and polarization (no choice: vertical).
+    TransponderEdit edit() const;
 };
 
 } // namespace orbedit::edit

@@ -38,31 +38,4 @@ std::vector<SatelliteComparison> compareUpdate(const core::ChannelDatabase& main
     return out;
 }
 
-BatchMergeResult mergeUpdateSatellites(core::ChannelDatabase& main, const core::ChannelDatabase& update,
-                                       const std::vector<int>& slots, const MergeOptions& options) {
-    BatchMergeResult result;
-    for (int slot : slots) {
-        if (slot < 0 || slot >= core::kSatelliteSlots || !update.satellite(slot).inUse()) {
-            result.unknownSatellites.push_back(slot);
-        }
-    }
-    if (!result.unknownSatellites.empty()) {
-        return result;
-    }
-    UpdateComparison comparison(main, update);
-    comparison.setConversionMode(options.conversionMode);
-    comparison.FillUpdateSatList();
-    for (int slot : slots) {
-        // The merge rebuilds the comparison whenever it changed the main database; the selection is made anew
-        // for each satellite so that its ticks are the initial ones.
-        comparison.M_SatListItemClick(comparison.satList().indexOfTag(slot));
-        UpdateMerge merge(main, comparison, options);
-        result.merges.push_back(merge.BtnStartUpClick());
-        if (result.refused()) {
-            break;
-        }
-    }
-    return result;
-}
-
 } // namespace orbedit::update

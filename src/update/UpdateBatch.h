@@ -34,19 +34,4 @@ struct SatelliteComparison {
 // the satellite is selected (the only-new switch off).
 std::vector<SatelliteComparison> compareUpdate(const core::ChannelDatabase& main, const core::ChannelDatabase& update);
 
-struct BatchMergeResult {
-    // One result per satellite merged, in the order given; a refusal (80 satellites) ends the batch with its
-    // result last.
-    std::vector<MergeResult> merges;
-    // Update slots that name no update satellite in use. When there is one, nothing was merged at all.
-    std::vector<int> unknownSatellites;
-
-    bool refused() const { return !merges.empty() && merges.back().outcome == MergeOutcome::SatelliteLimit; }
-};
-
-// Merges the update satellites `slots` in the order given, each with the ticks the comparison sets (every new and
-// every empty transponder), the comparison rebuilt after each merge.
-BatchMergeResult mergeUpdateSatellites(core::ChannelDatabase& main, const core::ChannelDatabase& update,
-                                       const std::vector<int>& slots, const MergeOptions& options = {});
-
 } // namespace orbedit::update

@@ -407,6 +407,28 @@ void UpdateComparison::M_TpListDblClick() {
     }
 }
 
+MergeSelection UpdateComparison::mergeSelection(bool everyTransponder) const {
+    MergeSelection selection;
+    const views::ListEntry* sat = m_satList.selected();
+    if (sat == nullptr) {
+        return selection;
+    }
+    selection.updateSatellite = sat->tag;
+    selection.caption = sat->caption;
+    selection.position = sat->info;
+    selection.newSatellite = sat->colour == kNewColour;
+    for (int i = 0; i < m_tpList.count(); ++i) {
+        const views::ListEntry& entry = m_tpList.entry(i);
+        const EntryState state = entryState(entry);
+        if (everyTransponder || (state == EntryState::New && entry.checked)) {
+            selection.transponders.push_back({entry.tag, true, entry.caption});
+        } else if (state == EntryState::Empty && entry.checked) {
+            selection.transponders.push_back({entry.tag, false, entry.caption});
+        }
+    }
+    return selection;
+}
+
 void UpdateComparison::setTicked(int entry, bool on) {
     if (entry >= 0 && entry < m_tpList.count() && isTickable(m_tpList.entry(entry))) {
         m_tpList.setChecked(entry, on);

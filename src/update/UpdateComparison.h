@@ -57,6 +57,20 @@ inline constexpr std::uint32_t kEmptyColour = 0xFFFF00;
 inline constexpr std::uint32_t kPlainColour = 0xF0FBFF;
 
 EntryState entryState(const views::ListEntry& entry);
+
+// What the comparison offers to merge: the update satellite chosen and the transponders of its list to take.
+struct MergeSelection {
+    struct Transponder {
+        int position = -1; // in the update satellite's transponder list (satelliteTransponders())
+        bool add = true;   // a new transponder to append; otherwise an existing one (aqua) to fill
+        std::string caption;
+    };
+    int updateSatellite = -1;
+    std::string caption;       // the satellite's caption, for the progress texts
+    std::string position;      // its position text, which finds the main twin
+    bool newSatellite = false; // shown as new: it needs a free slot
+    std::vector<Transponder> transponders;
+};
 std::uint32_t stateColour(EntryState state);
 // "new", "empty" or "plain".
 const char* stateName(EntryState state);
@@ -135,6 +149,9 @@ public:
     void M_TpListDblClick();
     // Ticks or unticks an entry; plain entries have no check box and keep none.
     void setTicked(int entry, bool on);
+    // The selected satellite and its ticked new (added) and aqua (filled) transponders; with `everyTransponder`
+    // (a conversion) every entry is added whatever it shows. No satellite when none is selected.
+    MergeSelection mergeSelection(bool everyTransponder) const;
 
     // The comparison of update satellite `slot` as the lists would show it (the only-new switch aside); changes
     // no list.

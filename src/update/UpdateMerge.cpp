@@ -74,7 +74,7 @@ void UpdateMerge::touchService(int slot) {
     m_result.before.services.emplace_back(slot, m_main.service(slot));
 }
 
-MergeResult UpdateMerge::BtnStartUpClick() {
+MergeResult UpdateMerge::BtnStartUpClick(const MergeSelection& selection) {
     m_result = MergeResult{};
     m_result.before.transponderCount = m_main.transponderCount();
     m_result.before.serviceCount = m_main.serviceCount();
@@ -101,24 +101,20 @@ MergeResult UpdateMerge::BtnStartUpClick() {
         return std::move(m_result);
     };
 
-    const views::ListEntry* satEntry = m_comparison.satList().selected();
-    if (satEntry == nullptr) {
-        return finish(MergeOutcome::NoSelection);
-    }
-    const int updSat = satEntry->tag;
+    const int updSat = selection.updateSatellite;
     if (updSat < 0 || updSat >= core::kSatelliteSlots || !m_update.satellite(updSat).inUse()) {
         return finish(MergeOutcome::NoSelection);
     }
     m_result.updateSatellite = updSat;
-    m_satelliteCaption = satEntry->caption;
+    m_satelliteCaption = selection.caption;
     const MergeNotice limit{satelliteLimitText(), "Warning", true};
-    if (satEntry->colour == kNewColour && m_main.countSatellites() >= core::kSatelliteSlots) {
+    if (selection.newSatellite && m_main.countSatellites() >= core::kSatelliteSlots) {
         m_result.notices.push_back(limit);
         return finish(MergeOutcome::SatelliteLimit);
     }
     m_working = m_update.satellite(updSat);
 
-    int mainSat = findMainTwin(m_main, satEntry->info);
+    int mainSat = findMainTwin(m_main, selection.position);
     if (mainSat < 0) {
         mainSat = AddSatFromUpdate();
         if (mainSat < 0) {
@@ -142,16 +138,13 @@ MergeResult UpdateMerge::BtnStartUpClick() {
     }
     m_satelliteTransponders = m_update.listSatelliteTransponders(updSat);
     bool changed = false;
-    const views::ListModel& entries = m_comparison.tpList();
-    for (int i = 0; i < entries.count(); ++i) {
-        const views::ListEntry& entry = entries.entry(i);
-        const int p = entry.tag;
+    for (const MergeSelection::Transponder& entry : selection.transponders) {
+        const int p = entry.position;
         if (p < 0 || p >= static_cast<int>(m_satelliteTransponders.size())) {
             continue;
         }
-        const EntryState state = entryState(entry);
         m_entryCaption = entry.caption;
-        if ((state == EntryState::New && entry.checked) || conversion) {
+        if (entry.add) {
             if (satTransponders >= core::kMaxTranspondersPerSatellite ||
                 m_main.transponderCount() >= core::kMaxTransponders) {
                 ++m_result.skippedTransponders;
@@ -163,7 +156,7 @@ MergeResult UpdateMerge::BtnStartUpClick() {
             added.push_back(AddTpFromUpdate(mainSat, p));
             ++satTransponders;
             changed = true;
-        } else if (state == EntryState::Empty && entry.checked) {
+        } else {
             const int u = m_satelliteTransponders[static_cast<std::size_t>(p)];
             const core::TransponderRecord& source = m_update.transponder(u);
             int t = findNearTransponder(m_main, listed, source);

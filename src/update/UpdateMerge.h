@@ -75,15 +75,16 @@ struct MergeResult {
     bool mainChanged() const { return satelliteAdded || !addedTransponders.empty() || !filledTransponders.empty(); }
 };
 
-// The merge of the selected update satellite into the main database (`BtnStartUpClick`): what the comparison
-// shows as missing and ticked is appended to the main database. The comparison must describe both databases
-// as they are (see UpdateComparison::refresh); it is rebuilt at the end whenever the main database changed.
-// Favourite lists are never touched.
+// The merge of an update satellite into the main database (`BtnStartUpClick`): the transponders of the selection
+// (UpdateComparison::mergeSelection) are appended to the main database with their new channels, or filled with
+// them. The comparison must describe both databases as they are (see UpdateComparison::refresh): its grids give
+// the new channels; it is rebuilt at the end whenever the main database changed. Favourite lists are never
+// touched.
 class UpdateMerge {
 public:
     UpdateMerge(core::ChannelDatabase& main, UpdateComparison& comparison, MergeOptions options = {});
 
-    MergeResult BtnStartUpClick();
+    MergeResult BtnStartUpClick(const MergeSelection& selection);
 
     // "La MAJ est impossible. Le maximum de Satellites est 80".
     static std::string satelliteLimitText();

@@ -65,7 +65,7 @@ TEST_F(ConvertSession, ConvertsIntoTheEmptyOutputFileAsOneStep) {
     EXPECT_EQ(session.saveFileName(), data() / "ZUX_convert_abc.zcn.zcn");
     EXPECT_TRUE(session.isModified());
     EXPECT_FALSE(session.conversionMode());
-    EXPECT_FALSE(session.updateFile().open);
+    EXPECT_FALSE(session.hasUpdateFile());
     EXPECT_FALSE(session.shell().mergeLabelShown);
     EXPECT_EQ(session.favourites().grid(0).dataRowCount(), 6);
     EXPECT_GE(session.views().selectedSatellite(), 0);

@@ -158,7 +158,6 @@ TEST_F(SessionFiles, SaveWritesWhatAFreshLoadReadsBackIdentically) {
     EXPECT_EQ(user.lastStatus(), "Idle");
     EXPECT_EQ(user.messages.back().text, "out.zcn: Votre ficher a été créé avec succès.");
     EXPECT_EQ(core::AtomicFile::read(target), core::AtomicFile::read(path));
-    EXPECT_FALSE(session.loadedFile().open);
     EXPECT_TRUE(session.isLoaded());
 }
 

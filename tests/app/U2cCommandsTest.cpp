@@ -143,7 +143,7 @@ TEST_F(U2cSession, UpdatePathMakesTheNewFileTheUpdateDatabase) {
     u2c().panel().chosen = ReceiverModel::Model2;
     ASSERT_TRUE(u2c().BtnApplyConvertUClick());
 
-    EXPECT_TRUE(session.updateFile().open);
+    EXPECT_TRUE(session.hasUpdateFile());
     EXPECT_EQ(session.updateFile().path, data() / "pkg.zcn");
     EXPECT_EQ(session.updateDb().model(), ReceiverModel::Model2);
     EXPECT_EQ(session.updateDb().serviceCount(), 40);

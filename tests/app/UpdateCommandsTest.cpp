@@ -330,6 +330,6 @@ TEST_F(UpdateCommands, UpdateModelDetectionWhenNoModelFits) {
                   (std::vector<std::string>{"Config Signature : OK", "Config Signature : OK", "Config Signature : OK",
                                             "Wrong CRC #3"}));
     }
-    EXPECT_FALSE(session.updateFile().open);
+    EXPECT_FALSE(session.hasUpdateFile());
     EXPECT_TRUE(cmp().satList().entries().empty());
 }

@@ -1,5 +1,6 @@
 // The rules of the satellite, transponder and channel panels as tables of cases: what Apply stores for what was
 // typed and picked, what the panels show for a record, and the entries they refuse.
+#include "edit/ChannelEditor.h"
 #include "edit/ChannelPanel.h"
 #include "edit/EntryText.h"
 #include "edit/SatelliteEditor.h"
@@ -12,6 +13,7 @@
 #include <optional>
 
 using namespace orbedit;
+using edit::ChannelEditor;
 using edit::ChannelPanel;
 using edit::SatelliteEditor;
 using edit::SatellitePanel;
@@ -407,7 +409,7 @@ TEST(ChannelPanelRules, NumbersAreStoredOrRefusedNamingTheFieldAndItsRange) {
             continue;
         }
         ASSERT_FALSE(refused) << refused->text({});
-        panel.applyTo(r);
+        ChannelEditor::store(panel.edit(), r);
         EXPECT_EQ(r.serviceId(), *c.serviceId);
         EXPECT_EQ(r.videoPid(), *c.pid);
         EXPECT_EQ(r.pcrPid(), *c.pid);
@@ -455,7 +457,7 @@ TEST(ChannelPanelRules, ApplyStoresTextsTypeScramblingAndLock) {
         panel.rgCA = c.ca;
         panel.cbLock = c.lock;
         ASSERT_FALSE(panel.validate());
-        panel.applyTo(r);
+        ChannelEditor::store(panel.edit(), r);
         EXPECT_EQ(r.serviceType(), c.storedType) << c.type;
         EXPECT_EQ(r.scrambled(), c.scrambled) << c.ca;
         EXPECT_EQ(r.locked(), c.lock);
@@ -478,7 +480,7 @@ TEST(ChannelPanelRules, ApplyStoresTextsTypeScramblingAndLock) {
         ChannelPanel panel;
         panel.chName = typed;
         panel.proName = typed;
-        panel.applyTo(r);
+        ChannelEditor::store(panel.edit(), r);
         EXPECT_EQ(r.serviceName(), stored);
         EXPECT_EQ(r.bytes[120], 0); // the name always keeps its terminator
         // The provider field takes 20 characters, with no terminator when full.

@@ -64,7 +64,7 @@ protected:
             window->openAtStart(writeFile(QStringLiteral("a.zcn"), core::ChannelFileWriter::build(main).bytes)));
         files = {writeFile(QStringLiteral("u.zcn"), core::ChannelFileWriter::build(makeUpdateDatabase(main)).bytes)};
         testsupport::triggerMenu(*window, QStringLiteral("mnuLoad3"));
-        ASSERT_TRUE(session->updateFile().open);
+        ASSERT_TRUE(session->hasUpdateFile());
     }
 
     void check(const QString& where, QString text) {

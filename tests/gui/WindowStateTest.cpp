@@ -108,7 +108,7 @@ TEST_F(WindowStateTest, ACancelledConversionLeavesTheUpdateTabEmpty) {
     whileHostShown([&] { testsupport::triggerMenu(*window, QStringLiteral("mnuConvert")); },
                    [&] { click("BtnCancelConvert"); });
     EXPECT_FALSE(window->hostWindow().isVisible());
-    EXPECT_FALSE(session->updateFile().open);
+    EXPECT_FALSE(session->hasUpdateFile());
     EXPECT_EQ(tab->satList()->view()->model()->rowCount(), 0);
     EXPECT_EQ(tab->tpList()->view()->model()->rowCount(), 0);
     EXPECT_TRUE(tab->startButton()->isHidden()) << "a merge button with nothing to merge";

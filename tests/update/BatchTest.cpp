@@ -15,6 +15,21 @@ namespace {
 
 using BatchTest = UpdateFixture;
 
+// The update satellites `slots` merged one after another as the update tab merges them, each with the ticks the
+// comparison sets, the comparison rebuilt after each merge.
+std::vector<MergeResult> mergeSatellites(core::ChannelDatabase& main, const core::ChannelDatabase& update,
+                                         const std::vector<int>& slots) {
+    UpdateComparison comparison(main, update);
+    comparison.FillUpdateSatList();
+    std::vector<MergeResult> merges;
+    for (int slot : slots) {
+        comparison.M_SatListItemClick(comparison.satList().indexOfTag(slot));
+        UpdateMerge merge(main, comparison);
+        merges.push_back(merge.BtnStartUpClick(comparison.mergeSelection(false)));
+    }
+    return merges;
+}
+
 core::ChannelDatabase load(std::span<const std::uint8_t> bytes, core::DatabaseRole role) {
     testsupport::RecordingListener listener;
     core::ChannelDatabase db;
@@ -99,9 +114,9 @@ TEST_F(BatchTest, SampleUpdateMergesSavesAndReloads) {
     ASSERT_GE(changed.size(), 2u);
     const int servicesBefore = mainDb.serviceCount();
 
-    const BatchMergeResult merged = mergeUpdateSatellites(mainDb, updateDb, changed);
-    ASSERT_EQ(merged.merges.size(), changed.size());
-    for (const MergeResult& r : merged.merges) {
+    const std::vector<MergeResult> merged = mergeSatellites(mainDb, updateDb, changed);
+    ASSERT_EQ(merged.size(), changed.size());
+    for (const MergeResult& r : merged) {
         EXPECT_EQ(r.outcome, MergeOutcome::Merged);
     }
     const core::WriteResult saved = core::ChannelFileWriter::build(mainDb);
@@ -129,7 +144,7 @@ TEST_F(BatchTest, SampleUpdateMergesSavesAndReloads) {
     }
 }
 
-TEST_F(BatchTest, UnknownSatellitesMergeNothingAndARefusalEndsTheBatch) {
+TEST_F(BatchTest, ANewSatelliteBeyondTheEightiethIsRefused) {
     for (int s = 0; s < 79; ++s) {
         addSat(main, s, "S", s);
     }
@@ -138,16 +153,11 @@ TEST_F(BatchTest, UnknownSatellitesMergeNothingAndARefusalEndsTheBatch) {
     addTp(update, 0, 12000);
     addTp(update, 1, 12000);
 
-    const BatchMergeResult unknown = mergeUpdateSatellites(main, update, {0, 5});
-    EXPECT_EQ(unknown.unknownSatellites, (std::vector<int>{5}));
-    EXPECT_TRUE(unknown.merges.empty());
-    EXPECT_EQ(main.satelliteCount(), 79);
-
-    const BatchMergeResult r = mergeUpdateSatellites(main, update, {0, 1, 0});
-    ASSERT_EQ(r.merges.size(), 2u);
-    EXPECT_EQ(r.merges[0].outcome, MergeOutcome::Merged);
-    EXPECT_TRUE(r.refused());
-    EXPECT_EQ(r.merges[1].notices.at(0).text, UpdateMerge::satelliteLimitText());
+    const std::vector<MergeResult> r = mergeSatellites(main, update, {0, 1});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].outcome, MergeOutcome::Merged);
+    EXPECT_EQ(r[1].outcome, MergeOutcome::SatelliteLimit);
+    EXPECT_EQ(r[1].notices.at(0).text, UpdateMerge::satelliteLimitText());
     EXPECT_EQ(main.satelliteCount(), 80);
     EXPECT_EQ(main.transponderCount(), 1);
 }

@@ -109,7 +109,7 @@ protected:
 
     MergeResult merge(MergeOptions options = {}) {
         UpdateMerge m(main, cmp, options);
-        return m.BtnStartUpClick();
+        return m.BtnStartUpClick(cmp.mergeSelection(options.conversionMode));
     }
 
     core::ChannelDatabase main{core::ReceiverModel::Model1};

@@ -149,7 +149,7 @@ TEST_F(WindowStackingTest, TheU2cSuccessBoxOpensAboveItsPanel) {
     EXPECT_TRUE(seen.text.contains(QStringLiteral("pkg.zcn")));
     EXPECT_EQ(seen.stacking.active, seen.box);
     EXPECT_EQ(seen.stacking.top(), seen.box) << "the box opened behind another window";
-    EXPECT_TRUE(session->updateFile().open);
+    EXPECT_TRUE(session->hasUpdateFile());
 }
 
 } // namespace
