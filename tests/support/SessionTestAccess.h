@@ -25,7 +25,7 @@ struct SessionTestAccess {
     }
     // The update database becomes `db` as an update load makes it (normalised, its lists showing main twins).
     static void setUpdate(EditorSession& s, core::ChannelDatabase db) {
-        s.document().replaceUpdate(db, LoadedFile{true, "update.zcn", "", ".zcn"});
+        s.document().replaceUpdate(db, LoadedFile{"update.zcn", "", ".zcn"});
     }
 };
 
