@@ -12,6 +12,9 @@ namespace orbedit::cli {
 // --report one line per entry not found: "list K entry P: NAME (POSITION)".
 class ApplyFavouritesCommand {
 public:
+    static constexpr const char* kName = "apply-favourites";
+    // The long names of the options it takes besides --verbose and --help.
+    static QStringList options() { return {"output", "model", "ref-model", "report"}; }
     static int run(const QCommandLineParser& parser, const QStringList& args);
 };
 

@@ -14,7 +14,7 @@
 
 namespace orbedit::cli {
 
-int runClean(const QCommandLineParser& parser, const QStringList& args) {
+int CleanCommand::run(const QCommandLineParser& parser, const QStringList& args) {
     if (args.size() != 2 || !parser.isSet("output")) {
         return usageError("clean needs FILE and -o OUT");
     }

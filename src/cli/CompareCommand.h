@@ -14,6 +14,9 @@ namespace orbedit::cli {
 // update tab shows it when the satellite is selected.
 class CompareCommand {
 public:
+    static constexpr const char* kName = "compare";
+    // The long names of the options it takes besides --verbose and --help.
+    static QStringList options() { return {"json", "model", "update-model"}; }
     static int run(const QCommandLineParser& parser, const QStringList& args);
 
     // {"satellites":[{"slot","name","position","new","mainSlot","transponders":[{"slot","key","fec","state"}],

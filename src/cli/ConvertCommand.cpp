@@ -8,7 +8,7 @@
 
 namespace orbedit::cli {
 
-int runConvert(const QCommandLineParser& parser, const QStringList& args) {
+int ConvertCommand::run(const QCommandLineParser& parser, const QStringList& args) {
     bool bad = false;
     const std::optional<int> target = modelOption(parser, "to-model", bad);
     if (args.size() != 2 || !parser.isSet("output") || !target || bad) {

@@ -19,6 +19,9 @@ namespace orbedit::cli {
 // 2 usage errors and actions that are not understood (nothing is loaded).
 class EditCommand {
 public:
+    static constexpr const char* kName = "edit";
+    // The long names of the options it takes besides --verbose and --help.
+    static QStringList options() { return {"actions", "output", "model"}; }
     enum class Kind {
         AddSatellite,
         ChangeSatellite,

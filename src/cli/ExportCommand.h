@@ -9,6 +9,9 @@ namespace orbedit::cli {
 // as "Export channel list..." does, to OUT (replaced as every OUT of this tool is) or to stdout.
 class ExportCommand {
 public:
+    static constexpr const char* kName = "export";
+    // The long names of the options it takes besides --verbose and --help.
+    static QStringList options() { return {"output", "model"}; }
     static int run(const QCommandLineParser& parser, const QStringList& args);
 };
 

@@ -12,6 +12,9 @@ namespace orbedit::cli {
 // a slot without a satellite) exits 1 and writes nothing.
 class ImportScanCommand {
 public:
+    static constexpr const char* kName = "import-scan";
+    // The long names of the options it takes besides --verbose and --help.
+    static QStringList options() { return {"output", "satellite", "new-satellite", "model"}; }
     static int run(const QCommandLineParser& parser, const QStringList& args);
 };
 

@@ -11,6 +11,9 @@ namespace orbedit::cli {
 // dans fichier" does. A refusal (80 satellites) exits 1 with its warning and writes nothing.
 class MergeCommand {
 public:
+    static constexpr const char* kName = "merge";
+    // The long names of the options it takes besides --verbose and --help.
+    static QStringList options() { return {"output", "satellite", "no-tv", "no-radio", "model", "update-model"}; }
     static int run(const QCommandLineParser& parser, const QStringList& args);
 };
 

@@ -46,7 +46,7 @@ link::TransferPaths paths() {
 
 } // namespace
 
-int runReceive(const QCommandLineParser& parser, const QStringList& args) {
+int ReceiveCommand::run(const QCommandLineParser& parser, const QStringList& args) {
     if (args.size() != 1 || !parser.isSet("port") || !parser.isSet("type")) {
         return usage("receive needs --port DEV and --type channels|data|netconfig|logo");
     }
@@ -94,7 +94,7 @@ int runReceive(const QCommandLineParser& parser, const QStringList& args) {
     return kOk;
 }
 
-int runSend(const QCommandLineParser& parser, const QStringList& args) {
+int SendCommand::run(const QCommandLineParser& parser, const QStringList& args) {
     const bool database = parser.isSet("database");
     if (!parser.isSet("port") || (database ? args.size() != 1 : args.size() != 2)) {
         return usage("send needs --port DEV and either FILE or --database FILE");

@@ -16,7 +16,7 @@
 
 namespace orbedit::cli {
 
-int runU2c(const QCommandLineParser& parser, const QStringList& args) {
+int U2cCommand::run(const QCommandLineParser& parser, const QStringList& args) {
     bool bad = false;
     const std::optional<int> target = modelOption(parser, "model", bad);
     if (args.size() != 2 || !parser.isSet("output") || !target || bad) {

@@ -1,31 +1,24 @@
 // orbedit-cli: the scriptable companion of the editor. Every command loads and writes channel files exactly as
 // the editor's own commands do.
-#include "app/EditorSession.h"
 #include "cli/ApplyFavouritesCommand.h"
 #include "cli/CleanCommand.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommon.h"
-#include "cli/CliOutputs.h"
-#include "cli/CliUser.h"
 #include "cli/CompareCommand.h"
 #include "cli/ConvertCommand.h"
-#include "cli/DatabaseJson.h"
 #include "cli/EditCommand.h"
 #include "cli/ExportCommand.h"
+#include "cli/FileCommands.h"
 #include "cli/ImportScanCommand.h"
 #include "cli/MergeCommand.h"
 #include "cli/TransferCommands.h"
 #include "cli/U2cCommand.h"
-#include "core/AtomicFile.h"
-#include "core/EmptyModelFiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QJsonDocument>
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <new>
 
@@ -160,73 +153,13 @@ int usage(const QString& error) {
     return kExitUsage;
 }
 
-int runEmpty(const QCommandLineParser& p) {
-    bool bad = false;
-    const auto model = cli::modelOption(p, "model", bad);
-    if (bad || !model || !p.isSet("output")) {
-        return usage("empty needs --model 1|2|3 and -o OUT");
-    }
-    const auto bytes = core::EmptyModelFiles::file(static_cast<core::ReceiverModel>(*model));
-    return cli::CliOutputs::write(cli::CliArguments::bytes(p.value("output")), bytes) ? kExitOk : kExitRefused;
-}
-
-// Loads FILE into a session the way the editor's open command does.
-bool load(app::EditorSession& session) {
-    return session.OpenClick(app::Sender::MenuEntry);
-}
-
-app::AppFolders cliFolders() {
-    return app::AppFolders::under(std::filesystem::current_path());
-}
-
-int runInfo(const QCommandLineParser& p, const QStringList& args) {
-    if (args.size() != 2) {
-        return usage("info needs exactly one FILE");
-    }
-    cli::CliUser user;
-    if (const std::optional<int> exit = cli::openingUser(p, args.at(1), user)) {
-        return *exit;
-    }
-    app::EditorSession session(user, cliFolders());
-    if (!load(session)) {
-        return cli::refusedBy(user);
-    }
-    if (p.isSet("json")) {
-        std::cout << QJsonDocument(cli::databaseToJson(session.mainDb())).toJson(QJsonDocument::Compact).toStdString()
-                  << '\n';
-    } else {
-        std::cout << cli::databaseSummary(session.mainDb());
-    }
-    return kExitOk;
-}
-
-int runSave(const QCommandLineParser& p, const QStringList& args) {
-    if (args.size() != 2 || !p.isSet("output")) {
-        return usage("save needs FILE and -o OUT");
-    }
-    cli::CliUser user;
-    if (const std::optional<int> exit = cli::openingUser(p, args.at(1), user)) {
-        return *exit;
-    }
-    user.saveFile = cli::CliArguments::bytes(p.value("output"));
-    app::EditorSession session(user, cliFolders());
-    if (!load(session)) {
-        return cli::refusedBy(user);
-    }
-    user.messages.clear();
-    if (!session.SaveClick()) {
-        return cli::refusedBy(user);
-    }
-    return kExitOk;
-}
-
 // The options of orbedit-cli and the subcommands that take them.
 //
-// Every option is declared once in kOptions; every subcommand declares in kCommands the long names of the options
-// it accepts. An option given to a subcommand that does not declare it is a usage error (exit 2) found before
-// anything is read or written, so a script never has an option silently ignored. -v/--verbose and -h/--help go
-// with every subcommand. A new subcommand adds its options to kOptions (when they are new) and one row to
-// kCommands naming them and its run function; a new option of an existing subcommand goes into both tables.
+// Every option is declared once in kOptions; every subcommand is a class that names itself (kName) and the long
+// names of the options it accepts (options()). An option given to a subcommand that does not accept it is a usage
+// error (exit 2) found before anything is read or written, so a script never has an option silently ignored.
+// -v/--verbose and -h/--help go with every subcommand. A new subcommand is a class like those, one row of
+// kCommands, and its new options in kOptions.
 struct OptionSpec {
     QStringList names; // the long name first
     const char* description;
@@ -273,24 +206,26 @@ struct CommandSpec {
     RunFn run;
 };
 
+template <class Command> CommandSpec spec() {
+    return {Command::kName, Command::options(), Command::run};
+}
+
+// In the order of the help text.
 const CommandSpec kCommands[] = {
-    {"empty", {"model", "output"}, [](const QCommandLineParser& p, const QStringList&) { return runEmpty(p); }},
-    {"info", {"model", "json"}, runInfo},
-    {"save", {"output", "model"}, runSave},
-    {"edit", {"actions", "output", "model"}, cli::EditCommand::run},
-    {"import-scan", {"output", "satellite", "new-satellite", "model"}, cli::ImportScanCommand::run},
-    {"clean",
-     {"output", "empty-transponders", "keep-empty-tv", "keep-empty-radio", "data", "locked", "duplicates", "log",
-      "model"},
-     cli::runClean},
-    {"convert", {"to-model", "output", "model"}, cli::runConvert},
-    {"u2c", {"model", "output", "no-empty-transponders", "clean", "log"}, cli::runU2c},
-    {"receive", {"port", "type", "output"}, cli::runReceive},
-    {"send", {"port", "database"}, cli::runSend},
-    {"compare", {"json", "model", "update-model"}, cli::CompareCommand::run},
-    {"merge", {"output", "satellite", "no-tv", "no-radio", "model", "update-model"}, cli::MergeCommand::run},
-    {"apply-favourites", {"output", "model", "ref-model", "report"}, cli::ApplyFavouritesCommand::run},
-    {"export", {"output", "model"}, cli::ExportCommand::run},
+    spec<cli::EmptyCommand>(),
+    spec<cli::InfoCommand>(),
+    spec<cli::SaveCommand>(),
+    spec<cli::EditCommand>(),
+    spec<cli::ImportScanCommand>(),
+    spec<cli::CleanCommand>(),
+    spec<cli::ConvertCommand>(),
+    spec<cli::U2cCommand>(),
+    spec<cli::ReceiveCommand>(),
+    spec<cli::SendCommand>(),
+    spec<cli::CompareCommand>(),
+    spec<cli::MergeCommand>(),
+    spec<cli::ApplyFavouritesCommand>(),
+    spec<cli::ExportCommand>(),
 };
 
 // The long name of an option as the parser reports it (which may be its short name).
