@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMetaProperty>
@@ -120,6 +121,11 @@ bool Translator::setCaption(QObject* object, const QString& text) {
     }
     if (auto* dock = qobject_cast<QDockWidget*>(widget)) {
         dock->setWindowTitle(text);
+        return true;
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        // A field's caption is the hint it shows while empty; what the user typed stays.
+        field->setPlaceholderText(text);
         return true;
     }
     if (setStringProperty(widget, "text", text) || setStringProperty(widget, "title", text)) {

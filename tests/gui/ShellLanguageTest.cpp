@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -251,6 +252,24 @@ TEST_F(ShellLanguageCommandTest, TranslationReachesWidgetsAddedLater) {
     late->setObjectName(QStringLiteral("BtnAddSat"));
     window->startUp();
     EXPECT_EQ(late->text(), QStringLiteral("Add"));
+}
+
+// A field's caption is its empty hint: French as built, the file's after a language file, and typed text stays.
+TEST_F(ShellLanguageCommandTest, SearchFieldsHintInTheWindowsLanguage) {
+    const QList<QLineEdit*> fields = {window->findChild<QLineEdit*>(QStringLiteral("ChanListSearch")),
+                                      window->findChild<QLineEdit*>(QStringLiteral("GridSearch"))};
+    for (QLineEdit* field : fields) {
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->placeholderText().startsWith(QStringLiteral("Rechercher"))) << field->objectName();
+    }
+    fields[0]->setText(QStringLiteral("arte"));
+    files.push_back(writeText(QStringLiteral("Lang/Test.xml"), R"(<Translation><fmMain>
+        <ChanListSearch Caption="Cerca"/><GridSearch Caption="Cerca"/></fmMain></Translation>)"));
+    testsupport::triggerMenu(*window, QStringLiteral("mnuLang"));
+    for (QLineEdit* field : fields) {
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("Cerca")) << field->objectName();
+    }
+    EXPECT_EQ(fields[0]->text(), QStringLiteral("arte"));
 }
 
 TEST_F(ShellLanguageCommandTest, CancellingTheLanguageDialogChangesNothing) {

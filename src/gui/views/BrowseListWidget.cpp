@@ -93,7 +93,7 @@ BrowseListWidget::BrowseListWidget(const QString& objectName, const views::ListM
     if (withSearch) {
         m_search = new QLineEdit(this);
         m_search->setObjectName(objectName + QStringLiteral("Search"));
-        m_search->setPlaceholderText(tr("Search name, provider or service ID"));
+        m_search->setPlaceholderText(tr("Rechercher un nom, un fournisseur ou un ID de service"));
         m_search->setClearButtonEnabled(true);
         layout->addWidget(m_search);
     }

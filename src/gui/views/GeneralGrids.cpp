@@ -33,7 +33,7 @@ GeneralGrids::GeneralGrids(const views::ViewModel& views, app::ViewCommands& com
     top->addWidget(m_label13);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("GridSearch"));
-    m_search->setPlaceholderText(tr("Search name, provider or service ID"));
+    m_search->setPlaceholderText(tr("Rechercher un nom, un fournisseur ou un ID de service"));
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumWidth(200);
     top->addWidget(m_search, 1);
