@@ -260,14 +260,15 @@ TEST_F(ShellLanguageCommandTest, SearchFieldsHintInTheWindowsLanguage) {
                                       window->findChild<QLineEdit*>(QStringLiteral("GridSearch"))};
     for (QLineEdit* field : fields) {
         ASSERT_NE(field, nullptr);
-        EXPECT_TRUE(field->placeholderText().startsWith(QStringLiteral("Rechercher"))) << field->objectName();
+        EXPECT_TRUE(field->placeholderText().startsWith(QStringLiteral("Rechercher"))) << field->objectName().toStdString();
     }
+    window->startUp();
     fields[0]->setText(QStringLiteral("arte"));
     files.push_back(writeText(QStringLiteral("Lang/Test.xml"), R"(<Translation><fmMain>
         <ChanListSearch Caption="Cerca"/><GridSearch Caption="Cerca"/></fmMain></Translation>)"));
     testsupport::triggerMenu(*window, QStringLiteral("mnuLang"));
     for (QLineEdit* field : fields) {
-        EXPECT_EQ(field->placeholderText(), QStringLiteral("Cerca")) << field->objectName();
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("Cerca")) << field->objectName().toStdString();
     }
     EXPECT_EQ(fields[0]->text(), QStringLiteral("arte"));
 }
