@@ -79,6 +79,12 @@ void Document::notifyAll(const std::vector<SessionChange>& changes) {
     for (const SessionChange& c : changes) {
         notify(c);
     }
+    // The update lists that followed the main database.
+    const std::vector<SessionChange> update = std::move(m_pendingUpdateLists);
+    m_pendingUpdateLists.clear();
+    for (const SessionChange& c : update) {
+        notify(c);
+    }
 }
 
 void Document::setWaitNotice(std::function<void(const std::string&, bool)> notice) {
@@ -107,8 +113,34 @@ void Document::rebuildViews() {
     }
 }
 
-void Document::dataChanged() {
-    rebuildViews();
+void Document::followData(const std::vector<SessionChange>& changes, const views::ViewState& view) {
+    m_views.setMessages(viewMessages(m_messages));
+    m_views.followData(view);
+    if (m_updateFile.open) {
+        // The update lists show main services where they have twins: they follow what changed in the main
+        // database, and only the lists whose rows changed are reported.
+        const SessionChange* services = nullptr;
+        bool places = false;
+        for (const SessionChange& c : changes) {
+            if (c.kind == SessionChange::Kind::Services) {
+                services = &c;
+            } else if (c.kind == SessionChange::Kind::Transponders || c.kind == SessionChange::Kind::Satellites ||
+                       c.kind == SessionChange::Kind::Reload) {
+                places = true;
+            }
+        }
+        const std::uint8_t lists = m_updateFavourites.followMain(
+            m_main, services != nullptr ? services->movedServices.get() : nullptr,
+            services != nullptr ? services->first : 0, services != nullptr ? services->last : -1, places);
+        for (int k = 0; k < favourites::FavouriteWorkingLists::kListCount; ++k) {
+            if ((lists >> k) & 1) {
+                m_pendingUpdateLists.push_back(SessionChange::favouriteList(SessionChange::Database::Update, k));
+            }
+        }
+    }
+    if (m_dependent != nullptr) {
+        m_dependent->mainDataChanged();
+    }
 }
 
 void Document::replaceMain(core::ChannelDatabase& loaded, LoadedFile file) {
@@ -199,16 +231,15 @@ bool Document::runStep(const StepOptions& options, const std::function<std::opti
     }
     delta.copyTouched(m_main, m_favourites, m_committed, m_committedFavourites);
     checkHistory(options.text);
+    std::vector<SessionChange> changes = delta.changes();
     if (delta.touchesDatabase()) {
-        dataChanged();
-        m_views.restore(viewBefore);
+        followData(changes, viewBefore);
         if (options.afterRebuild) {
             options.afterRebuild(m_views);
         }
     } else {
         m_views.refreshFavouriteNotes();
     }
-    const std::vector<SessionChange> changes = delta.changes();
     m_history.push(std::make_unique<RecordedStep>(*this, options.text, options.mergeId, std::move(delta), viewBefore,
                                                   m_views.state()));
     notifyAll(changes);
@@ -287,13 +318,13 @@ void Document::applyStep(const DocumentDelta& delta, bool forward, const views::
     forward ? delta.redo(m_main, m_favourites) : delta.undo(m_main, m_favourites);
     delta.copyTouched(m_main, m_favourites, m_committed, m_committedFavourites);
     checkHistory(forward ? "redo" : "undo");
+    const std::vector<SessionChange> changes = delta.changes(forward);
     if (delta.touchesDatabase()) {
-        dataChanged();
-        m_views.restore(view);
+        followData(changes, view);
     } else {
         m_views.refreshFavouriteNotes();
     }
-    notifyAll(delta.changes());
+    notifyAll(changes);
     notify(SessionChange::of(SessionChange::Kind::Selection));
 }
 

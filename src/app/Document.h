@@ -157,8 +157,9 @@ private:
 
     void notify(const SessionChange& change);
     void notifyAll(const std::vector<SessionChange>& changes);
-    // After a data change: the views and the twins of the update lists follow.
-    void dataChanged();
+    // After a step, undo or redo that changed the main database: the views and the twins of the update lists
+    // follow `changes`, and the views select `view` again.
+    void followData(const std::vector<SessionChange>& changes, const views::ViewState& view);
     void applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view);
     void checkHistory(const std::string& step) const;
 
@@ -180,6 +181,8 @@ private:
     UndoStack m_history;
     std::vector<SessionObserver*> m_observers;
     DocumentDependent* m_dependent = nullptr;
+    // Update lists whose rows followed the last step, reported after the step's own changes.
+    std::vector<SessionChange> m_pendingUpdateLists;
     std::function<void(const std::string&)> m_failureReport;
     // Set by ORBEDIT_CHECK_HISTORY (the tests set it): every step, undo and redo is checked to have reported all
     // it changed, and the program stops when one did not.

@@ -362,7 +362,37 @@ void DocumentDelta::copyTouched(const core::ChannelDatabase& from, const favouri
     }
 }
 
-std::vector<SessionChange> DocumentDelta::changes() const {
+std::shared_ptr<const std::vector<int>> DocumentDelta::movedServices(bool forward) const {
+    if (m_removedServices.empty() && m_serviceMap.empty()) {
+        return nullptr;
+    }
+    auto map = std::make_shared<std::vector<int>>();
+    if (forward) {
+        const int n = m_serviceMap.empty() ? m_servicesBefore : static_cast<int>(m_serviceMap.size());
+        map->resize(static_cast<std::size_t>(n));
+        for (int o = 0; o < n; ++o) {
+            (*map)[static_cast<std::size_t>(o)] = newSlotOf(o);
+        }
+    } else if (m_serviceMap.empty()) {
+        const int n = m_servicesBefore - static_cast<int>(m_removedServices.size());
+        map->resize(static_cast<std::size_t>(std::max(n, 0)));
+        for (int s = 0; s < n; ++s) {
+            (*map)[static_cast<std::size_t>(s)] = oldSlotOf(s);
+        }
+    } else {
+        // Services the step added leave again.
+        const int n = 1 + *std::max_element(m_serviceMap.begin(), m_serviceMap.end());
+        map->assign(static_cast<std::size_t>(std::max(n, 0)), core::SlotMap::kRemoved);
+        for (std::size_t o = 0; o < m_serviceMap.size(); ++o) {
+            if (m_serviceMap[o] >= 0) {
+                (*map)[static_cast<std::size_t>(m_serviceMap[o])] = static_cast<int>(o);
+            }
+        }
+    }
+    return map;
+}
+
+std::vector<SessionChange> DocumentDelta::changes(bool forward) const {
     using Kind = SessionChange::Kind;
     std::vector<SessionChange> out;
     if (m_wholeBefore) {
@@ -375,6 +405,7 @@ std::vector<SessionChange> DocumentDelta::changes() const {
         const auto [sf, sl] = m_services.affectedSlots();
         if (sl >= sf) {
             out.push_back(SessionChange::range(Kind::Services, sf, sl));
+            out.back().movedServices = movedServices(forward);
         }
         const int satBegin = static_cast<int>(core::ConfigBlock::kSatellitesOffset);
         const int satEnd = satBegin + core::kSatelliteSlots * static_cast<int>(core::SatelliteRecord::kSize);

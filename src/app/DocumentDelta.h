@@ -45,8 +45,11 @@ public:
     void copyTouched(const core::ChannelDatabase& from, const favourites::FavouriteWorkingLists& favFrom,
                      core::ChannelDatabase& to, favourites::FavouriteWorkingLists& favTo) const;
 
-    // The changes this step makes visible, for the views.
-    std::vector<SessionChange> changes() const;
+    // The changes this step makes visible, for the views: done (`forward`) or undone.
+    std::vector<SessionChange> changes(bool forward = true) const;
+    // Where the services went when the step is done or undone (see SessionChange::movedServices); null when no
+    // service slot moved.
+    std::shared_ptr<const std::vector<int>> movedServices(bool forward) const;
     std::size_t memoryCost() const;
 
     // Folds a favourites-only step that ran right after this favourites-only step into it; `current` is the

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 namespace orbedit::app {
 
 // What changed in the session. Views listen through SessionObserver and refresh only what a change names; a
@@ -24,10 +27,18 @@ struct SessionChange {
     int first = 0;
     int last = -1;
     int list = -1;
+    // Services: where the services went, when slots moved (a deletion, its undo): movedServices[old] is the new
+    // slot of the service in slot `old`, or -1 when it left; slots beyond it kept their place. Views map the
+    // rows they show through it; [first, last] then covers the moved slots too.
+    std::shared_ptr<const std::vector<int>> movedServices;
 
-    static SessionChange of(Kind kind, Database db = Database::Main) { return {kind, db, 0, -1, -1}; }
-    static SessionChange range(Kind kind, int first, int last) { return {kind, Database::Main, first, last, -1}; }
-    static SessionChange favouriteList(Database db, int list) { return {Kind::FavouriteList, db, 0, -1, list}; }
+    static SessionChange of(Kind kind, Database db = Database::Main) { return {kind, db, 0, -1, -1, nullptr}; }
+    static SessionChange range(Kind kind, int first, int last) {
+        return {kind, Database::Main, first, last, -1, nullptr};
+    }
+    static SessionChange favouriteList(Database db, int list) {
+        return {Kind::FavouriteList, db, 0, -1, list, nullptr};
+    }
 };
 
 class SessionObserver {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace orbedit::favourites {
 
@@ -72,6 +73,60 @@ private:
 };
 
 } // namespace
+
+struct FavouriteWorkingLists::TwinIndex {
+    struct Entry {
+        FavouriteRow row; // as the update list holds it: an update slot, or no service
+        std::optional<TwinKey> key;
+    };
+    std::array<std::vector<Entry>, kListCount> entries;
+    std::vector<std::optional<TwinKey>> mainKeys; // by main slot
+    // The first main slot with each key an entry holds; -1 when no main service has it.
+    std::unordered_map<TwinKey, int, TwinKeyHash> twinOf;
+
+    // The first main slot with `key`, or -1.
+    int firstWith(const TwinKey& key) const {
+        for (std::size_t s = 0; s < mainKeys.size(); ++s) {
+            if (mainKeys[s] && *mainKeys[s] == key) {
+                return static_cast<int>(s);
+            }
+        }
+        return -1;
+    }
+    void findAllTwins() {
+        for (auto& [key, twin] : twinOf) {
+            twin = -1;
+        }
+        for (std::size_t s = 0; s < mainKeys.size(); ++s) {
+            if (mainKeys[s]) {
+                const auto it = twinOf.find(*mainKeys[s]);
+                if (it != twinOf.end() && it->second < 0) {
+                    it->second = static_cast<int>(s);
+                }
+            }
+        }
+    }
+};
+
+FavouriteWorkingLists::FavouriteWorkingLists() = default;
+FavouriteWorkingLists::~FavouriteWorkingLists() = default;
+FavouriteWorkingLists::FavouriteWorkingLists(FavouriteWorkingLists&& other) noexcept = default;
+FavouriteWorkingLists& FavouriteWorkingLists::operator=(FavouriteWorkingLists&& other) noexcept = default;
+
+FavouriteWorkingLists::FavouriteWorkingLists(const FavouriteWorkingLists& other)
+    : m_grids(other.m_grids), m_titles(other.m_titles), m_captionsWithTitles(other.m_captionsWithTitles),
+      m_update(other.m_update), m_twins(other.m_twins ? std::make_unique<TwinIndex>(*other.m_twins) : nullptr) {}
+
+FavouriteWorkingLists& FavouriteWorkingLists::operator=(const FavouriteWorkingLists& other) {
+    if (this != &other) {
+        m_grids = other.m_grids;
+        m_titles = other.m_titles;
+        m_captionsWithTitles = other.m_captionsWithTitles;
+        m_update = other.m_update;
+        m_twins = other.m_twins ? std::make_unique<TwinIndex>(*other.m_twins) : nullptr;
+    }
+    return *this;
+}
 
 FavouriteRow FavouriteRow::forService(const core::ChannelDatabase& db, int slot) {
     FavouriteRow row;
@@ -217,6 +272,7 @@ void FavouriteWorkingLists::setTitleShown(int k, std::string raw) {
 }
 
 void FavouriteWorkingLists::fill(core::ChannelDatabase& db) {
+    m_twins.reset();
     fillRows(db);
     if (!m_update) {
         return;
@@ -264,48 +320,191 @@ void FavouriteWorkingLists::fillRows(core::ChannelDatabase& db) {
 void FavouriteWorkingLists::fillUpdate(core::ChannelDatabase& update, const core::ChannelDatabase& main) {
     fillRows(update);
     m_update = true;
-    // Each entry shows the first main service, in slot order, that is its twin. The session fills these lists
-    // again after every change of the main database, so the twins are found in one pass over the main services
-    // rather than one pass per entry.
+    // Each entry shows the first main service, in slot order, that is its twin. The keys of the entries and of
+    // the main services are kept, so that a change of the main database looks again only where it changed.
+    auto index = std::make_unique<TwinIndex>();
     Positions updatePositions(update);
-    Positions mainPositions(main);
-    std::unordered_map<TwinKey, int, TwinKeyHash> twins;
     for (int k = 0; k < kListCount; ++k) {
         for (const FavouriteRow& row : m_grids[k].rows()) {
+            std::optional<TwinKey> key;
             if (row.slot >= 0) {
                 const core::ServiceRecord& u = update.service(row.slot);
-                if (const auto key = twinKey(u, updatePositions.of(u))) {
-                    twins.emplace(*key, -1);
+                key = twinKey(u, updatePositions.of(u));
+                if (key) {
+                    index->twinOf.emplace(*key, -1);
+                }
+            }
+            index->entries[k].push_back({row, key});
+        }
+    }
+    Positions mainPositions(main);
+    index->mainKeys.resize(static_cast<std::size_t>(main.serviceCount()));
+    for (int s = 0; s < main.serviceCount(); ++s) {
+        const core::ServiceRecord& m = main.service(s);
+        index->mainKeys[static_cast<std::size_t>(s)] = twinKey(m, mainPositions.of(m));
+    }
+    index->findAllTwins();
+    m_twins = std::move(index);
+    showTwins(main, nullptr, 0, -1, true);
+}
+
+std::uint8_t FavouriteWorkingLists::followMain(const core::ChannelDatabase& main, const std::vector<int>* moved,
+                                               int first, int last, bool placesChanged) {
+    if (!m_twins) {
+        return 0;
+    }
+    TwinIndex& t = *m_twins;
+    const int count = main.serviceCount();
+    Positions positions(main);
+    const auto keyOf = [&](int slot) {
+        const core::ServiceRecord& m = main.service(slot);
+        return twinKey(m, positions.of(m));
+    };
+    if (placesChanged) {
+        t.mainKeys.resize(static_cast<std::size_t>(count));
+        for (int s = 0; s < count; ++s) {
+            t.mainKeys[static_cast<std::size_t>(s)] = keyOf(s);
+        }
+        t.findAllTwins();
+        return showTwins(main, moved, first, last, true);
+    }
+    // Keys whose twin left or changed its key: their twins are looked for again.
+    std::unordered_set<TwinKey, TwinKeyHash> lost;
+    std::vector<char> known;
+    if (moved != nullptr) {
+        std::vector<std::optional<TwinKey>> keys(static_cast<std::size_t>(count));
+        known.assign(static_cast<std::size_t>(count), 0);
+        for (std::size_t o = 0; o < t.mainKeys.size(); ++o) {
+            const int n = o < moved->size() ? (*moved)[o] : static_cast<int>(o);
+            if (n >= 0 && n < count) {
+                keys[static_cast<std::size_t>(n)] = t.mainKeys[o];
+                known[static_cast<std::size_t>(n)] = 1;
+            }
+        }
+        for (auto& [key, twin] : t.twinOf) {
+            if (twin < 0) {
+                continue;
+            }
+            const int n = twin < static_cast<int>(moved->size()) ? (*moved)[static_cast<std::size_t>(twin)] : twin;
+            if (n < 0 || n >= count) {
+                lost.insert(key);
+                twin = -1;
+            } else {
+                twin = n;
+            }
+        }
+        t.mainKeys = std::move(keys);
+    } else {
+        for (std::size_t s = static_cast<std::size_t>(count); s < t.mainKeys.size(); ++s) {
+            if (t.mainKeys[s]) {
+                const auto it = t.twinOf.find(*t.mainKeys[s]);
+                if (it != t.twinOf.end() && it->second == static_cast<int>(s)) {
+                    lost.insert(*t.mainKeys[s]);
+                    it->second = -1;
                 }
             }
         }
+        known.assign(static_cast<std::size_t>(count), 1);
+        for (std::size_t s = t.mainKeys.size(); s < known.size(); ++s) {
+            known[s] = 0;
+        }
+        t.mainKeys.resize(static_cast<std::size_t>(count));
     }
-    for (int s = 0; s < main.serviceCount() && !twins.empty(); ++s) {
-        const core::ServiceRecord& m = main.service(s);
-        if (const auto key = twinKey(m, mainPositions.of(m))) {
-            const auto it = twins.find(*key);
-            if (it != twins.end() && it->second < 0) {
+    const auto rekey = [&](int s) {
+        std::optional<TwinKey> key = keyOf(s);
+        std::optional<TwinKey>& held = t.mainKeys[static_cast<std::size_t>(s)];
+        if (held == key && known[static_cast<std::size_t>(s)] != 0) {
+            return;
+        }
+        if (held && known[static_cast<std::size_t>(s)] != 0) {
+            const auto it = t.twinOf.find(*held);
+            if (it != t.twinOf.end() && it->second == s) {
+                lost.insert(*held);
+                it->second = -1;
+            }
+        }
+        if (key) {
+            const auto it = t.twinOf.find(*key);
+            if (it != t.twinOf.end() && (it->second < 0 || s < it->second) && !lost.contains(*key)) {
                 it->second = s;
             }
         }
+        held = key;
+        known[static_cast<std::size_t>(s)] = 1;
+    };
+    for (int s = std::max(first, 0); s <= std::min(last, count - 1); ++s) {
+        rekey(s);
     }
+    for (int s = 0; s < count; ++s) {
+        if (known[static_cast<std::size_t>(s)] == 0) {
+            rekey(s);
+        }
+    }
+    for (const TwinKey& key : lost) {
+        t.twinOf[key] = t.firstWith(key);
+    }
+    return showTwins(main, moved, first, last, false);
+}
+
+namespace {
+constexpr int kTwinLeft = -2;
+} // namespace
+
+std::uint8_t FavouriteWorkingLists::showTwins(const core::ChannelDatabase& main, const std::vector<int>* moved,
+                                              int first, int last, bool all) {
+    std::uint8_t changed = 0;
+    const TwinIndex& t = *m_twins;
     for (int k = 0; k < kListCount; ++k) {
-        for (FavouriteRow& row : m_grids[k].rows()) {
-            if (row.slot < 0) {
+        std::vector<FavouriteRow>& rows = m_grids[k].rows();
+        const std::vector<TwinIndex::Entry>& entries = t.entries[k];
+        if (rows.size() != entries.size()) {
+            rows.resize(entries.size());
+            all = true;
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const TwinIndex::Entry& e = entries[i];
+            if (e.row.slot < 0) {
+                if (all && !(rows[i] == e.row)) {
+                    rows[i] = e.row;
+                    changed = static_cast<std::uint8_t>(changed | (1u << k));
+                }
                 continue;
             }
-            const core::ServiceRecord& u = update.service(row.slot);
-            const auto key = twinKey(u, updatePositions.of(u));
-            const auto it = key ? twins.find(*key) : twins.end();
-            const int twin = it != twins.end() ? it->second : -1;
+            int twin = -1;
+            if (e.key) {
+                const auto it = t.twinOf.find(*e.key);
+                twin = it != t.twinOf.end() ? it->second : -1;
+            }
+            FavouriteRow& row = rows[i];
+            int shown = row.fromUpdate ? -1 : row.slot;
+            if (shown >= 0 && moved != nullptr && shown < static_cast<int>(moved->size())) {
+                // A twin that left is no longer shown: the row changes whatever it shows now.
+                shown = (*moved)[static_cast<std::size_t>(shown)];
+                shown = shown < 0 ? kTwinLeft : shown;
+            }
+            if (!all && twin == shown && (twin < 0 || twin < first || twin > last)) {
+                // The same twin, which did not change: only its slot may have moved.
+                if (twin >= 0 && row.slot != twin) {
+                    row.slot = twin;
+                    changed = static_cast<std::uint8_t>(changed | (1u << k));
+                }
+                continue;
+            }
+            FavouriteRow want;
             if (twin >= 0) {
-                row = FavouriteRow::forService(main, twin);
+                want = FavouriteRow::forService(main, twin);
             } else {
-                row.name = kUpdateMark + row.name;
-                row.fromUpdate = true;
+                want = e.row;
+                want.name = kUpdateMark + want.name;
+                want.fromUpdate = true;
+            }
+            if (!(row == want)) {
+                row = std::move(want);
+                changed = static_cast<std::uint8_t>(changed | (1u << k));
             }
         }
     }
+    return changed;
 }
 
 void FavouriteWorkingLists::rebuild(core::ChannelDatabase& db) const {
@@ -327,6 +526,7 @@ void FavouriteWorkingLists::rebuild(core::ChannelDatabase& db) const {
 }
 
 void FavouriteWorkingLists::reset() {
+    m_twins.reset();
     for (auto& g : m_grids) {
         g.clean();
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,13 @@ public:
     static constexpr int kListCount = core::kFavouriteListCount;
     static constexpr int kBin = kListCount; // grid index of the recycle bin
 
+    FavouriteWorkingLists();
+    ~FavouriteWorkingLists();
+    FavouriteWorkingLists(const FavouriteWorkingLists& other);
+    FavouriteWorkingLists& operator=(const FavouriteWorkingLists& other);
+    FavouriteWorkingLists(FavouriteWorkingLists&& other) noexcept;
+    FavouriteWorkingLists& operator=(FavouriteWorkingLists&& other) noexcept;
+
     FavouriteGrid& grid(int k) { return m_grids[k]; }
     const FavouriteGrid& grid(int k) const { return m_grids[k]; }
 
@@ -99,6 +107,13 @@ public:
     // PIDs, service ID and type on a satellite at the same position) shows that main service, any other shows
     // the update service marked "(*)".
     void fillUpdate(core::ChannelDatabase& update, const core::ChannelDatabase& main);
+    // After fillUpdate, the update lists follow a change of the main database from what fillUpdate found, rather
+    // than being filled again: `moved` says where the main services went (null when no slot moved, see
+    // core::SlotMap), [first, last] covers the main slots whose records may differ, and `placesChanged` says
+    // transponders or satellites changed (every twin is looked for again). Returns bit k for each list k whose
+    // rows changed.
+    std::uint8_t followMain(const core::ChannelDatabase& main, const std::vector<int>* moved, int first, int last,
+                            bool placesChanged);
     // rebuildFavourites: writes the grids back into the stored lists (capacity of the database's model).
     void rebuild(core::ChannelDatabase& db) const;
     // Empties all grids and forgets the titles.
@@ -129,11 +144,19 @@ public:
 
 private:
     void fillRows(core::ChannelDatabase& db);
+    // The update rows showing the twins the index holds; bit k for each list k whose rows changed.
+    std::uint8_t showTwins(const core::ChannelDatabase& main, const std::vector<int>* moved, int first, int last,
+                           bool all);
+
+    // What fillUpdate found: the update lists' own rows and twin keys, the keys of the main services and the
+    // twin of each key.
+    struct TwinIndex;
 
     std::array<FavouriteGrid, kListCount + 1> m_grids;
     std::array<std::string, kListCount> m_titles;
     std::array<bool, kListCount> m_captionsWithTitles{};
     bool m_update = false;
+    std::unique_ptr<TwinIndex> m_twins;
 };
 
 } // namespace orbedit::favourites

@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 #include <charconv>
+#include <unordered_set>
 
 namespace orbedit::views {
 
@@ -14,8 +15,10 @@ namespace {
 constexpr std::string_view kOthers = "Autres";
 constexpr std::string_view kUndefinedLanguage = "aud";
 
-void addOnce(std::vector<std::string>& set, std::string_view value, std::size_t limit) {
-    if (set.size() < limit && std::find(set.begin(), set.end(), value) == set.end()) {
+// Adds `value` to `set` the first time it is met; `met` holds what `set` holds, for the look-up.
+void addOnce(std::vector<std::string>& set, std::unordered_set<std::string>& met, std::string_view value,
+             std::size_t limit) {
+    if (set.size() < limit && met.emplace(value).second) {
         set.emplace_back(value);
     }
 }
@@ -74,6 +77,8 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
     // and remembers the last set entry it met, since neighbouring services mostly share provider and language.
     std::array<bool, core::kSatelliteSlots> satelliteMet{};
     std::array<bool, 256> caMet{};
+    std::unordered_set<std::string> providersMet;
+    std::unordered_set<std::string> languagesMet;
     std::string_view lastProvider;
     std::string_view lastLanguage;
     for (int slot = 0; slot < count; ++slot) {
@@ -94,7 +99,7 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
                 provider = kOthers;
             }
             if (provider != lastProvider) {
-                addOnce(catalog.providers, provider, ViewCatalog::kMaxProviders);
+                addOnce(catalog.providers, providersMet, provider, ViewCatalog::kMaxProviders);
                 lastProvider = provider;
             }
         }
@@ -104,7 +109,7 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
             language = kUndefinedLanguage;
         }
         if (language != lastLanguage) {
-            addOnce(catalog.languages, language, ViewCatalog::kMaxLanguages);
+            addOnce(catalog.languages, languagesMet, language, ViewCatalog::kMaxLanguages);
             lastLanguage = language;
         }
         for (int i = 0; i < 4; ++i) {

@@ -30,6 +30,10 @@ void ListModel::setFooter(std::string text) {
 }
 
 void ListModel::clear() {
+    if (m_before && !m_before->entriesTaken) {
+        m_before->entries = std::move(m_entries);
+        m_before->entriesTaken = true;
+    }
     m_entries.clear();
     m_selected = -1;
     touch();
@@ -114,6 +118,28 @@ int ListModel::indexOfTag(int tag) const {
         }
     }
     return -1;
+}
+
+void ListModel::beginRebuild() {
+    m_before.emplace();
+    m_before->header = m_header;
+    m_before->footer = m_footer;
+    m_before->selected = m_selected;
+    m_before->revision = m_revision;
+}
+
+void ListModel::endRebuild() {
+    if (!m_before) {
+        return;
+    }
+    // A list that was not cleared was changed in place, and only an unchanged revision says it is the same.
+    const bool same = m_before->revision == m_revision ||
+                      (m_before->entriesTaken && m_before->selected == m_selected && m_before->header == m_header &&
+                       m_before->footer == m_footer && m_before->entries == m_entries);
+    if (same) {
+        m_revision = m_before->revision;
+    }
+    m_before.reset();
 }
 
 } // namespace orbedit::views

@@ -58,8 +58,24 @@ public:
 
     std::uint64_t revision() const { return m_revision; }
 
+    // A rebuild that may end with the list as it began: between the two calls the list is filled anew, and it
+    // keeps its revision when it ends as it was, so that views over it reload nothing.
+    void beginRebuild();
+    void endRebuild();
+
 private:
     void touch() { ++m_revision; }
+
+    // The list as a rebuild found it; its entries are taken over (not copied) when the rebuild clears the list.
+    struct Before {
+        std::string header;
+        std::string footer;
+        std::vector<ListEntry> entries;
+        bool entriesTaken = false;
+        int selected = -1;
+        std::uint64_t revision = 0;
+    };
+    std::optional<Before> m_before;
 
     std::string m_header;
     std::string m_footer;

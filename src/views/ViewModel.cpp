@@ -48,7 +48,7 @@ void ViewModel::Fill_All() {
     m_provList.clear();
     m_caIdList.clear();
     m_lgList.clear();
-    m_chanList.clear();
+    clearChannels();
     m_chanList.setHeader("0" + std::string(kTotalSuffix));
     m_order.mutableSlots().clear();
 
@@ -94,7 +94,7 @@ void ViewModel::fillSatList() {
         m_selectedSatellite = -1;
         m_satelliteTransponders.clear();
         m_tpList.clear();
-        m_chanList.clear();
+        clearChannels();
         m_tpList.setHeader(m_messages.frequencies + " (0)");
         m_chanList.setHeader("0" + std::string(kTotalSuffix));
         return;
@@ -114,7 +114,7 @@ void ViewModel::SatListItemClick(int entry) {
         return;
     }
     m_tpList.clear();
-    m_chanList.clear();
+    clearChannels();
     fillTpList();
     if (m_tpList.count() > 0) {
         TpListItemClick(0);
@@ -147,33 +147,73 @@ void ViewModel::TpListItemClick(int entry) {
         return;
     }
     m_tpList.setSelectedIndex(entry);
-    m_chanList.clear();
     const int position = m_tpList.entry(entry).tag;
     if (position < 0 || position >= static_cast<int>(m_satelliteTransponders.size())) {
+        clearChannels();
         return;
     }
-    const core::TransponderRecord& selected = m_db.transponder(m_satelliteTransponders[position]);
-    m_chanList.setHeader("0 TV/Radio/Data");
+    const int tpIndex = m_db.transponder(m_satelliteTransponders[position]).index();
     // The satellite is taken by its slot rather than looked up by name among the satellite choices: two
     // satellites may share a name, and a blank-padded or empty name never matched its own list caption.
     const int sat = m_selectedSatellite;
-    if (sat < 0) {
-        return;
+    if (sat >= 0) {
+        m_filter.satellite = sat;
+        m_filter.kind = KindSlotOrder;
     }
-    m_filter.satellite = sat;
-    m_filter.kind = KindSlotOrder;
-
-    const std::vector<std::uint8_t> mask = favouriteMask();
-    for (int slot = 0; slot < m_db.serviceCount(); ++slot) {
-        const core::ServiceRecord& s = m_db.service(slot);
-        const ServicePlace place = placeOf(m_db, s);
-        if (place.satellite != sat || m_db.transponder(place.transponder).index() != selected.index()) {
-            continue;
+    fillChannels([this, tpIndex, sat] {
+        m_chanList.clear();
+        m_chanList.setHeader("0 TV/Radio/Data");
+        if (sat < 0) {
+            return;
         }
-        m_chanList.add(channelEntry(slot, core::cp1252ToUtf8(s.providerName()), mask[static_cast<std::size_t>(slot)]));
+        const std::vector<std::uint8_t> mask = favouriteMask();
+        for (int slot = 0; slot < m_db.serviceCount(); ++slot) {
+            const core::ServiceRecord& s = m_db.service(slot);
+            const ServicePlace place = placeOf(m_db, s);
+            if (place.satellite != sat || m_db.transponder(place.transponder).index() != tpIndex) {
+                continue;
+            }
+            m_chanList.add(
+                channelEntry(slot, core::cp1252ToUtf8(s.providerName()), mask[static_cast<std::size_t>(slot)]));
+        }
+        m_chanList.setHeader(std::to_string(m_chanList.count()) + kTotalSuffix);
+        m_chanList.sortByCaption();
+    });
+}
+
+void ViewModel::clearChannels() {
+    m_chanList.clear();
+    m_pendingChannels = nullptr;
+}
+
+void ViewModel::fillChannels(std::function<void()> fill) {
+    if (m_deferChannels) {
+        m_pendingChannels = std::move(fill);
+    } else {
+        fill();
     }
-    m_chanList.setHeader(std::to_string(m_chanList.count()) + kTotalSuffix);
-    m_chanList.sortByCaption();
+}
+
+void ViewModel::followData(const ViewState& keep) {
+    ListModel* const lists[] = {&m_satList, &m_tpList, &m_chanList, &m_provList, &m_caIdList, &m_lgList};
+    for (ListModel* l : lists) {
+        l->beginRebuild();
+    }
+    // The rebuild selects the first satellite and transponder before the kept ones are selected again: only the
+    // channel fill asked for last is made.
+    m_deferChannels = true;
+    Fill_All();
+    restoreSelection(keep);
+    m_deferChannels = false;
+    if (m_pendingChannels) {
+        const std::function<void()> fill = std::move(m_pendingChannels);
+        m_pendingChannels = nullptr;
+        fill();
+    }
+    restoreFilter(keep);
+    for (ListModel* l : lists) {
+        l->endRebuild();
+    }
 }
 
 std::vector<std::uint8_t> ViewModel::favouriteMask() const {
@@ -230,6 +270,11 @@ ViewState ViewModel::state() const {
 }
 
 void ViewModel::restore(const ViewState& s) {
+    restoreSelection(s);
+    restoreFilter(s);
+}
+
+void ViewModel::restoreSelection(const ViewState& s) {
     pcByChange(s.page);
     m_scope = s.scope;
     const int satEntry = m_satList.indexOfTag(s.satellite);
@@ -254,6 +299,9 @@ void ViewModel::restore(const ViewState& s) {
             }
         }
     }
+}
+
+void ViewModel::restoreFilter(const ViewState& s) {
     // The order and the grids are rebuilt only when the state's were built with another filter than they are
     // now; the filter the clicks left is the state's either way.
     if (!(m_builtFilter == s.builtFilter)) {
@@ -359,6 +407,11 @@ void ViewModel::fillChannelsFromOrder(int page, int entry) {
     m_filter.satellite = ViewFilter::kAllSatellites;
     m_filter.kind = page == PageProvider ? KindProvider : page == PageCaId ? KindCaSystem : KindLanguage;
 
+    fillChannels(
+        [this, page, tag, onlySelected, selectedSat] { fillChannelsOf(page, tag, onlySelected, selectedSat); });
+}
+
+void ViewModel::fillChannelsOf(int page, int tag, bool onlySelected, int selectedSat) {
     const bool wait = page != PageProvider;
     if (wait) {
         DisplayInfo(m_messages.pleaseWait, true);
@@ -469,8 +522,10 @@ void ViewModel::fillOptionLists() {
     }
     o.additionalEnabled = !o.additional.empty();
     o.additionalIndex = o.additionalEnabled ? selected : -1;
-    m_options = std::move(o);
-    ++m_optionsRevision;
+    if (!(o == m_options)) {
+        m_options = std::move(o);
+        ++m_optionsRevision;
+    }
 }
 
 void ViewModel::refresh() {
@@ -531,6 +586,8 @@ void ViewModel::BtnRefreshClick() {
 }
 
 void ViewModel::fillGrids() {
+    const ServiceGrid tvBefore = std::move(m_tvGrid);
+    const ServiceGrid radioBefore = std::move(m_radioGrid);
     m_tvGrid.clear();
     m_radioGrid.clear();
     for (int slot : m_order.serviceSlots()) {
@@ -546,7 +603,12 @@ void ViewModel::fillGrids() {
     }
     m_tvGrid.setCaption(" " + std::to_string(m_tvGrid.serviceCount()) + " " + m_messages.tvChannels + "/Data");
     m_radioGrid.setCaption(" " + std::to_string(m_radioGrid.serviceCount()) + " " + m_messages.radioChannels);
-    ++m_gridsRevision;
+    const auto same = [](const ServiceGrid& a, const ServiceGrid& b) {
+        return a.serviceSlots() == b.serviceSlots() && a.caption() == b.caption();
+    };
+    if (!same(tvBefore, m_tvGrid) || !same(radioBefore, m_radioGrid)) {
+        ++m_gridsRevision;
+    }
 }
 
 bool ViewModel::TVListRightClickCell(int row, int column) {

@@ -41,6 +41,7 @@ struct OptionLists {
     std::vector<std::string> additional; // `ComboBox3`
     bool additionalEnabled = false;
     int additionalIndex = -1;
+    friend bool operator==(const OptionLists&, const OptionLists&) = default;
 };
 
 // Where the user stands in the views: the browse page, its selection and the grids' filter. A step of the
@@ -76,6 +77,10 @@ public:
     ViewState state() const;
     // Selects again what `state` names, as far as it still exists, after a rebuild.
     void restore(const ViewState& state);
+    // After the data changed (a step, its undo or redo): every list and grid rebuilt from the data with what
+    // `keep` names selected again, as Fill_All followed by restore(keep) leaves them, with the channel list filled
+    // once. Lists, options and grids that come out as they were keep their revisions.
+    void followData(const ViewState& keep);
 
     // The lists that keep a header of their own (the language list) take the new one at once.
     void setMessages(ViewMessages m);
@@ -150,10 +155,17 @@ private:
     void fillOptionLists();
     void rebuildChannelsBySelection();
     void fillChannelsFromOrder(int page, int entry);
+    void fillChannelsOf(int page, int tag, bool onlySelected, int selectedSat);
     // A channel list entry; favouriteBits has bit k set when favourite list k holds the service.
     ListEntry channelEntry(int slot, const std::string& captionSuffix, std::uint8_t favouriteBits) const;
     std::vector<std::uint8_t> favouriteMask() const;
     ListModel& catalogueList(int page);
+    // The channel list is emptied: a fill put off by followData is off too.
+    void clearChannels();
+    // Fills the channel list now, or once followData has made its selections.
+    void fillChannels(std::function<void()> fill);
+    void restoreSelection(const ViewState& state);
+    void restoreFilter(const ViewState& state);
 
     const core::ChannelDatabase& m_db;
     FavouriteMarks m_marks;
@@ -188,6 +200,9 @@ private:
     bool m_groupButtons = false;
     std::uint64_t m_optionsRevision = 1;
     std::uint64_t m_gridsRevision = 1;
+    // While followData runs, only the last channel fill asked for is made.
+    bool m_deferChannels = false;
+    std::function<void()> m_pendingChannels;
 };
 
 } // namespace orbedit::views

@@ -58,6 +58,10 @@ const favourites::FavouriteGrid& FavouriteGridModel::workingGrid() const {
 }
 
 void FavouriteGridModel::sync() {
+    syncRows();
+}
+
+FavouriteGridModel::Announced FavouriteGridModel::syncRows() {
     const std::vector<FavouriteRow>& now = workingGrid().rows();
     const RowSplice d = diffRows(m_rows, now, std::equal_to<>());
     if (d.removed == d.inserted) {
@@ -65,7 +69,7 @@ void FavouriteGridModel::sync() {
             std::copy(now.begin() + d.first, now.begin() + d.first + d.inserted, m_rows.begin() + d.first);
             emit dataChanged(index(d.first, 0), index(d.first + d.removed - 1, FavouriteColumns::kCount - 1));
         }
-        return;
+        return {d.first, d.removed};
     }
     if (d.removed > 0) {
         beginRemoveRows({}, d.first, d.first + d.removed - 1);
@@ -76,6 +80,37 @@ void FavouriteGridModel::sync() {
         beginInsertRows({}, d.first, d.first + d.inserted - 1);
         m_rows.insert(m_rows.begin() + d.first, now.begin() + d.first, now.begin() + d.first + d.inserted);
         endInsertRows();
+    }
+    return {d.first, d.inserted};
+}
+
+void FavouriteGridModel::servicesChanged(int first, int last, const std::vector<int>* moved) {
+    // Rows of main services keep their services through the renumbering; a row whose service left names none,
+    // so that sync takes it out.
+    const auto namesMain = [](const FavouriteRow& r) { return !r.fromUpdate && r.slot >= 0; };
+    if (moved != nullptr) {
+        for (FavouriteRow& r : m_rows) {
+            if (namesMain(r) && r.slot < static_cast<int>(moved->size())) {
+                r.slot = (*moved)[static_cast<std::size_t>(r.slot)];
+                if (r.slot < 0) {
+                    r.name.clear();
+                }
+            }
+        }
+    }
+    const Announced a = syncRows();
+    int firstRow = -1;
+    int lastRow = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        const FavouriteRow& r = m_rows[static_cast<std::size_t>(row)];
+        const bool announced = row >= a.first && row < a.first + a.count;
+        if (!announced && namesMain(r) && r.slot >= first && r.slot <= last) {
+            firstRow = firstRow < 0 ? row : firstRow;
+            lastRow = row;
+        }
+    }
+    if (firstRow >= 0) {
+        emit dataChanged(index(firstRow, 0), index(lastRow, FavouriteColumns::kCount - 1));
     }
 }
 

@@ -31,6 +31,10 @@ public:
     void sync();
     // The records behind the rows changed (an edit, an undo): every cell is announced as changed.
     void textsChanged();
+    // Main services [first, last] changed (`moved`: where the slots went, see app::SessionChange): rows follow
+    // their services, and the rows of the services in the range that sync did not announce are announced as
+    // changed, in one signal.
+    void servicesChanged(int first, int last, const std::vector<int>* moved);
 
     // Ctrl+Up / Ctrl+Down: moves the rows one step; returns their new positions.
     std::vector<int> shiftRows(const std::vector<int>& rows, int delta);
@@ -58,6 +62,13 @@ public:
     Qt::DropAction effectiveAction(int sourceGrid, Qt::DropAction requested) const;
 
 private:
+    // sync(), returning the run it announced.
+    struct Announced {
+        int first = 0;
+        int count = 0;
+    };
+    Announced syncRows();
+
     app::EditorSession& m_session;
     int m_gridId;
     std::vector<favourites::FavouriteRow> m_rows; // as last announced to the views

@@ -595,6 +595,13 @@ void FavouritesTab::sessionChanged(const app::SessionChange& change) {
         rebuild();
         break;
     case Kind::Services:
+        if (change.database == Database::Main) {
+            for (auto& [id, model] : m_models) {
+                model->servicesChanged(change.first, change.last, change.movedServices.get());
+            }
+            updateCounts();
+        }
+        break;
     case Kind::Transponders:
     case Kind::Satellites:
         // Rows show texts of the records they name.

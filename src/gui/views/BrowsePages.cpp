@@ -103,16 +103,27 @@ void BrowsePages::onSessionChange(const app::SessionChange& change) {
         m_grids->resetForNewFile();
         m_browse->resetForNewFile();
     }
+    if (change.database != app::SessionChange::Database::Main) {
+        return;
+    }
     switch (change.kind) {
-    case Kind::Reload:
-    case Kind::Selection:
     case Kind::Services:
+        // The lists reload what changed in them; the grids follow the services and announce just their rows.
+        m_browse->reload();
+        m_grids->followServices(change.first, change.last, change.movedServices.get());
+        m_options->reload();
+        break;
     case Kind::Transponders:
     case Kind::Satellites:
-        // The session rebuilt the view model; the widgets reload what changed in it.
-        if (change.database == app::SessionChange::Database::Main) {
-            reloadAll();
-        }
+        // Every grid row shows its transponder and satellite.
+        m_browse->reload();
+        m_grids->reload(true);
+        m_options->reload();
+        break;
+    case Kind::Reload:
+    case Kind::Selection:
+        // The widgets reload what changed in the view model.
+        reloadAll();
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "app/ViewCommands.h"
 #include "gui/views/GridSortProxy.h"
 #include "gui/views/ServiceGridView.h"
+#include "gui/views/ServiceTableModel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -101,6 +102,16 @@ void GeneralGrids::reload(bool force) {
     m_tv->reload();
     m_radio->reload();
     updateCaptions();
+}
+
+void GeneralGrids::followServices(int first, int last, const std::vector<int>* moved) {
+    const bool rowsChanged = m_revision != m_views.gridsRevision();
+    m_revision = m_views.gridsRevision();
+    m_tv->tableModel()->followServices(first, last, moved);
+    m_radio->tableModel()->followServices(first, last, moved);
+    if (rowsChanged) {
+        updateCaptions();
+    }
 }
 
 QSize GeneralGrids::sizeHint() const {

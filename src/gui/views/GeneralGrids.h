@@ -8,6 +8,8 @@ class ViewCommands;
 
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -25,6 +27,8 @@ public:
 
     // Refills both grids and the tab captions when the view model's grid rows changed.
     void reload(bool force = false);
+    // Services [first, last] changed (`moved`: where the slots went): the grids announce just their rows.
+    void followServices(int first, int last, const std::vector<int>* moved);
 
     QTabWidget* pgList() const { return m_pgList; }
     ServiceGridView* tvList() const { return m_tv; }

@@ -52,10 +52,10 @@ bool ListEntryModel::reload() {
     }
     m_revision = m_list.revision();
     const std::vector<views::ListEntry>& now = m_list.entries();
-    // Entries that keep their caption and tag stay rows of their own; the run between them is replaced.
-    const RowSplice d = diffRows(m_entries, now, [](const views::ListEntry& a, const views::ListEntry& b) {
-        return a.tag == b.tag && a.caption == b.caption;
-    });
+    // Entries that keep their caption stay rows of their own (a deletion renumbers the tags of the entries after
+    // it: they are changed rows, not new ones); the run between them is replaced.
+    const RowSplice d = diffRows(
+        m_entries, now, [](const views::ListEntry& a, const views::ListEntry& b) { return a.caption == b.caption; });
     if (d.removed > 0) {
         beginRemoveRows({}, d.first, d.first + d.removed - 1);
         m_entries.erase(m_entries.begin() + d.first, m_entries.begin() + d.first + d.removed);

@@ -32,6 +32,48 @@ void ServiceTableModel::reload() {
     emit dataChanged(index(0, 0), index(rowCount() - 1, views::gridcol::kCount - 1));
 }
 
+void ServiceTableModel::followServices(int first, int last, const std::vector<int>* moved) {
+    if (moved != nullptr) {
+        // Rows keep their services through the renumbering; the rows of services that left go, run by run.
+        for (int& slot : m_slots) {
+            if (slot >= 0 && slot < static_cast<int>(moved->size())) {
+                slot = (*moved)[static_cast<std::size_t>(slot)];
+                slot = slot < 0 ? kLeft : slot;
+            }
+        }
+        for (int row = rowCount() - 1; row >= 0;) {
+            if (m_slots[static_cast<std::size_t>(row)] != kLeft) {
+                --row;
+                continue;
+            }
+            int top = row;
+            while (top > 0 && m_slots[static_cast<std::size_t>(top - 1)] == kLeft) {
+                --top;
+            }
+            beginRemoveRows({}, top, row);
+            m_slots.erase(m_slots.begin() + top, m_slots.begin() + row + 1);
+            endRemoveRows();
+            row = top - 1;
+        }
+    }
+    const std::vector<int> rows = rowsOf(m_grid.serviceSlots());
+    const RowSplice d = diffRows(m_slots, rows, std::equal_to<>());
+    setRows(rows);
+    int firstRow = -1;
+    int lastRow = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        const int slot = m_slots[static_cast<std::size_t>(row)];
+        const bool announced = row >= d.first && row < d.first + d.inserted;
+        if (!announced && slot >= first && slot <= last) {
+            firstRow = firstRow < 0 ? row : firstRow;
+            lastRow = row;
+        }
+    }
+    if (firstRow >= 0) {
+        emit dataChanged(index(firstRow, 0), index(lastRow, views::gridcol::kCount - 1));
+    }
+}
+
 void ServiceTableModel::setRows(const std::vector<int>& rows) {
     const RowSplice d = diffRows(m_slots, rows, std::equal_to<>());
     if (d.removed > 0) {

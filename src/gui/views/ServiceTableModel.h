@@ -26,8 +26,12 @@ public:
     ServiceTableModel(const core::ChannelDatabase& db, const views::ServiceGrid& grid, int gridId,
                       QObject* parent = nullptr);
 
-    // Resets the model after a fill of the grid rows.
+    // After a fill of the grid rows: the rows that came and went are announced, every kept row as changed.
     void reload();
+    // After a change of services [first, last] (`moved`: where the slots went, see app::SessionChange): the rows
+    // follow their services, rows of services that left are removed, and only the rows of the services in the
+    // range are announced as changed, in one signal.
+    void followServices(int first, int last, const std::vector<int>* moved);
     int gridId() const { return m_gridId; }
     // Service slot of a row, -1 for the empty row of an empty grid.
     int slotAt(int row) const;
@@ -50,6 +54,9 @@ private:
     const core::ChannelDatabase& m_db;
     const views::ServiceGrid& m_grid;
     int m_gridId;
+    // A row whose service left, until it is removed.
+    static constexpr int kLeft = -2;
+
     std::vector<int> m_slots; // the rows this view shows (-1: the empty row), as last announced
 };
 
