@@ -113,9 +113,38 @@ void Document::rebuildViews() {
     }
 }
 
-void Document::followData(const std::vector<SessionChange>& changes, const views::ViewState& view) {
+bool Document::keepsOrder(const std::vector<SessionChange>& changes) const {
+    if (m_main.serviceCount() != m_committed.serviceCount()) {
+        return false;
+    }
+    for (const SessionChange& c : changes) {
+        if (c.kind == SessionChange::Kind::Services) {
+            if (c.movedServices) {
+                return false;
+            }
+            for (int s = std::max(c.first, 0); s <= std::min(c.last, m_main.serviceCount() - 1); ++s) {
+                const core::ServiceRecord& a = m_committed.service(s);
+                const core::ServiceRecord& b = m_main.service(s);
+                bool same = a.transponderIndex() == b.transponderIndex() && a.serviceType() == b.serviceType() &&
+                            a.scrambled() == b.scrambled() && a.locked() == b.locked() &&
+                            a.providerName() == b.providerName() && a.language() == b.language();
+                for (int i = 0; i < 4 && same; ++i) {
+                    same = a.caSystem(i) == b.caSystem(i);
+                }
+                if (!same) {
+                    return false;
+                }
+            }
+        } else if (c.kind != SessionChange::Kind::FavouriteList && c.kind != SessionChange::Kind::Titles) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Document::followData(const std::vector<SessionChange>& changes, const views::ViewState& view, bool orderKept) {
     m_views.setMessages(viewMessages(m_messages));
-    m_views.followData(view);
+    m_views.followData(view, orderKept);
     if (m_updateFile.open) {
         // The update lists show main services where they have twins: they follow what changed in the main
         // database, and only the lists whose rows changed are reported.
@@ -229,11 +258,12 @@ bool Document::runStep(const StepOptions& options, const std::function<std::opti
     if (delta.empty()) {
         return true;
     }
+    std::vector<SessionChange> changes = delta.changes();
+    const bool orderKept = delta.touchesDatabase() && keepsOrder(changes);
     delta.copyTouched(m_main, m_favourites, m_committed, m_committedFavourites);
     checkHistory(options.text);
-    std::vector<SessionChange> changes = delta.changes();
     if (delta.touchesDatabase()) {
-        followData(changes, viewBefore);
+        followData(changes, viewBefore, orderKept);
         if (options.afterRebuild) {
             options.afterRebuild(m_views);
         }
@@ -316,11 +346,12 @@ bool Document::historyMatchesData() const {
 
 void Document::applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view) {
     forward ? delta.redo(m_main, m_favourites) : delta.undo(m_main, m_favourites);
+    const std::vector<SessionChange> changes = delta.changes(forward);
+    const bool orderKept = delta.touchesDatabase() && keepsOrder(changes);
     delta.copyTouched(m_main, m_favourites, m_committed, m_committedFavourites);
     checkHistory(forward ? "redo" : "undo");
-    const std::vector<SessionChange> changes = delta.changes(forward);
     if (delta.touchesDatabase()) {
-        followData(changes, view);
+        followData(changes, view, orderKept);
     } else {
         m_views.refreshFavouriteNotes();
     }

@@ -158,8 +158,13 @@ private:
     void notify(const SessionChange& change);
     void notifyAll(const std::vector<SessionChange>& changes);
     // After a step, undo or redo that changed the main database: the views and the twins of the update lists
-    // follow `changes`, and the views select `view` again.
-    void followData(const std::vector<SessionChange>& changes, const views::ViewState& view);
+    // follow `changes`, and the views select `view` again; `orderKept` as keepsOrder found before the committed
+    // state took the change.
+    void followData(const std::vector<SessionChange>& changes, const views::ViewState& view, bool orderKept);
+    // Whether `changes` leave what the display order, the catalogue and the grids read as it was: no slot moved,
+    // no transponder or satellite changed, and the services written (compared with the committed state, before
+    // it takes the change) kept their places, types, providers, languages, CA systems and flags.
+    bool keepsOrder(const std::vector<SessionChange>& changes) const;
     void applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view);
     void checkHistory(const std::string& step) const;
 

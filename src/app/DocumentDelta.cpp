@@ -120,20 +120,19 @@ int DocumentDelta::oldSlotOf(int newSlot) const {
     if (newSlot >= m_servicesBefore - removed) {
         return newSlot;
     }
-    // The smallest old slot with `newSlot` survivors below it: the removals at or below it push it up.
-    int lo = newSlot;
-    int hi = newSlot + removed;
+    // The removal at index i has m_removedServices[i] - i survivors below it, a count that never goes down: the
+    // removals with at most `newSlot` survivors below them push the slot up by one each.
+    int lo = 0;
+    int hi = removed;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        const int below = static_cast<int>(std::upper_bound(m_removedServices.begin(), m_removedServices.end(), mid) -
-                                           m_removedServices.begin());
-        if (mid - below < newSlot) {
+        if (m_removedServices[static_cast<std::size_t>(mid)] - mid <= newSlot) {
             lo = mid + 1;
         } else {
             hi = mid;
         }
     }
-    return lo;
+    return newSlot + lo;
 }
 
 std::optional<DocumentDelta::Row> DocumentDelta::mapRow(const Row& row) const {
@@ -367,17 +366,23 @@ std::shared_ptr<const std::vector<int>> DocumentDelta::movedServices(bool forwar
         return nullptr;
     }
     auto map = std::make_shared<std::vector<int>>();
-    if (forward) {
-        const int n = m_serviceMap.empty() ? m_servicesBefore : static_cast<int>(m_serviceMap.size());
-        map->resize(static_cast<std::size_t>(n));
-        for (int o = 0; o < n; ++o) {
-            (*map)[static_cast<std::size_t>(o)] = newSlotOf(o);
-        }
+    if (forward && !m_serviceMap.empty()) {
+        *map = m_serviceMap;
     } else if (m_serviceMap.empty()) {
-        const int n = m_servicesBefore - static_cast<int>(m_removedServices.size());
-        map->resize(static_cast<std::size_t>(std::max(n, 0)));
-        for (int s = 0; s < n; ++s) {
-            (*map)[static_cast<std::size_t>(s)] = oldSlotOf(s);
+        // One walk over the old slots, the removals in order beside it.
+        map->reserve(static_cast<std::size_t>(m_servicesBefore));
+        std::size_t r = 0;
+        int next = 0;
+        for (int o = 0; o < m_servicesBefore; ++o) {
+            const bool gone = r < m_removedServices.size() && m_removedServices[r] == o;
+            if (gone) {
+                ++r;
+            }
+            if (forward) {
+                map->push_back(gone ? core::SlotMap::kRemoved : next++);
+            } else if (!gone) {
+                map->push_back(o);
+            }
         }
     } else {
         // Services the step added leave again.

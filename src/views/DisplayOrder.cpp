@@ -15,13 +15,27 @@ namespace {
 constexpr std::string_view kOthers = "Autres";
 constexpr std::string_view kUndefinedLanguage = "aud";
 
-// Adds `value` to `set` the first time it is met; `met` holds what `set` holds, for the look-up.
-void addOnce(std::vector<std::string>& set, std::unordered_set<std::string>& met, std::string_view value,
-             std::size_t limit) {
-    if (set.size() < limit && met.emplace(value).second) {
-        set.emplace_back(value);
+// The texts of one catalogue set, looked up without copying them: `met` views the strings of `set`, which never
+// moves them (it has room for all it may take).
+class TextSet {
+public:
+    TextSet(std::vector<std::string>& set, std::size_t limit) : m_set(set), m_limit(limit) {
+        m_set.reserve(limit);
+        m_met.reserve(limit);
     }
-}
+    // Adds `value` the first time it is met.
+    void add(std::string_view value) {
+        if (m_set.size() < m_limit && !m_met.contains(value)) {
+            m_set.emplace_back(value);
+            m_met.insert(std::string_view(m_set.back()));
+        }
+    }
+
+private:
+    std::vector<std::string>& m_set;
+    std::size_t m_limit;
+    std::unordered_set<std::string_view> m_met;
+};
 
 // A text field of the record as it lies in the bytes, up to its first zero byte.
 std::string_view fieldView(const core::ServiceRecord& s, std::size_t offset, std::size_t size) {
@@ -77,8 +91,8 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
     // and remembers the last set entry it met, since neighbouring services mostly share provider and language.
     std::array<bool, core::kSatelliteSlots> satelliteMet{};
     std::array<bool, 256> caMet{};
-    std::unordered_set<std::string> providersMet;
-    std::unordered_set<std::string> languagesMet;
+    TextSet providers(catalog.providers, ViewCatalog::kMaxProviders);
+    TextSet languages(catalog.languages, ViewCatalog::kMaxLanguages);
     std::string_view lastProvider;
     std::string_view lastLanguage;
     for (int slot = 0; slot < count; ++slot) {
@@ -99,7 +113,7 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
                 provider = kOthers;
             }
             if (provider != lastProvider) {
-                addOnce(catalog.providers, providersMet, provider, ViewCatalog::kMaxProviders);
+                providers.add(provider);
                 lastProvider = provider;
             }
         }
@@ -109,7 +123,7 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
             language = kUndefinedLanguage;
         }
         if (language != lastLanguage) {
-            addOnce(catalog.languages, languagesMet, language, ViewCatalog::kMaxLanguages);
+            languages.add(language);
             lastLanguage = language;
         }
         for (int i = 0; i < 4; ++i) {

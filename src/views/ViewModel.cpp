@@ -24,6 +24,10 @@ ViewModel::ViewModel(const core::ChannelDatabase& db) : m_db(db) {
 }
 
 void ViewModel::setMessages(ViewMessages m) {
+    if (m == m_messages) {
+        return;
+    }
+    m_messagesChanged = true;
     if (m_lgList.header() == m_messages.languages) {
         m_lgList.setHeader(m.languages);
     }
@@ -42,6 +46,7 @@ void ViewModel::RebuildDisplayOrder() {
 }
 
 void ViewModel::Fill_All() {
+    m_messagesChanged = false;
     DisplayInfo(m_messages.pleaseWait, true);
     // Whatever the lists and the order held belongs to the database shown before: the satellite selection
     // below must not read stale slots (a smaller model may have replaced a larger one).
@@ -62,6 +67,20 @@ void ViewModel::Fill_All() {
     fillOptionLists();
     fillGrids();
     fillCatalogueLists();
+    DisplayInfo(std::string(), false);
+}
+
+void ViewModel::refillKeepingOrder() {
+    // What Fill_All leaves, with the order, the catalogue and everything filled from them kept: the catalogue
+    // lists lose their selection as a refill loses it.
+    DisplayInfo(m_messages.pleaseWait, true);
+    for (ListModel* l : {&m_provList, &m_caIdList, &m_lgList}) {
+        l->setSelectedIndex(-1);
+    }
+    clearChannels();
+    m_chanList.setHeader("0" + std::string(kTotalSuffix));
+    fillSatList();
+    m_filter.reset();
     DisplayInfo(std::string(), false);
 }
 
@@ -194,15 +213,27 @@ void ViewModel::fillChannels(std::function<void()> fill) {
     }
 }
 
-void ViewModel::followData(const ViewState& keep) {
+void ViewModel::followData(const ViewState& keep, bool orderKept) {
     ListModel* const lists[] = {&m_satList, &m_tpList, &m_chanList, &m_provList, &m_caIdList, &m_lgList};
     for (ListModel* l : lists) {
         l->beginRebuild();
     }
+    // Options and grids that come out as they were keep their revisions too (an explicit refill bumps them: it
+    // brings back rows a view took out).
+    const OptionLists options = m_options;
+    const std::uint64_t optionsRevision = m_optionsRevision;
+    const ServiceGrid tv = m_tvGrid;
+    const ServiceGrid radio = m_radioGrid;
+    const std::uint64_t gridsRevision = m_gridsRevision;
     // The rebuild selects the first satellite and transponder before the kept ones are selected again: only the
     // channel fill asked for last is made.
     m_deferChannels = true;
-    Fill_All();
+    const ViewFilter unfiltered;
+    if (orderKept && !m_messagesChanged && m_builtFilter == unfiltered && keep.builtFilter == unfiltered) {
+        refillKeepingOrder();
+    } else {
+        Fill_All();
+    }
     restoreSelection(keep);
     m_deferChannels = false;
     if (m_pendingChannels) {
@@ -213,6 +244,15 @@ void ViewModel::followData(const ViewState& keep) {
     restoreFilter(keep);
     for (ListModel* l : lists) {
         l->endRebuild();
+    }
+    if (m_options == options) {
+        m_optionsRevision = optionsRevision;
+    }
+    const auto same = [](const ServiceGrid& a, const ServiceGrid& b) {
+        return a.serviceSlots() == b.serviceSlots() && a.caption() == b.caption();
+    };
+    if (same(m_tvGrid, tv) && same(m_radioGrid, radio)) {
+        m_gridsRevision = gridsRevision;
     }
 }
 
@@ -522,10 +562,8 @@ void ViewModel::fillOptionLists() {
     }
     o.additionalEnabled = !o.additional.empty();
     o.additionalIndex = o.additionalEnabled ? selected : -1;
-    if (!(o == m_options)) {
-        m_options = std::move(o);
-        ++m_optionsRevision;
-    }
+    m_options = std::move(o);
+    ++m_optionsRevision;
 }
 
 void ViewModel::refresh() {
@@ -586,8 +624,6 @@ void ViewModel::BtnRefreshClick() {
 }
 
 void ViewModel::fillGrids() {
-    const ServiceGrid tvBefore = std::move(m_tvGrid);
-    const ServiceGrid radioBefore = std::move(m_radioGrid);
     m_tvGrid.clear();
     m_radioGrid.clear();
     for (int slot : m_order.serviceSlots()) {
@@ -603,12 +639,7 @@ void ViewModel::fillGrids() {
     }
     m_tvGrid.setCaption(" " + std::to_string(m_tvGrid.serviceCount()) + " " + m_messages.tvChannels + "/Data");
     m_radioGrid.setCaption(" " + std::to_string(m_radioGrid.serviceCount()) + " " + m_messages.radioChannels);
-    const auto same = [](const ServiceGrid& a, const ServiceGrid& b) {
-        return a.serviceSlots() == b.serviceSlots() && a.caption() == b.caption();
-    };
-    if (!same(tvBefore, m_tvGrid) || !same(radioBefore, m_radioGrid)) {
-        ++m_gridsRevision;
-    }
+    ++m_gridsRevision;
 }
 
 bool ViewModel::TVListRightClickCell(int row, int column) {

@@ -25,6 +25,7 @@ struct ViewMessages {
     std::string allSystems = "Tous Systèmes";                 // first entries of `ComboBox3`
     std::string allProviders = "Tous Providers";
     std::string allLanguages = "Tous Langages";
+    friend bool operator==(const ViewMessages&, const ViewMessages&) = default;
 };
 
 // Pages of `pcBy`, in tab order.
@@ -79,8 +80,10 @@ public:
     void restore(const ViewState& state);
     // After the data changed (a step, its undo or redo): every list and grid rebuilt from the data with what
     // `keep` names selected again, as Fill_All followed by restore(keep) leaves them, with the channel list filled
-    // once. Lists, options and grids that come out as they were keep their revisions.
-    void followData(const ViewState& keep);
+    // once. Lists, options and grids that come out as they were keep their revisions. `orderKept`: the change
+    // moved no slot, changed no transponder or satellite and no service field the display order, the catalogue
+    // or the grids read; built without a filter, they are then kept as they are.
+    void followData(const ViewState& keep, bool orderKept = false);
 
     // The lists that keep a header of their own (the language list) take the new one at once.
     void setMessages(ViewMessages m);
@@ -166,6 +169,8 @@ private:
     void fillChannels(std::function<void()> fill);
     void restoreSelection(const ViewState& state);
     void restoreFilter(const ViewState& state);
+    // Fill_All for a change that leaves the display order, the catalogue and the grids as they are.
+    void refillKeepingOrder();
 
     const core::ChannelDatabase& m_db;
     FavouriteMarks m_marks;
@@ -202,6 +207,8 @@ private:
     std::uint64_t m_gridsRevision = 1;
     // While followData runs, only the last channel fill asked for is made.
     bool m_deferChannels = false;
+    // The texts changed since the grids and the option lists were last built.
+    bool m_messagesChanged = false;
     std::function<void()> m_pendingChannels;
 };
 

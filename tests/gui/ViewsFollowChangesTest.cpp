@@ -68,6 +68,12 @@ protected:
         });
     }
 
+    void forget() {
+        for (auto& [name, a] : announced) {
+            a = Announced{};
+        }
+    }
+
     // The models that announced anything.
     std::vector<std::string> busy() const {
         std::vector<std::string> out;
@@ -112,7 +118,7 @@ TEST_F(ViewsFollowChanges, ARenameAnnouncesOneRowInEachGridThatShowsIt) {
     EXPECT_EQ(tab->gridModel(1)->index(1, 1).data().toString(), QStringLiteral("Renamed"));
 
     // Undone, the same rows again.
-    announced.clear();
+    forget();
     session->undo();
     EXPECT_EQ(busy(), (std::vector<std::string>{"TVList", "fav1"}));
     EXPECT_EQ(announced["TVList"].changed, (std::vector<std::pair<int, int>>{{row, row}}));
@@ -146,7 +152,7 @@ TEST_F(ViewsFollowChanges, ADeletionRemovesItsRowsAndResetsNothing) {
     EXPECT_EQ(tab->gridModel(1)->rowCount(), 4);
 
     // Undone, the rows come back where they were, one each.
-    announced.clear();
+    forget();
     session->undo();
     for (const auto& [name, a] : announced) {
         EXPECT_EQ(a.resets + a.removed, 0) << name;
