@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 namespace orbedit::views {
@@ -15,26 +18,52 @@ namespace {
 constexpr std::string_view kOthers = "Autres";
 constexpr std::string_view kUndefinedLanguage = "aud";
 
-// The texts of one catalogue set, looked up without copying them: `met` views the strings of `set`, which never
-// moves them (it has room for all it may take).
+// A record's text field (at most 24 bytes, no zero byte inside) packed into words: compared and hashed as
+// numbers, without copying or calling memcmp for every service.
+struct PackedText {
+    std::array<std::uint64_t, 3> words{};
+    static constexpr std::size_t kBytes = sizeof(words);
+
+    static PackedText of(std::string_view text) {
+        PackedText p;
+        std::memcpy(p.words.data(), text.data(), std::min(text.size(), kBytes));
+        return p;
+    }
+    friend bool operator==(const PackedText&, const PackedText&) = default;
+};
+
+struct PackedTextHash {
+    std::size_t operator()(const PackedText& p) const {
+        std::uint64_t h = p.words[0] * 0x9E3779B97F4A7C15ULL;
+        h = (h ^ (h >> 29) ^ p.words[1]) * 0xBF58476D1CE4E5B9ULL;
+        h = (h ^ (h >> 31) ^ p.words[2]) * 0x94D049BB133111EBULL;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+};
+
+// The texts of one catalogue set, each added the first time it is met.
 class TextSet {
 public:
-    TextSet(std::vector<std::string>& set, std::size_t limit) : m_set(set), m_limit(limit) {
-        m_set.reserve(limit);
-        m_met.reserve(limit);
-    }
-    // Adds `value` the first time it is met.
-    void add(std::string_view value) {
-        if (m_set.size() < m_limit && !m_met.contains(value)) {
+    TextSet(std::vector<std::string>& set, std::size_t limit) : m_set(set), m_limit(limit) {}
+    // `packed` is PackedText::of(value).
+    void add(std::string_view value, const PackedText& packed) {
+        if (m_set.size() >= m_limit) {
+            return;
+        }
+        if (value.size() > PackedText::kBytes) {
+            // Longer than any record field: compared as text.
+            if (std::find(m_set.begin(), m_set.end(), value) == m_set.end()) {
+                m_set.emplace_back(value);
+            }
+        } else if (m_met.insert(packed).second) {
             m_set.emplace_back(value);
-            m_met.insert(std::string_view(m_set.back()));
         }
     }
 
 private:
     std::vector<std::string>& m_set;
     std::size_t m_limit;
-    std::unordered_set<std::string_view> m_met;
+    std::unordered_set<PackedText, PackedTextHash> m_met;
 };
 
 // A text field of the record as it lies in the bytes, up to its first zero byte.
@@ -93,8 +122,9 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
     std::array<bool, 256> caMet{};
     TextSet providers(catalog.providers, ViewCatalog::kMaxProviders);
     TextSet languages(catalog.languages, ViewCatalog::kMaxLanguages);
-    std::string_view lastProvider;
-    std::string_view lastLanguage;
+    // Neighbouring services mostly share provider and language: the last ones met are not looked up again.
+    std::optional<PackedText> lastProvider;
+    std::optional<PackedText> lastLanguage;
     for (int slot = 0; slot < count; ++slot) {
         const core::ServiceRecord& s = db.service(slot);
         const ServicePlace place = placeOf(db, s);
@@ -112,9 +142,10 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
             if (!startsWithLetter(provider)) {
                 provider = kOthers;
             }
-            if (provider != lastProvider) {
-                providers.add(provider);
-                lastProvider = provider;
+            const PackedText packed = PackedText::of(provider);
+            if (packed != lastProvider) {
+                providers.add(provider, packed);
+                lastProvider = packed;
             }
         }
         std::string_view language =
@@ -122,9 +153,10 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
         if (!startsWithLetter(language)) {
             language = kUndefinedLanguage;
         }
-        if (language != lastLanguage) {
-            languages.add(language);
-            lastLanguage = language;
+        const PackedText packed = PackedText::of(language);
+        if (packed != lastLanguage) {
+            languages.add(language, packed);
+            lastLanguage = packed;
         }
         for (int i = 0; i < 4; ++i) {
             const int code = s.caSystem(i);
