@@ -41,14 +41,18 @@ protected:
         ShellFixture::SetUp();
         ASSERT_TRUE(
             session->openFile(writeFile(QStringLiteral("a.zcn"), goodFile()).toStdString(), app::Sender::Other));
-        auto* pages = window->findChild<BrowsePages*>(QStringLiteral("BrowsePages"));
+        BrowsePages* pages = &window->browsePages();
         tab = window->findChild<FavouritesTab*>();
         ASSERT_NE(pages, nullptr);
         ASSERT_NE(tab, nullptr);
         watch("TVList", pages->grids()->tvList()->tableModel());
         watch("RadioList", pages->grids()->radioList()->tableModel());
-        for (const char* list : {"SatList", "TpList", "ChanList", "ProvList", "CaIDList", "LgList"}) {
-            watch(list, pages->browsePage()->list(QString::fromLatin1(list))->view()->model());
+        const BrowsePage* browse = pages->browsePage();
+        const std::pair<const char*, BrowseListWidget*> lists[] = {
+            {"SatList", browse->satList()},   {"TpList", browse->tpList()},     {"ChanList", browse->chanList()},
+            {"ProvList", browse->provList()}, {"CaIDList", browse->caIdList()}, {"LgList", browse->lgList()}};
+        for (const auto& [name, list] : lists) {
+            watch(name, list->view()->model());
         }
         for (int id = 1; id <= 6; ++id) {
             watch("fav" + std::to_string(id), tab->gridModel(id));
@@ -86,8 +90,7 @@ protected:
     }
 
     int tvRowOf(int slot) const {
-        const ServiceTableModel* tv =
-            window->findChild<BrowsePages*>(QStringLiteral("BrowsePages"))->grids()->tvList()->tableModel();
+        const ServiceTableModel* tv = window->browsePages().grids()->tvList()->tableModel();
         for (int r = 0; r < tv->rowCount(); ++r) {
             if (tv->slotAt(r) == slot) {
                 return r;
@@ -126,8 +129,7 @@ TEST_F(ViewsFollowChanges, ARenameAnnouncesOneRowInEachGridThatShowsIt) {
 
 TEST_F(ViewsFollowChanges, ADeletionRemovesItsRowsAndResetsNothing) {
     const int row = tvRowOf(kSlot);
-    const int tvRows =
-        window->findChild<BrowsePages*>(QStringLiteral("BrowsePages"))->grids()->tvList()->tableModel()->rowCount();
+    const int tvRows = window->browsePages().grids()->tvList()->tableModel()->rowCount();
     edit::EditResult result;
     app::StepOptions options;
     options.text = "Delete channel";
@@ -145,8 +147,7 @@ TEST_F(ViewsFollowChanges, ADeletionRemovesItsRowsAndResetsNothing) {
         EXPECT_EQ(a.inserted, 0) << name;
         EXPECT_EQ(a.removed, name == "TVList" || name == "fav1" ? 1 : 0) << name;
     }
-    const ServiceTableModel* tv =
-        window->findChild<BrowsePages*>(QStringLiteral("BrowsePages"))->grids()->tvList()->tableModel();
+    const ServiceTableModel* tv = window->browsePages().grids()->tvList()->tableModel();
     EXPECT_EQ(tv->rowCount(), tvRows - 1);
     EXPECT_EQ(tv->slotAt(row), kSlot); // the next service moved up into the slot
     EXPECT_EQ(tab->gridModel(1)->rowCount(), 4);
