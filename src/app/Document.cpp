@@ -145,7 +145,7 @@ bool Document::keepsOrder(const std::vector<SessionChange>& changes) const {
 void Document::followData(const std::vector<SessionChange>& changes, const views::ViewState& view, bool orderKept) {
     m_views.setMessages(viewMessages(m_messages));
     m_views.followData(view, orderKept);
-    if (m_updateFile.open) {
+    if (m_updateShown) {
         // The update lists show main services where they have twins: they follow what changed in the main
         // database, and only the lists whose rows changed are reported.
         const SessionChange* services = nullptr;
