@@ -121,7 +121,7 @@ int ListModel::indexOfTag(int tag) const {
 }
 
 void ListModel::beginRebuild() {
-    m_before.emplace();
+    m_before = Before{};
     m_before->header = m_header;
     m_before->footer = m_footer;
     m_before->selected = m_selected;
