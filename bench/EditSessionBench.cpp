@@ -1,6 +1,7 @@
 // The editors as the user meets them, on a full model-1 file open in a session, against a load of the same kind of
 // file (BM_Load of the same fixture): deleting a satellite with 200 transponders and 2,000 services, adding, changing
-// and deleting one channel, each with the step recorded and every view rebuilt, and the undo of each.
+// and deleting one channel, each with the step recorded and the views following it, and the undo of each. Budget:
+// half a load.
 #include "BenchFixture.h"
 #include "app/EditCommands.h"
 #include "app/EditorSession.h"
@@ -156,20 +157,20 @@ void BM_SessionUndoDeleteChannel(benchmark::State& state, bench::Fixture f) {
 }
 
 const bench::FixtureBenchmark kDeleteSatellite{"BM_SessionDeleteSatellite", BM_SessionDeleteSatellite,
-                                               bench::Timing::Manual, "BM_Load", 1.0};
+                                               bench::Timing::Manual, "BM_Load", 0.5};
 const bench::FixtureBenchmark kUndoDeleteSatellite{"BM_SessionUndoDeleteSatellite", BM_SessionUndoDeleteSatellite,
-                                                   bench::Timing::Manual, "BM_Load", 1.0};
+                                                   bench::Timing::Manual, "BM_Load", 0.5};
 const bench::FixtureBenchmark kAddChannel{"BM_SessionAddChannel", BM_SessionAddChannel, bench::Timing::Manual,
-                                          "BM_Load", 1.0};
+                                          "BM_Load", 0.5};
 const bench::FixtureBenchmark kUndoAddChannel{"BM_SessionUndoAddChannel", BM_SessionUndoAddChannel,
-                                              bench::Timing::Manual, "BM_Load", 1.0};
+                                              bench::Timing::Manual, "BM_Load", 0.5};
 const bench::FixtureBenchmark kChangeChannel{"BM_SessionChangeChannel", BM_SessionChangeChannel, bench::Timing::Manual,
-                                             "BM_Load", 1.0};
+                                             "BM_Load", 0.5};
 const bench::FixtureBenchmark kUndoChangeChannel{"BM_SessionUndoChangeChannel", BM_SessionUndoChangeChannel,
-                                                 bench::Timing::Manual, "BM_Load", 1.0};
+                                                 bench::Timing::Manual, "BM_Load", 0.5};
 const bench::FixtureBenchmark kDeleteChannel{"BM_SessionDeleteChannel", BM_SessionDeleteChannel, bench::Timing::Manual,
-                                             "BM_Load", 1.0};
+                                             "BM_Load", 0.5};
 const bench::FixtureBenchmark kUndoDeleteChannel{"BM_SessionUndoDeleteChannel", BM_SessionUndoDeleteChannel,
-                                                 bench::Timing::Manual, "BM_Load", 1.0};
+                                                 bench::Timing::Manual, "BM_Load", 0.5};
 
 } // namespace

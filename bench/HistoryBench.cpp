@@ -115,8 +115,8 @@ void BM_HistoryOf100Steps(benchmark::State& state, bench::Fixture fixture) {
 }
 
 const bench::FixtureBenchmark kUndoFavouritesMove{"BM_UndoFavouritesMove", BM_UndoFavouritesMove, bench::Timing::Manual,
-                                                  "BM_Load", 1.0};
-const bench::FixtureBenchmark kUndoVider{"BM_UndoVider", BM_UndoVider, bench::Timing::Manual, "BM_Load", 1.0};
+                                                  "BM_Load", 0.5};
+const bench::FixtureBenchmark kUndoVider{"BM_UndoVider", BM_UndoVider, bench::Timing::Manual, "BM_Load", 0.5};
 const bench::FixtureBenchmark kHistoryOf100Steps{
     "BM_HistoryOf100Steps", BM_HistoryOf100Steps, bench::Timing::Automatic, {}, 1.0, 3};
 
