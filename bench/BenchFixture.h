@@ -32,6 +32,18 @@ core::ChannelDatabase fullDatabase(Fixture f);
 // How the fixture's full service block deflates, for the report ("1,104,000 bytes of services in 138,000: 1:8.0").
 std::string compressionOf(Fixture f);
 
+// The one `Session` (a file open in a session, built from the fixture) of each fixture, made when first asked for
+// and kept for every later benchmark of that fixture.
+template <class Session>
+Session& sessionOf(Fixture f) {
+    if (f == Fixture::Compressible) {
+        static Session compressible(f);
+        return compressible;
+    }
+    static Session realistic(f);
+    return realistic;
+}
+
 enum class Timing { Automatic, Manual };
 
 // Registers `fn` once per fixture as "<name>/compressible" and "<name>/realistic" (times in milliseconds), each

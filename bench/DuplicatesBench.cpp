@@ -83,12 +83,7 @@ struct DuplicatesSession {
 };
 
 DuplicatesSession& rescanned(bench::Fixture f) {
-    if (f == bench::Fixture::Compressible) {
-        static DuplicatesSession compressible(f);
-        return compressible;
-    }
-    static DuplicatesSession realistic(f);
-    return realistic;
+    return bench::sessionOf<DuplicatesSession>(f);
 }
 
 void BM_LoadRescanned(benchmark::State& state, bench::Fixture f) {

@@ -56,12 +56,7 @@ struct EditingSession {
 };
 
 EditingSession& editing(bench::Fixture f) {
-    if (f == bench::Fixture::Compressible) {
-        static EditingSession compressible(f);
-        return compressible;
-    }
-    static EditingSession realistic(f);
-    return realistic;
+    return bench::sessionOf<EditingSession>(f);
 }
 
 double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {

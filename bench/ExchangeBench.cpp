@@ -67,12 +67,7 @@ struct ExchangeSession {
 };
 
 ExchangeSession& exchange(bench::Fixture f) {
-    if (f == bench::Fixture::Compressible) {
-        static ExchangeSession compressible(f);
-        return compressible;
-    }
-    static ExchangeSession realistic(f);
-    return realistic;
+    return bench::sessionOf<ExchangeSession>(f);
 }
 
 void BM_ApplyFavourites(benchmark::State& state, bench::Fixture f) {

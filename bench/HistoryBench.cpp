@@ -42,12 +42,7 @@ struct FullSession {
 };
 
 FullSession& full(bench::Fixture f) {
-    if (f == bench::Fixture::Compressible) {
-        static FullSession compressible(f);
-        return compressible;
-    }
-    static FullSession realistic(f);
-    return realistic;
+    return bench::sessionOf<FullSession>(f);
 }
 
 // Ctrl+Down on the first row of the full list 1: a favourites gesture that goes through (a move into another full

@@ -70,12 +70,7 @@ struct ImportSession {
 };
 
 ImportSession& importing(bench::Fixture f) {
-    if (f == bench::Fixture::Compressible) {
-        static ImportSession compressible(f);
-        return compressible;
-    }
-    static ImportSession realistic(f);
-    return realistic;
+    return bench::sessionOf<ImportSession>(f);
 }
 
 void BM_LoadImportTarget(benchmark::State& state, bench::Fixture f) {

@@ -51,12 +51,7 @@ struct UpdateSession {
 };
 
 UpdateSession& updateSession(bench::Fixture f) {
-    if (f == bench::Fixture::Compressible) {
-        static UpdateSession compressible(f);
-        return compressible;
-    }
-    static UpdateSession realistic(f);
-    return realistic;
+    return bench::sessionOf<UpdateSession>(f);
 }
 
 double seconds(std::chrono::steady_clock::time_point start) {
