@@ -34,8 +34,7 @@ std::string compressionOf(Fixture f);
 
 // The one `Session` (a file open in a session, built from the fixture) of each fixture, made when first asked for
 // and kept for every later benchmark of that fixture.
-template <class Session>
-Session& sessionOf(Fixture f) {
+template <class Session> Session& sessionOf(Fixture f) {
     if (f == Fixture::Compressible) {
         static Session compressible(f);
         return compressible;
