@@ -7,9 +7,12 @@ namespace orbedit::gui {
 
 SkinFileText SkinFileReader::parse(const QString& text) {
     enum class Section { None, Palette, Lists, StyleSheet };
+    // Blanks are every Unicode blank (a no-break space or NEL inside a value is not part of a colour).
     static const QRegularExpression header(QStringLiteral("^\\s*\\[(Palette|Lists|StyleSheet)\\]\\s*$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression pair(QStringLiteral("^\\s*([A-Za-z]+)\\s*=\\s*(\\S+)\\s*$"));
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pair(QStringLiteral("^\\s*([A-Za-z]+)\\s*=\\s*(\\S+)\\s*$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
 
     SkinFileText skin;
     const QStringList lines = text.split(QLatin1Char('\n'));

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "support/MenuEntries.h"
 
+#include "gui/SkinFileReader.h"
 #include "gui/SkinManager.h"
 #include "gui/views/BrowseListWidget.h"
 
@@ -82,6 +83,14 @@ TEST(ShellSkins, SkinFileSections) {
     // Left out: follows the palette.
     EXPECT_EQ(full.lists.gradientEnd, full.palette->color(QPalette::AlternateBase));
     EXPECT_TRUE(full.styleSheet.contains(QStringLiteral("QPushButton[flat=\"true\"]")));
+
+    // A value broken by a Unicode blank (NEL, no-break space) is no colour line; one ended by it is.
+    const gui::SkinFileText blanks = gui::SkinFileReader::parse(QStringLiteral("[Palette]\n"
+                                                                               "Window=#24\u0085282e\n"
+                                                                               "Base=#24\u00a0282e\n"
+                                                                               "Text=#e3e6ea\u00a0\n"));
+    ASSERT_EQ(blanks.palette.size(), 1);
+    EXPECT_EQ(blanks.palette.front(), qMakePair(QStringLiteral("Text"), QStringLiteral("#e3e6ea")));
 }
 
 class ShellSkinMenuTest : public ShellFixture {
