@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <unordered_set>
 
 namespace orbedit::views {
 
@@ -41,10 +40,19 @@ struct PackedTextHash {
     }
 };
 
-// The texts of one catalogue set, each added the first time it is met.
+// The texts of one catalogue set, each added the first time it is met. The texts met are kept in a small open
+// addressing table (indices into the set, linear probing) sized for the set's limit: the base pass looks up
+// nearly every service, so a lookup must not chase nodes.
 class TextSet {
 public:
-    TextSet(std::vector<std::string>& set, std::size_t limit) : m_set(set), m_limit(limit) {}
+    TextSet(std::vector<std::string>& set, std::size_t limit) : m_set(set), m_limit(limit) {
+        std::size_t size = 16;
+        while (size < 2 * limit) {
+            size *= 2;
+        }
+        m_table.assign(size, kEmpty);
+        m_packed.reserve(limit);
+    }
     // `packed` is PackedText::of(value).
     void add(std::string_view value, const PackedText& packed) {
         if (m_set.size() >= m_limit) {
@@ -55,15 +63,29 @@ public:
             if (std::find(m_set.begin(), m_set.end(), value) == m_set.end()) {
                 m_set.emplace_back(value);
             }
-        } else if (m_met.insert(packed).second) {
-            m_set.emplace_back(value);
+            return;
+        }
+        const std::size_t mask = m_table.size() - 1;
+        for (std::size_t i = PackedTextHash{}(packed) & mask;; i = (i + 1) & mask) {
+            const std::uint32_t at = m_table[i];
+            if (at == kEmpty) {
+                m_table[i] = static_cast<std::uint32_t>(m_packed.size());
+                m_packed.push_back(packed);
+                m_set.emplace_back(value);
+                return;
+            }
+            if (m_packed[at] == packed) {
+                return;
+            }
         }
     }
 
 private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
     std::vector<std::string>& m_set;
     std::size_t m_limit;
-    std::unordered_set<PackedText, PackedTextHash> m_met;
+    std::vector<std::uint32_t> m_table; // index into m_packed, or kEmpty
+    std::vector<PackedText> m_packed;
 };
 
 // A text field of the record as it lies in the bytes, up to its first zero byte.
