@@ -96,81 +96,83 @@ std::vector<DerivedField> DocumentDelta::serviceFields() const {
     return {index, transponder};
 }
 
-int DocumentDelta::newSlotOf(int oldSlot) const {
-    if (!m_serviceMap.empty()) {
-        return oldSlot < static_cast<int>(m_serviceMap.size()) ? m_serviceMap[static_cast<std::size_t>(oldSlot)]
-                                                               : oldSlot;
+// Built once for a pass over the grids: the slots are translated through two tables (old to new and back)
+// rather than looked up among the removals row by row.
+class DocumentDelta::RowMapper {
+public:
+    explicit RowMapper(const DocumentDelta& d) : m_deletedSatellite(d.m_deletedSatellite) {
+        if (!d.m_serviceMap.empty()) {
+            m_newSlot = d.m_serviceMap;
+        } else if (!d.m_removedServices.empty()) {
+            m_newSlot.resize(static_cast<std::size_t>(d.m_servicesBefore));
+            std::size_t r = 0;
+            int next = 0;
+            for (int o = 0; o < d.m_servicesBefore; ++o) {
+                const bool gone = r < d.m_removedServices.size() && d.m_removedServices[r] == o;
+                r += gone ? 1 : 0;
+                m_newSlot[static_cast<std::size_t>(o)] = gone ? core::SlotMap::kRemoved : next++;
+            }
+        }
+        m_renumbered = !m_newSlot.empty();
+        int top = -1;
+        for (const int n : m_newSlot) {
+            top = std::max(top, n);
+        }
+        m_oldSlot.assign(static_cast<std::size_t>(top + 1), -1);
+        for (std::size_t o = 0; o < m_newSlot.size(); ++o) {
+            const int n = m_newSlot[o];
+            // The first old slot that went there, if a map sent two to one.
+            if (n >= 0 && m_oldSlot[static_cast<std::size_t>(n)] < 0) {
+                m_oldSlot[static_cast<std::size_t>(n)] = static_cast<int>(o);
+            }
+        }
     }
-    if (oldSlot >= m_servicesBefore) {
-        return oldSlot;
-    }
-    const auto it = std::lower_bound(m_removedServices.begin(), m_removedServices.end(), oldSlot);
-    if (it != m_removedServices.end() && *it == oldSlot) {
-        return core::SlotMap::kRemoved;
-    }
-    return oldSlot - static_cast<int>(it - m_removedServices.begin());
-}
 
-int DocumentDelta::oldSlotOf(int newSlot) const {
-    if (!m_serviceMap.empty()) {
-        const auto it = std::find(m_serviceMap.begin(), m_serviceMap.end(), newSlot);
-        return it != m_serviceMap.end() ? static_cast<int>(it - m_serviceMap.begin()) : newSlot;
-    }
-    const int removed = static_cast<int>(m_removedServices.size());
-    if (newSlot >= m_servicesBefore - removed) {
-        return newSlot;
-    }
-    // The removal at index i has m_removedServices[i] - i survivors below it, a count that never goes down: the
-    // removals with at most `newSlot` survivors below them push the slot up by one each.
-    int lo = 0;
-    int hi = removed;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (m_removedServices[static_cast<std::size_t>(mid)] - mid <= newSlot) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
+    // Slots outside the tables did not move.
+    std::optional<Row> map(const Row& row) const {
+        if (!row.namesMainService()) {
+            return row;
         }
+        Row r = row;
+        if (m_renumbered && r.slot < static_cast<int>(m_newSlot.size())) {
+            const int n = m_newSlot[static_cast<std::size_t>(r.slot)];
+            if (n == core::SlotMap::kRemoved) {
+                return std::nullopt;
+            }
+            r.slot = n;
+        }
+        if (m_deletedSatellite >= 0) {
+            if (r.satellite == m_deletedSatellite) {
+                return std::nullopt;
+            }
+            if (r.satellite > m_deletedSatellite) {
+                --r.satellite;
+            }
+        }
+        return r;
     }
-    return newSlot + lo;
-}
 
-std::optional<DocumentDelta::Row> DocumentDelta::mapRow(const Row& row) const {
-    if (!row.namesMainService()) {
-        return row;
-    }
-    Row r = row;
-    if (!m_removedServices.empty() || !m_serviceMap.empty()) {
-        const int n = newSlotOf(r.slot);
-        if (n == core::SlotMap::kRemoved) {
-            return std::nullopt;
+    Row unmap(const Row& row) const {
+        if (!row.namesMainService()) {
+            return row;
         }
-        r.slot = n;
-    }
-    if (m_deletedSatellite >= 0) {
-        if (r.satellite == m_deletedSatellite) {
-            return std::nullopt;
+        Row r = row;
+        if (m_renumbered && r.slot < static_cast<int>(m_oldSlot.size()) &&
+            m_oldSlot[static_cast<std::size_t>(r.slot)] >= 0) {
+            r.slot = m_oldSlot[static_cast<std::size_t>(r.slot)];
         }
-        if (r.satellite > m_deletedSatellite) {
-            --r.satellite;
+        if (m_deletedSatellite >= 0 && r.satellite >= m_deletedSatellite) {
+            ++r.satellite;
         }
+        return r;
     }
-    return r;
-}
 
-DocumentDelta::Row DocumentDelta::unmapRow(const Row& row) const {
-    if (!row.namesMainService()) {
-        return row;
-    }
-    Row r = row;
-    if (!m_removedServices.empty() || !m_serviceMap.empty()) {
-        r.slot = oldSlotOf(r.slot);
-    }
-    if (m_deletedSatellite >= 0 && r.satellite >= m_deletedSatellite) {
-        ++r.satellite;
-    }
-    return r;
-}
+private:
+    int m_deletedSatellite;
+    bool m_renumbered = false;
+    std::vector<int> m_newSlot; // by old slot: the new slot, or kRemoved
+    std::vector<int> m_oldSlot; // by new slot: the old slot, or -1
+};
 
 DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, const core::ChannelDatabase& after,
                                         const StepReport& report, const favourites::FavouriteWorkingLists& favBefore,
@@ -247,6 +249,7 @@ DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, con
 
     d.m_deletedSatellite = report.deletedSatellite;
     const bool renumbered = !d.m_removedServices.empty() || !d.m_serviceMap.empty() || d.m_deletedSatellite >= 0;
+    std::optional<RowMapper> mapper;
     for (int k = 0; k < kGrids; ++k) {
         if (!modelSwitch && (report.grids & (1u << k)) == 0) {
             continue;
@@ -257,9 +260,13 @@ DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, con
             continue;
         }
         GridDelta g;
+        if (renumbered && !modelSwitch && !mapper) {
+            mapper.emplace(d);
+        }
         if (!renumbered || modelSwitch ||
             !g.mapped.record(
-                rb, ra, [&d](const Row& r) { return d.mapRow(r); }, [&d](const Row& r) { return d.unmapRow(r); })) {
+                rb, ra, [&mapper](const Row& r) { return mapper->map(r); },
+                [&mapper](const Row& r) { return mapper->unmap(r); })) {
             g.plain = Splice<Row>::between(rb, ra);
         }
         d.m_grids.emplace_back(k, std::move(g));
@@ -303,14 +310,18 @@ void DocumentDelta::apply(core::ChannelDatabase& db, favourites::FavouriteWorkin
         }
         db.countSatellites();
     }
+    std::optional<RowMapper> mapper;
     for (const auto& [k, g] : m_grids) {
         Rows& rows = favourites.grid(k).rows();
+        if (!g.plain && !mapper) {
+            mapper.emplace(*this);
+        }
         if (g.plain) {
             forward ? g.plain->redo(rows) : g.plain->undo(rows);
         } else if (forward) {
-            g.mapped.redo(rows, [this](const Row& r) { return mapRow(r); });
+            g.mapped.redo(rows, [&mapper](const Row& r) { return mapper->map(r); });
         } else {
-            g.mapped.undo(rows, [this](const Row& r) { return unmapRow(r); });
+            g.mapped.undo(rows, [&mapper](const Row& r) { return mapper->unmap(r); });
         }
     }
     if (m_titles) {

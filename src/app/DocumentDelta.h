@@ -77,11 +77,8 @@ private:
 
     void apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites, bool forward) const;
     std::vector<DerivedField> serviceFields() const;
-    // The favourites rows through the service removals and the deleted satellite, and back.
-    std::optional<Row> mapRow(const Row& row) const;
-    Row unmapRow(const Row& row) const;
-    int newSlotOf(int oldSlot) const;
-    int oldSlotOf(int newSlot) const;
+    // Takes the favourites rows through the service removals and the deleted satellite, and back.
+    class RowMapper;
 
     // Database part.
     std::shared_ptr<const core::ChannelDatabase> m_wholeBefore; // set when the model changed

@@ -217,7 +217,7 @@ private:
         if (m_whole) {
             out = forward ? m_addedRecords : m_removedRecords;
         } else {
-            out.resize(static_cast<std::size_t>(std::max(ownEnd - m_first, 0)));
+            out.reserve(static_cast<std::size_t>(std::max(ownEnd - m_first, 0)));
             // "Own" slots are those of the table being built, "other" those of the table we have.
             const std::vector<int>& ownOnly = forward ? m_added : m_removed;
             const std::vector<Record>& ownRecords = forward ? m_addedRecords : m_removedRecords;
@@ -228,9 +228,8 @@ private:
             int other = m_first;
             int survivor = 0;
             for (int own = m_first; own < ownEnd; ++own) {
-                Record& slot = out[static_cast<std::size_t>(own - m_first)];
                 if (ownIt < ownOnly.size() && ownOnly[ownIt] == own) {
-                    slot = ownRecords[ownIt++];
+                    out.push_back(ownRecords[ownIt++]);
                     continue;
                 }
                 while (otherIt < otherOnly.size() && otherOnly[otherIt] == other) {
@@ -238,10 +237,10 @@ private:
                     ++other;
                 }
                 if (modIt < m_modified.size() && m_modified[modIt].survivor == survivor) {
-                    slot = forward ? m_modified[modIt].after : m_modified[modIt].before;
+                    out.push_back(forward ? m_modified[modIt].after : m_modified[modIt].before);
                     ++modIt;
                 } else {
-                    Record r = table[static_cast<std::size_t>(other)];
+                    Record& r = out.emplace_back(table[static_cast<std::size_t>(other)]);
                     const int oldSlot = forward ? other : own;
                     const int newSlot = forward ? own : other;
                     for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -255,7 +254,6 @@ private:
                         }
                         core::writeLe16(p, v);
                     }
-                    slot = r;
                 }
                 ++other;
                 ++survivor;

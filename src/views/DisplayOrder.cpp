@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <string_view>
 #include <charconv>
@@ -28,8 +29,51 @@ struct PackedText {
         std::memcpy(p.words.data(), text.data(), std::min(text.size(), kBytes));
         return p;
     }
-    friend bool operator==(const PackedText&, const PackedText&) = default;
+    // Word by word: the library's array comparison calls memcmp, which costs more than the words.
+    friend bool operator==(const PackedText& a, const PackedText& b) {
+        return ((a.words[0] ^ b.words[0]) | (a.words[1] ^ b.words[1]) | (a.words[2] ^ b.words[2])) == 0;
+    }
 };
+
+// A text field of a record, read as whole words straight from the record: the text is what comes before the
+// first zero byte, the bytes after it are masked off. `Words` words are read from the field's start, which
+// must lie within the record (they may run past the field; those bytes are cleared).
+template <std::size_t Size, std::size_t Words> struct RecordField {
+    static_assert(Size <= Words * 8 && Words <= 3);
+    std::string_view text;
+    PackedText packed;
+
+    explicit RecordField(const std::uint8_t* field) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+        std::size_t length = Size;
+        for (std::size_t i = 0; i < Words; ++i) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, field + 8 * i, 8);
+            packed.words[i] = w;
+            // The lowest byte flagged is the first zero byte of the word (little-endian words).
+            const std::uint64_t zeros = (w - kOnes) & ~w & kHighs;
+            if (zeros != 0) {
+                length = std::min(length, 8 * i + static_cast<std::size_t>(std::countr_zero(zeros)) / 8);
+                break;
+            }
+        }
+        for (std::size_t i = 0; i < Words; ++i) {
+            const std::size_t from = 8 * i;
+            if (length <= from) {
+                packed.words[i] = 0;
+            } else if (length < from + 8) {
+                packed.words[i] &= (std::uint64_t{1} << (8 * (length - from))) - 1;
+            }
+        }
+        text = {reinterpret_cast<const char*>(field), length};
+    }
+};
+using ProviderField = RecordField<core::ServiceRecord::kProviderSize, 3>;
+using LanguageField = RecordField<core::ServiceRecord::kLanguageSize, 1>;
+static_assert(core::ServiceRecord::kProviderOffset + 24 <= core::ServiceRecord::kSize);
+static_assert(core::ServiceRecord::kLanguageOffset + 8 <= core::ServiceRecord::kSize);
+static_assert(std::endian::native == std::endian::little);
 
 struct PackedTextHash {
     std::size_t operator()(const PackedText& p) const {
@@ -88,16 +132,6 @@ private:
     std::vector<PackedText> m_packed;
 };
 
-// A text field of the record as it lies in the bytes, up to its first zero byte.
-std::string_view fieldView(const core::ServiceRecord& s, std::size_t offset, std::size_t size) {
-    const auto* begin = reinterpret_cast<const char*>(&s.bytes[offset]);
-    std::size_t n = 0;
-    while (n < size && begin[n] != '\0') {
-        ++n;
-    }
-    return {begin, n};
-}
-
 bool hasCaSystem(const core::ServiceRecord& s, int code) {
     for (int i = 0; i < 4; ++i) {
         if (s.caSystem(i) == code) {
@@ -147,6 +181,8 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
     // Neighbouring services mostly share provider and language: the last ones met are not looked up again.
     std::optional<PackedText> lastProvider;
     std::optional<PackedText> lastLanguage;
+    const PackedText others = PackedText::of(kOthers);
+    const PackedText undefinedLanguage = PackedText::of(kUndefinedLanguage);
     for (int slot = 0; slot < count; ++slot) {
         const core::ServiceRecord& s = db.service(slot);
         const ServicePlace place = placeOf(db, s);
@@ -158,26 +194,20 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
         if (filter.satellite != ViewFilter::kAllSatellites && place.satellite != filter.satellite) {
             continue;
         }
-        std::string_view provider =
-            fieldView(s, core::ServiceRecord::kProviderOffset, core::ServiceRecord::kProviderSize);
-        if (!provider.empty()) {
-            if (!startsWithLetter(provider)) {
-                provider = kOthers;
-            }
-            const PackedText packed = PackedText::of(provider);
+        const ProviderField provider(&s.bytes[core::ServiceRecord::kProviderOffset]);
+        if (!provider.text.empty()) {
+            const bool letter = startsWithLetter(provider.text);
+            const PackedText& packed = letter ? provider.packed : others;
             if (packed != lastProvider) {
-                providers.add(provider, packed);
+                providers.add(letter ? provider.text : kOthers, packed);
                 lastProvider = packed;
             }
         }
-        std::string_view language =
-            fieldView(s, core::ServiceRecord::kLanguageOffset, core::ServiceRecord::kLanguageSize);
-        if (!startsWithLetter(language)) {
-            language = kUndefinedLanguage;
-        }
-        const PackedText packed = PackedText::of(language);
+        const LanguageField language(&s.bytes[core::ServiceRecord::kLanguageOffset]);
+        const bool letter = startsWithLetter(language.text);
+        const PackedText& packed = letter ? language.packed : undefinedLanguage;
         if (packed != lastLanguage) {
-            languages.add(language, packed);
+            languages.add(letter ? language.text : kUndefinedLanguage, packed);
             lastLanguage = packed;
         }
         for (int i = 0; i < 4; ++i) {

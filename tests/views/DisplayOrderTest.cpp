@@ -90,3 +90,30 @@ TEST_F(ViewFixture, FullCatalogueSetsTakeNothingMore) {
     ASSERT_EQ(views.catalog().caSystems.size(), ViewCatalog::kMaxCaSystems);
     EXPECT_EQ(views.catalog().caSystems.back(), 50);
 }
+
+// Text fields as receivers leave them: whatever follows the terminating zero is not part of the text, and a
+// field filled to its last byte has no terminator at all.
+TEST_F(ViewFixture, CatalogueReadsTextFieldsUpToTheirZeroOrTheirWidth) {
+    addSat(0, "S");
+    const int tp = addTp(0, 1);
+    const auto put = [&](const std::string& provider, const std::string& language) {
+        const int slot = addNamed(tp, "x");
+        core::ServiceRecord r = db.service(slot);
+        std::fill_n(&r.bytes[core::ServiceRecord::kProviderOffset], core::ServiceRecord::kProviderSize, 0xA5);
+        std::copy(provider.begin(), provider.end(), &r.bytes[core::ServiceRecord::kProviderOffset]);
+        std::fill_n(&r.bytes[core::ServiceRecord::kLanguageOffset], core::ServiceRecord::kLanguageSize, 0xA5);
+        std::copy(language.begin(), language.end(), &r.bytes[core::ServiceRecord::kLanguageOffset]);
+        r.bytes[core::ServiceRecord::kAudioOffset] = 'Z'; // right after the provider field
+        db.putService(slot, r);
+    };
+    put(std::string("Canal\0", 6), std::string("fra\0", 4));
+    put(std::string("Canal\0\x11", 7), std::string("fra\0", 4)); // same text, other bytes after its zero
+    put("ABCDEFGHIJKLMNOPQRST", "engl");   // both fields full
+    put(std::string("ABCDEFGH\0", 9), std::string("\0", 1));
+    put(std::string("9Live\0", 6), std::string("1x\0", 3));
+    put(std::string("\0", 1), std::string("de\0", 3));
+    views.RebuildDisplayOrder();
+    EXPECT_EQ(views.catalog().providers,
+              (std::vector<std::string>{"Canal", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGH", "Autres"}));
+    EXPECT_EQ(views.catalog().languages, (std::vector<std::string>{"fra", "engl", "aud", "de"}));
+}
