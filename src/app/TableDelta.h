@@ -4,6 +4,7 @@
 #include "core/SlotMap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -133,12 +134,6 @@ private:
         m_end = std::max(m_first, end);
     }
 
-    static void maskFields(Record& r, const std::vector<DerivedField>& fields) {
-        for (const DerivedField& f : fields) {
-            core::writeLe16(&r.bytes[f.offset], 0);
-        }
-    }
-
     bool recordMoves(std::span<const Record> before, std::span<const Record> after, const core::SlotMap& map,
                      const std::vector<DerivedField>& fields) {
         const int beforeEnd = std::min(m_end, m_beforeCount);
@@ -146,6 +141,10 @@ private:
         std::vector<std::pair<int, int>> survivors;
         survivors.reserve(static_cast<std::size_t>(std::max(0, std::min(beforeEnd, afterEnd) - m_first)));
         std::vector<char> target(static_cast<std::size_t>(std::max(afterEnd - m_first, 0)), 0);
+        if (beforeEnd > afterEnd) {
+            m_removed.reserve(static_cast<std::size_t>(beforeEnd - afterEnd));
+            m_removedRecords.reserve(static_cast<std::size_t>(beforeEnd - afterEnd));
+        }
         int lastNew = m_first - 1;
         for (int o = m_first; o < beforeEnd; ++o) {
             const int n = map(o);
@@ -167,46 +166,77 @@ private:
                 m_addedRecords.push_back(after[static_cast<std::size_t>(n)]);
             }
         }
-        // A derived field that breaks its rule in any moved record is kept as values for every survivor.
-        std::vector<std::vector<std::uint16_t>> values(fields.size());
-        bool anyValues = false;
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            const DerivedField& field = fields[f];
-            const bool follows = std::all_of(survivors.begin(), survivors.end(), [&](const auto& s) {
-                const std::uint16_t b = core::readLe16(&before[static_cast<std::size_t>(s.first)].bytes[field.offset]);
-                const std::uint16_t a = core::readLe16(&after[static_cast<std::size_t>(s.second)].bytes[field.offset]);
-                return field.forward(b, s.first, s.second) == a && field.backward(a, s.first, s.second) == b;
-            });
-            if (follows) {
-                continue;
-            }
-            anyValues = true;
-            values[f].reserve(survivors.size() * 2);
-            for (const auto& s : survivors) {
-                values[f].push_back(core::readLe16(&before[static_cast<std::size_t>(s.first)].bytes[field.offset]));
-                values[f].push_back(core::readLe16(&after[static_cast<std::size_t>(s.second)].bytes[field.offset]));
-            }
-        }
-        if (anyValues) {
-            m_fieldValues = std::move(values);
-        }
+        // One pass over the survivors: whether each derived field follows its rule, and which records changed
+        // outside the derived fields. A derived field that breaks its rule in any moved record is kept as values
+        // for every survivor.
+        std::vector<bool> follows(fields.size(), true);
+        const OutsideFields outside(fields);
         for (std::size_t i = 0; i < survivors.size(); ++i) {
             const auto [o, n] = survivors[i];
             const Record& rb = before[static_cast<std::size_t>(o)];
             const Record& ra = after[static_cast<std::size_t>(n)];
-            if (rb == ra) {
-                continue;
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                if (!follows[f]) {
+                    continue;
+                }
+                const DerivedField& field = fields[f];
+                const std::uint16_t vb = core::readLe16(&rb.bytes[field.offset]);
+                const std::uint16_t va = core::readLe16(&ra.bytes[field.offset]);
+                follows[f] = field.forward(vb, o, n) == va && field.backward(va, o, n) == vb;
             }
-            Record b = rb;
-            Record a = ra;
-            maskFields(b, fields);
-            maskFields(a, fields);
-            if (!(a == b)) {
+            if (!outside.same(rb, ra)) {
                 m_modified.push_back({static_cast<int>(i), o, n, rb, ra});
+            }
+        }
+        if (std::find(follows.begin(), follows.end(), false) != follows.end()) {
+            m_fieldValues.assign(fields.size(), {});
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                if (follows[f]) {
+                    continue;
+                }
+                std::vector<std::uint16_t>& values = m_fieldValues[f];
+                values.reserve(survivors.size() * 2);
+                for (const auto& [o, n] : survivors) {
+                    values.push_back(core::readLe16(&before[static_cast<std::size_t>(o)].bytes[fields[f].offset]));
+                    values.push_back(core::readLe16(&after[static_cast<std::size_t>(n)].bytes[fields[f].offset]));
+                }
             }
         }
         return true;
     }
+
+    // The byte runs of a record outside the derived fields, compared in place.
+    class OutsideFields {
+    public:
+        explicit OutsideFields(const std::vector<DerivedField>& fields) {
+            std::vector<std::size_t> cuts;
+            for (const DerivedField& f : fields) {
+                cuts.push_back(f.offset);
+            }
+            std::sort(cuts.begin(), cuts.end());
+            std::size_t from = 0;
+            for (const std::size_t cut : cuts) {
+                if (cut > from) {
+                    m_runs.emplace_back(from, cut - from);
+                }
+                from = std::max(from, cut + 2);
+            }
+            if (from < Record{}.bytes.size()) {
+                m_runs.emplace_back(from, Record{}.bytes.size() - from);
+            }
+        }
+        bool same(const Record& a, const Record& b) const {
+            for (const auto& [at, size] : m_runs) {
+                if (std::memcmp(&a.bytes[at], &b.bytes[at], size) != 0) {
+                    return false;
+                }
+            }
+            return true;
+        }
+
+    private:
+        std::vector<std::pair<std::size_t, std::size_t>> m_runs;
+    };
 
     void rebuild(std::span<Record> table, int& count, const Record& emptyRecord,
                  const std::vector<DerivedField>& fields, bool forward) const {

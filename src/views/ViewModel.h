@@ -205,8 +205,11 @@ private:
     bool m_groupButtons = false;
     std::uint64_t m_optionsRevision = 1;
     std::uint64_t m_gridsRevision = 1;
-    // While followData runs, only the last channel fill asked for is made.
+    // While followData runs, only the last channel fill asked for is made, and the transponder list of the
+    // first satellite is filled only when the kept satellite is gone.
     bool m_deferChannels = false;
+    bool m_deferFirstSatellite = false;
+    bool m_pendingFirstSatellite = false;
     // The texts changed since the grids and the option lists were last built.
     bool m_messagesChanged = false;
     std::function<void()> m_pendingChannels;
