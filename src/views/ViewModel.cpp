@@ -119,6 +119,12 @@ void ViewModel::fillSatList() {
         return;
     }
     m_satList.sortByCaption();
+    if (m_deferFirstSatellite) {
+        m_satList.setSelectedIndex(0);
+        m_selectedSatellite = m_satList.entry(0).tag;
+        m_pendingFirstSatellite = true;
+        return;
+    }
     SatListItemClick(0);
 }
 
@@ -126,6 +132,7 @@ void ViewModel::SatListItemClick(int entry) {
     if (entry < 0 || entry >= m_satList.count()) {
         return;
     }
+    m_pendingFirstSatellite = false;
     m_satList.setSelectedIndex(entry);
     m_selectedSatellite = m_satList.entry(entry).tag;
     if (m_page != PageTransponder) {
@@ -186,10 +193,17 @@ void ViewModel::TpListItemClick(int entry) {
             return;
         }
         const std::vector<std::uint8_t> mask = favouriteMask();
+        // The transponder slots the list shows (the transponder's own number on the selected satellite), marked
+        // once rather than looked up for every service.
+        std::vector<char> shown(static_cast<std::size_t>(m_db.transponderCount()), 0);
+        for (int t = 0; t < m_db.transponderCount(); ++t) {
+            const core::TransponderRecord& tp = m_db.transponder(t);
+            shown[static_cast<std::size_t>(t)] = tp.satellite() == sat && tp.index() == tpIndex;
+        }
         for (int slot = 0; slot < m_db.serviceCount(); ++slot) {
             const core::ServiceRecord& s = m_db.service(slot);
-            const ServicePlace place = placeOf(m_db, s);
-            if (place.satellite != sat || m_db.transponder(place.transponder).index() != tpIndex) {
+            const int tp = s.transponderIndex();
+            if (tp >= m_db.transponderCount() || !shown[static_cast<std::size_t>(tp)]) {
                 continue;
             }
             m_chanList.add(
@@ -228,6 +242,7 @@ void ViewModel::followData(const ViewState& keep, bool orderKept) {
     // The rebuild selects the first satellite and transponder before the kept ones are selected again: only the
     // channel fill asked for last is made.
     m_deferChannels = true;
+    m_deferFirstSatellite = m_page == PageTransponder && keep.page == PageTransponder;
     const ViewFilter unfiltered;
     if (orderKept && !m_messagesChanged && m_builtFilter == unfiltered && keep.builtFilter == unfiltered) {
         refillKeepingOrder();
@@ -235,6 +250,8 @@ void ViewModel::followData(const ViewState& keep, bool orderKept) {
         Fill_All();
     }
     restoreSelection(keep);
+    m_deferFirstSatellite = false;
+    m_pendingFirstSatellite = false;
     m_deferChannels = false;
     if (m_pendingChannels) {
         const std::function<void()> fill = std::move(m_pendingChannels);
@@ -320,6 +337,8 @@ void ViewModel::restoreSelection(const ViewState& s) {
     const int satEntry = m_satList.indexOfTag(s.satellite);
     if (satEntry >= 0) {
         SatListItemClick(satEntry);
+    } else if (m_pendingFirstSatellite) {
+        SatListItemClick(0);
     }
     if (m_page == PageTransponder) {
         for (int e = 0; e < m_tpList.count(); ++e) {
