@@ -144,7 +144,20 @@ bool Document::keepsOrder(const std::vector<SessionChange>& changes) const {
 
 void Document::followData(const std::vector<SessionChange>& changes, const views::ViewState& view, bool orderKept) {
     m_views.setMessages(viewMessages(m_messages));
-    m_views.followData(view, orderKept);
+    // Services that only left or came, everything else as it was: the views may keep their catalogue.
+    const std::vector<int>* keptMoves = nullptr;
+    for (const SessionChange& c : changes) {
+        if (c.kind == SessionChange::Kind::Services && c.movedServices && c.survivorsKept) {
+            keptMoves = c.movedServices.get();
+        }
+    }
+    for (const SessionChange& c : changes) {
+        if (c.kind == SessionChange::Kind::Transponders || c.kind == SessionChange::Kind::Satellites ||
+            c.kind == SessionChange::Kind::Reload) {
+            keptMoves = nullptr;
+        }
+    }
+    m_views.followData(view, orderKept, keptMoves);
     if (m_updateShown) {
         // The update lists show main services where they have twins: they follow what changed in the main
         // database, and only the lists whose rows changed are reported.

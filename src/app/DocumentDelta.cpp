@@ -422,6 +422,7 @@ std::vector<SessionChange> DocumentDelta::changes(bool forward) const {
         if (sl >= sf) {
             out.push_back(SessionChange::range(Kind::Services, sf, sl));
             out.back().movedServices = movedServices(forward);
+            out.back().survivorsKept = m_transponders.empty() && m_transponderMap.empty() && m_services.survivorsKept();
         }
         const int satBegin = static_cast<int>(core::ConfigBlock::kSatellitesOffset);
         const int satEnd = satBegin + core::kSatelliteSlots * static_cast<int>(core::SatelliteRecord::kSize);

@@ -31,6 +31,9 @@ struct SessionChange {
     // slot of the service in slot `old`, or -1 when it left; slots beyond it kept their place. Views map the
     // rows they show through it; [first, last] then covers the moved slots too.
     std::shared_ptr<const std::vector<int>> movedServices;
+    // Services, with movedServices: every service that stayed kept its record but for its own number; only the
+    // slots that left or came hold other services.
+    bool survivorsKept = false;
 
     static SessionChange of(Kind kind, Database db = Database::Main) { return {kind, db, 0, -1, -1, nullptr}; }
     static SessionChange range(Kind kind, int first, int last) {

@@ -105,6 +105,8 @@ public:
         return out;
     }
     bool keptWhole() const { return m_whole; }
+    // The records that stayed differ in their derived fields at most, each following its rule.
+    bool survivorsKept() const { return !m_whole && m_modified.empty() && m_fieldValues.empty(); }
 
     std::size_t memoryCost() const {
         std::size_t n = sizeof(*this);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -33,10 +34,8 @@ int compareNoCase(std::string_view a, std::string_view b) {
 
 // A record's text field as it stands, up to its first zero byte.
 std::string_view fieldView(const std::uint8_t* field, std::size_t size) {
-    std::size_t n = 0;
-    while (n < size && field[n] != 0) {
-        ++n;
-    }
+    const void* end = std::memchr(field, 0, size);
+    const std::size_t n = end != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - field) : size;
     return {reinterpret_cast<const char*>(field), n};
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -147,7 +148,8 @@ FavouriteRow FavouriteRow::forService(const core::ChannelDatabase& db, int slot)
 }
 
 bool FavouriteRow::isEntry() const {
-    return !name.empty() && name != "(empty)" && name.rfind(kUpdateMark, 0) != 0;
+    const std::string_view n = name;
+    return !n.empty() && n != "(empty)" && !n.starts_with(std::string_view(kUpdateMark));
 }
 
 void FavouriteGrid::clean() {

@@ -26,7 +26,7 @@ struct FavouriteRow {
     static FavouriteRow forService(const core::ChannelDatabase& db, int slot);
     bool isEntry() const;
     // A row that refers to a main service and takes part in slot and satellite matching.
-    bool namesMainService() const { return isEntry() && !fromUpdate && slot >= 0; }
+    bool namesMainService() const { return slot >= 0 && !fromUpdate && isEntry(); }
 
     friend bool operator==(const FavouriteRow&, const FavouriteRow&) = default;
 };

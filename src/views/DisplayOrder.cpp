@@ -1,15 +1,16 @@
 #include "views/DisplayOrder.h"
 
+#include "core/SlotMap.h"
 #include "views/ViewTexts.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <optional>
-#include <string_view>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace orbedit::views {
 
@@ -97,17 +98,18 @@ public:
         m_table.assign(size, kEmpty);
         m_packed.reserve(limit);
     }
-    // `packed` is PackedText::of(value).
-    void add(std::string_view value, const PackedText& packed) {
+    // `packed` is PackedText::of(value). Returns whether the value is new to the set.
+    bool add(std::string_view value, const PackedText& packed) {
         if (m_set.size() >= m_limit) {
-            return;
+            return false;
         }
         if (value.size() > PackedText::kBytes) {
             // Longer than any record field: compared as text.
             if (std::find(m_set.begin(), m_set.end(), value) == m_set.end()) {
                 m_set.emplace_back(value);
+                return true;
             }
-            return;
+            return false;
         }
         const std::size_t mask = m_table.size() - 1;
         for (std::size_t i = PackedTextHash{}(packed) & mask;; i = (i + 1) & mask) {
@@ -116,10 +118,10 @@ public:
                 m_table[i] = static_cast<std::uint32_t>(m_packed.size());
                 m_packed.push_back(packed);
                 m_set.emplace_back(value);
-                return;
+                return true;
             }
             if (m_packed[at] == packed) {
-                return;
+                return false;
             }
         }
     }
@@ -148,6 +150,10 @@ void ViewCatalog::clear() {
     providers.clear();
     languages.clear();
     caSystems.clear();
+    satelliteFirst.clear();
+    providerFirst.clear();
+    languageFirst.clear();
+    caSystemFirst.clear();
 }
 
 std::string catalogueProvider(const core::ServiceRecord& service) {
@@ -190,6 +196,7 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
             catalog.satellites.size() < ViewCatalog::kMaxSatellites) {
             satelliteMet[place.satellite] = true;
             catalog.satellites.push_back(place.satellite);
+            catalog.satelliteFirst.push_back(slot);
         }
         if (filter.satellite != ViewFilter::kAllSatellites && place.satellite != filter.satellite) {
             continue;
@@ -199,7 +206,9 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
             const bool letter = startsWithLetter(provider.text);
             const PackedText& packed = letter ? provider.packed : others;
             if (packed != lastProvider) {
-                providers.add(letter ? provider.text : kOthers, packed);
+                if (providers.add(letter ? provider.text : kOthers, packed)) {
+                    catalog.providerFirst.push_back(slot);
+                }
                 lastProvider = packed;
             }
         }
@@ -207,7 +216,9 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
         const bool letter = startsWithLetter(language.text);
         const PackedText& packed = letter ? language.packed : undefinedLanguage;
         if (packed != lastLanguage) {
-            languages.add(letter ? language.text : kUndefinedLanguage, packed);
+            if (languages.add(letter ? language.text : kUndefinedLanguage, packed)) {
+                catalog.languageFirst.push_back(slot);
+            }
             lastLanguage = packed;
         }
         for (int i = 0; i < 4; ++i) {
@@ -215,6 +226,7 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
             if (code != 0 && !caMet[code] && catalog.caSystems.size() < ViewCatalog::kMaxCaSystems) {
                 caMet[code] = true;
                 catalog.caSystems.push_back(code);
+                catalog.caSystemFirst.push_back(slot);
             }
         }
         slots.push_back(slot);
@@ -278,6 +290,79 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
     default:
         break;
     }
+}
+
+bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<int>& moved, int oldCount,
+                           ViewCatalog& catalog) {
+    // An added service may bring a new entry or an earlier first meeting: each is looked up among the entries,
+    // which is worth it for a few services only.
+    constexpr int kMostAdded = 16;
+    const int count = std::min<int>(db.serviceCount(), static_cast<int>(db.serviceCapacity()));
+    const auto newSlot = [&](int old) { return old < static_cast<int>(moved.size()) ? moved[old] : old; };
+    std::vector<char> kept(static_cast<std::size_t>(std::max(count, 0)), 0);
+    int lastNew = -1;
+    for (int o = 0; o < oldCount; ++o) {
+        const int n = newSlot(o);
+        if (n == core::SlotMap::kRemoved) {
+            continue;
+        }
+        // The services that stayed must keep their order among themselves.
+        if (n <= lastNew || n >= count) {
+            return false;
+        }
+        lastNew = n;
+        kept[static_cast<std::size_t>(n)] = 1;
+    }
+    std::vector<int> added;
+    for (int n = 0; n < count; ++n) {
+        if (!kept[static_cast<std::size_t>(n)]) {
+            if (static_cast<int>(added.size()) == kMostAdded) {
+                return false;
+            }
+            added.push_back(n);
+        }
+    }
+    ViewCatalog next = catalog;
+    for (std::vector<int>* firsts :
+         {&next.satelliteFirst, &next.providerFirst, &next.languageFirst, &next.caSystemFirst}) {
+        for (int& slot : *firsts) {
+            slot = slot < oldCount ? newSlot(slot) : core::SlotMap::kRemoved;
+            if (slot < 0) {
+                return false; // a first meeting left
+            }
+        }
+    }
+    // An added service is harmless when every entry it would be gathered under is met before it.
+    const auto metBefore = [](const auto& entries, const std::vector<int>& firsts, const auto& value, int slot) {
+        const auto it = std::find(entries.begin(), entries.end(), value);
+        return it != entries.end() && firsts[static_cast<std::size_t>(it - entries.begin())] < slot;
+    };
+    for (const int slot : added) {
+        const core::ServiceRecord& s = db.service(slot);
+        const ServicePlace place = placeOf(db, s);
+        if (place.satellite >= 0 && !metBefore(next.satellites, next.satelliteFirst, place.satellite, slot)) {
+            return false;
+        }
+        const ProviderField provider(&s.bytes[core::ServiceRecord::kProviderOffset]);
+        if (!provider.text.empty() &&
+            !metBefore(next.providers, next.providerFirst,
+                       startsWithLetter(provider.text) ? provider.text : kOthers, slot)) {
+            return false;
+        }
+        const LanguageField language(&s.bytes[core::ServiceRecord::kLanguageOffset]);
+        if (!metBefore(next.languages, next.languageFirst,
+                       startsWithLetter(language.text) ? language.text : kUndefinedLanguage, slot)) {
+            return false;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const int code = s.caSystem(i);
+            if (code != 0 && !metBefore(next.caSystems, next.caSystemFirst, code, slot)) {
+                return false;
+            }
+        }
+    }
+    catalog = std::move(next);
+    return true;
 }
 
 } // namespace orbedit::views

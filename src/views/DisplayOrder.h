@@ -46,6 +46,11 @@ struct ViewCatalog {
     std::vector<std::string> providers; // raw names; non-letter names gathered as "Autres"
     std::vector<std::string> languages; // raw codes; non-letter codes gathered as "aud"
     std::vector<int> caSystems;         // CA codes
+    // The service slot where each entry above was first met.
+    std::vector<int> satelliteFirst;
+    std::vector<int> providerFirst;
+    std::vector<int> languageFirst;
+    std::vector<int> caSystemFirst;
 
     void clear();
 };
@@ -72,5 +77,14 @@ std::string catalogueLanguage(const core::ServiceRecord& service);
 // Rebuilds the display order and the catalogue from the database and the filter.
 void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filter, DisplayOrder& order,
                          ViewCatalog& catalog);
+
+// After services were removed or added and every other service kept its record (but for its own number), with
+// the transponders and satellites as they were: whether the catalogue of the unfiltered order is still what a
+// rebuild would give, its first slots then taken through the move. `moved[old]` is the new slot of the service in
+// slot `old` (or SlotMap::kRemoved), slots beyond it keep their place; `oldCount` services were there before.
+// False (and the catalogue as it was) when the removals took a first meeting away or an added service may be met
+// before what the catalogue holds: the order must then be rebuilt.
+bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<int>& moved, int oldCount,
+                           ViewCatalog& catalog);
 
 } // namespace orbedit::views

@@ -4,6 +4,7 @@
 #include "views/ViewTexts.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace orbedit::views {
 
@@ -227,7 +228,7 @@ void ViewModel::fillChannels(std::function<void()> fill) {
     }
 }
 
-void ViewModel::followData(const ViewState& keep, bool orderKept) {
+void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vector<int>* keptMoves) {
     ListModel* const lists[] = {&m_satList, &m_tpList, &m_chanList, &m_provList, &m_caIdList, &m_lgList};
     for (ListModel* l : lists) {
         l->beginRebuild();
@@ -244,8 +245,18 @@ void ViewModel::followData(const ViewState& keep, bool orderKept) {
     m_deferChannels = true;
     m_deferFirstSatellite = m_page == PageTransponder && keep.page == PageTransponder;
     const ViewFilter unfiltered;
-    if (orderKept && !m_messagesChanged && m_builtFilter == unfiltered && keep.builtFilter == unfiltered) {
+    const bool plain = !m_messagesChanged && m_builtFilter == unfiltered && keep.builtFilter == unfiltered;
+    // Built without a filter, the order is every service in slot order.
+    const int oldCount = m_order.size();
+    const bool plainOrder = plain && (oldCount == 0 || m_order.at(oldCount - 1) == oldCount - 1);
+    if (orderKept && plain) {
         refillKeepingOrder();
+    } else if (keptMoves != nullptr && plainOrder && catalogueFollowsMoves(m_db, *keptMoves, oldCount, m_catalog)) {
+        refillKeepingOrder();
+        std::vector<int>& slots = m_order.mutableSlots();
+        slots.resize(static_cast<std::size_t>(std::min<int>(m_db.serviceCount(), m_db.serviceCapacity())));
+        std::iota(slots.begin(), slots.end(), 0);
+        fillGrids();
     } else {
         Fill_All();
     }

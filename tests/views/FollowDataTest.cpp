@@ -2,6 +2,7 @@
 // state again shows, on every page and filter; what came out the same keeps its revision.
 #include "ViewFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace orbedit::views::test {
@@ -48,6 +49,45 @@ protected:
         EXPECT_EQ(a.radioGrid().serviceSlots(), b.radioGrid().serviceSlots());
         EXPECT_EQ(a.displayOrder().serviceSlots(), b.displayOrder().serviceSlots());
         EXPECT_EQ(a.state(), b.state());
+        const ViewCatalog& x = a.catalog();
+        const ViewCatalog& y = b.catalog();
+        EXPECT_EQ(x.satellites, y.satellites);
+        EXPECT_EQ(x.providers, y.providers);
+        EXPECT_EQ(x.languages, y.languages);
+        EXPECT_EQ(x.caSystems, y.caSystems);
+        EXPECT_EQ(x.satelliteFirst, y.satelliteFirst);
+        EXPECT_EQ(x.providerFirst, y.providerFirst);
+        EXPECT_EQ(x.languageFirst, y.languageFirst);
+        EXPECT_EQ(x.caSystemFirst, y.caSystemFirst);
+    }
+
+    // Moves services as a deletion or an insertion does: the survivors keep their records and their order.
+    // Returns the move (old slot to new slot, -1 for the removed ones).
+    std::vector<int> removeSlots(const std::vector<int>& gone) {
+        std::vector<int> moved;
+        int next = 0;
+        for (int o = 0; o < db.serviceCount(); ++o) {
+            if (std::find(gone.begin(), gone.end(), o) != gone.end()) {
+                moved.push_back(-1);
+            } else {
+                moved.push_back(next);
+                db.putService(next++, db.service(o));
+            }
+        }
+        db.setServiceCount(static_cast<std::uint16_t>(next));
+        return moved;
+    }
+    std::vector<int> insertAt(int slot, const core::ServiceRecord& record) {
+        std::vector<int> moved;
+        for (int o = 0; o < db.serviceCount(); ++o) {
+            moved.push_back(o < slot ? o : o + 1);
+        }
+        for (int o = db.serviceCount(); o > slot; --o) {
+            db.putService(o, db.service(o - 1));
+        }
+        db.putService(slot, record);
+        db.setServiceCount(static_cast<std::uint16_t>(db.serviceCount() + 1));
+        return moved;
     }
 };
 
@@ -114,6 +154,50 @@ TEST_F(FollowData, ShowsWhatARefillAndRestoreShowOnEveryPageAndFilter) {
             refilled.restore(keep);
             followed.followData(keep, change.orderKept);
             expectSame(refilled, followed);
+            db = original;
+        }
+    }
+}
+
+// Services that only left or came let the views keep their catalogue when it cannot have changed: two steps in a
+// row, the second one after the first one's bookkeeping, each as a full refill shows it.
+TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
+    const auto withProvider = [this](int slot, const char* provider) {
+        core::ServiceRecord r = db.service(slot);
+        r.setProviderName(provider);
+        return r;
+    };
+    const struct Step {
+        const char* what;
+        std::function<std::vector<int>()> apply;
+    } steps[] = {
+        {"a channel met after others like it deleted", [this] { return removeSlots({9}); }},
+        {"the first channel of a provider and a language deleted", [this] { return removeSlots({1}); }},
+        {"the first channels of both satellites deleted", [this] { return removeSlots({0, 2}); }},
+        {"a copy of a channel put after its kind", [this] { return insertAt(7, db.service(5)); }},
+        {"a copy put before the first of its kind", [this] { return insertAt(0, db.service(5)); }},
+        {"a channel of a new provider added at the end",
+         [this, &withProvider] { return insertAt(db.serviceCount(), withProvider(4, "Arte")); }},
+    };
+    for (const Step& first : steps) {
+        for (const Step& second : steps) {
+            SCOPED_TRACE(std::string(first.what) + ", then " + second.what);
+            const core::ChannelDatabase original = db;
+            ViewModel refilled(db);
+            ViewModel followed(db);
+            for (ViewModel* v : {&refilled, &followed}) {
+                v->Fill_All();
+                v->pcByChange(PageTransponder);
+                v->SatListItemClick(1);
+            }
+            for (const Step* step : {&first, &second}) {
+                const ViewState keep = refilled.state();
+                const std::vector<int> moved = step->apply();
+                refilled.Fill_All();
+                refilled.restore(keep);
+                followed.followData(keep, false, &moved);
+                expectSame(refilled, followed);
+            }
             db = original;
         }
     }
