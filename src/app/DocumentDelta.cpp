@@ -65,9 +65,8 @@ void DocumentDelta::setTitles(favourites::FavouriteWorkingLists& f, const Titles
 std::vector<DerivedField> DocumentDelta::serviceFields() const {
     // A moved service keeps the distance between its number and its slot (services are numbered by slot), and
     // its transponder reference follows the transponder table's compaction.
-    DerivedField index{core::ServiceRecord::kIndexOffset,
-                       [](std::uint16_t b, int o, int n) { return static_cast<std::uint16_t>(b - o + n); },
-                       [](std::uint16_t a, int o, int n) { return static_cast<std::uint16_t>(a - n + o); }};
+    DerivedField index;
+    index.offset = core::ServiceRecord::kIndexOffset;
     if (m_transponderMap.empty()) {
         return {index};
     }
@@ -78,21 +77,11 @@ std::vector<DerivedField> DocumentDelta::serviceFields() const {
             (*inverse)[static_cast<std::size_t>((*map)[t])] = static_cast<int>(t);
         }
     }
-    DerivedField transponder{core::ServiceRecord::kTransponderOffset,
-                             [map](std::uint16_t b, int, int) -> std::uint16_t {
-                                 if (b >= map->size()) {
-                                     return b;
-                                 }
-                                 const int n = (*map)[b];
-                                 return n < 0 ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(n);
-                             },
-                             [inverse](std::uint16_t a, int, int) -> std::uint16_t {
-                                 if (a >= inverse->size()) {
-                                     return a;
-                                 }
-                                 const int o = (*inverse)[a];
-                                 return o < 0 ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(o);
-                             }};
+    DerivedField transponder;
+    transponder.offset = core::ServiceRecord::kTransponderOffset;
+    transponder.rule = DerivedField::Rule::Reference;
+    transponder.map = std::move(map);
+    transponder.inverse = std::move(inverse);
     return {index, transponder};
 }
 

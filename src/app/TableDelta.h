@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -16,9 +17,34 @@ namespace orbedit::app {
 // A 16-bit field that an operation rewrites in every record it moves (a service's own number, its transponder
 // reference). While the field follows its rule in every moved record, the history keeps the rule, not copies.
 struct DerivedField {
+    enum class Rule {
+        SlotDistance, // the field keeps its distance to the record's slot
+        Reference,    // the field names a slot of another table, which the operation renumbered through `map`
+    };
     std::size_t offset = 0;
-    std::function<std::uint16_t(std::uint16_t before, int oldSlot, int newSlot)> forward;
-    std::function<std::uint16_t(std::uint16_t after, int oldSlot, int newSlot)> backward;
+    Rule rule = Rule::SlotDistance;
+    // Reference: old slot to new slot (-1 when it left), and new slot to old slot (-1 when it came).
+    std::shared_ptr<const std::vector<int>> map;
+    std::shared_ptr<const std::vector<int>> inverse;
+
+    std::uint16_t forward(std::uint16_t before, int oldSlot, int newSlot) const {
+        return rule == Rule::SlotDistance ? static_cast<std::uint16_t>(before - oldSlot + newSlot)
+                                          : through(*map, before);
+    }
+    std::uint16_t backward(std::uint16_t after, int oldSlot, int newSlot) const {
+        return rule == Rule::SlotDistance ? static_cast<std::uint16_t>(after - newSlot + oldSlot)
+                                          : through(*inverse, after);
+    }
+
+private:
+    // References beyond the table are left as they are; one to a slot that is gone becomes 0xFFFF.
+    static std::uint16_t through(const std::vector<int>& slots, std::uint16_t value) {
+        if (value >= slots.size()) {
+            return value;
+        }
+        const int n = slots[value];
+        return n < 0 ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(n);
+    }
 };
 
 // What one operation did to a table of fixed-size records, kept as small as the change: the records it removed,

@@ -76,14 +76,11 @@ static_assert(core::ServiceRecord::kProviderOffset + 24 <= core::ServiceRecord::
 static_assert(core::ServiceRecord::kLanguageOffset + 8 <= core::ServiceRecord::kSize);
 static_assert(std::endian::native == std::endian::little);
 
-struct PackedTextHash {
-    std::size_t operator()(const PackedText& p) const {
-        std::uint64_t h = p.words[0] * 0x9E3779B97F4A7C15ULL;
-        h = (h ^ (h >> 29) ^ p.words[1]) * 0xBF58476D1CE4E5B9ULL;
-        h = (h ^ (h >> 31) ^ p.words[2]) * 0x94D049BB133111EBULL;
-        return static_cast<std::size_t>(h ^ (h >> 32));
-    }
-};
+// Multiplicative hashing: the three words mixed in parallel, the table indexed by the top bits.
+std::uint64_t hashOf(const PackedText& p) {
+    return p.words[0] * 0x9E3779B97F4A7C15ULL + p.words[1] * 0xBF58476D1CE4E5B9ULL +
+           (p.words[2] ^ (p.words[0] >> 29)) * 0x94D049BB133111EBULL;
+}
 
 // The texts of one catalogue set, each added the first time it is met. The texts met are kept in a small open
 // addressing table (indices into the set, linear probing) sized for the set's limit: the base pass looks up
@@ -92,8 +89,10 @@ class TextSet {
 public:
     TextSet(std::vector<std::string>& set, std::size_t limit) : m_set(set), m_limit(limit) {
         std::size_t size = 16;
+        m_shift = 60;
         while (size < 2 * limit) {
             size *= 2;
+            --m_shift;
         }
         m_table.assign(size, kEmpty);
         m_packed.reserve(limit);
@@ -112,12 +111,10 @@ public:
             return false;
         }
         const std::size_t mask = m_table.size() - 1;
-        for (std::size_t i = PackedTextHash{}(packed) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = static_cast<std::size_t>(hashOf(packed) >> m_shift);; i = (i + 1) & mask) {
             const std::uint32_t at = m_table[i];
             if (at == kEmpty) {
-                m_table[i] = static_cast<std::uint32_t>(m_packed.size());
-                m_packed.push_back(packed);
-                m_set.emplace_back(value);
+                insert(i, value, packed);
                 return true;
             }
             if (m_packed[at] == packed) {
@@ -127,10 +124,18 @@ public:
     }
 
 private:
+    // Out of the lookup's way: a set takes a few hundred texts while the pass looks up thousands.
+    [[gnu::noinline]] void insert(std::size_t at, std::string_view value, const PackedText& packed) {
+        m_table[at] = static_cast<std::uint32_t>(m_packed.size());
+        m_packed.push_back(packed);
+        m_set.emplace_back(value);
+    }
+
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
     std::vector<std::string>& m_set;
     std::size_t m_limit;
     std::vector<std::uint32_t> m_table; // index into m_packed, or kEmpty
+    int m_shift = 60;                   // 64 less the bits of a table index
     std::vector<PackedText> m_packed;
 };
 

@@ -108,29 +108,6 @@ std::string upperAscii(std::string_view s) {
     return out;
 }
 
-bool startsWithLetter(std::string_view raw) {
-    if (raw.empty()) {
-        return false;
-    }
-    const auto c = static_cast<unsigned char>(raw.front());
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-        return true;
-    }
-    // Windows-1252 letters: Š Œ Ž š œ ž Ÿ and the accented block except × and ÷.
-    switch (c) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-    case 0x9A:
-    case 0x9C:
-    case 0x9E:
-    case 0x9F:
-        return true;
-    default:
-        return c >= 0xC0 && c != 0xD7 && c != 0xF7;
-    }
-}
-
 std::string channelNotes(const core::ServiceRecord& service, const std::array<bool, 5>& favourites) {
     std::string notes = service.serviceType() == 2 ? "(RA)" : service.serviceType() == 3 ? "(DAT)" : "(TV)";
     notes += service.scrambled() ? " $ " : "   ";

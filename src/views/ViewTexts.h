@@ -34,7 +34,28 @@ std::string trimBlanks(std::string_view s);
 // Upper case of the ASCII letters only; other bytes stay as they are.
 std::string upperAscii(std::string_view s);
 // A raw record text starts with a letter (ASCII or a Windows-1252 letter).
-bool startsWithLetter(std::string_view raw);
+inline bool startsWithLetter(std::string_view raw) {
+    if (raw.empty()) {
+        return false;
+    }
+    const auto c = static_cast<unsigned char>(raw.front());
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        return true;
+    }
+    // Windows-1252 letters: Š Œ Ž š œ ž Ÿ and the accented block except × and ÷.
+    switch (c) {
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+        return true;
+    default:
+        return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+    }
+}
 
 // The transponder and satellite slots a service refers to, or -1 where a reference leads outside the tables.
 struct ServicePlace {
