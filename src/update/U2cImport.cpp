@@ -9,18 +9,6 @@ namespace orbedit::update {
 
 namespace u2ctext {
 
-std::string_view trimmed(std::string_view s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') {
-        ++b;
-    }
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') {
-        --e;
-    }
-    return s.substr(b, e - b);
-}
-
 std::optional<std::int32_t> parseNumber(std::string_view s) {
     s = trimmed(s);
     bool negative = false;
