@@ -255,7 +255,7 @@ void U2cConversion::ConvertU2cChannels(core::ChannelDatabase& db, const U2cTable
         }
         // Written in its slot rather than copied there: the slot starts from zero bytes as a new record does.
         core::ServiceRecord& s = db.service(static_cast<int>(count));
-        s = core::ServiceRecord{};
+        s.bytes.fill(0);
         s.setIndex(static_cast<std::uint16_t>(count));
         s.setTransponderIndex(static_cast<std::uint16_t>(slot));
         s.setProviderName(fitted(trimmed(ch.cell(r, kChProvider)), core::ServiceRecord::kProviderSize));
