@@ -245,6 +245,17 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
     const auto plain = [&](std::size_t offset, std::size_t length) {
         push({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
     };
+    // The same for the fields of the fast scan, where the common case (a field that follows a non-empty one) is
+    // handled on the spot.
+    const auto keep = [&](std::size_t offset, std::size_t length) {
+        const U2cTable::Cell cell{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)};
+        if (cell.length != 0 && pendingEmpty == 0 && entries < U2cTable::kMaxEntries) {
+            ++entries;
+            table.m_cells.push_back(cell);
+        } else {
+            push(cell);
+        }
+    };
     const auto rewritten = [&](std::string_view f) {
         if (push({static_cast<std::uint32_t>(built.size()), static_cast<std::uint32_t>(f.size())})) {
             builtCells.push_back(table.m_cells.size() - 1);
@@ -279,13 +290,7 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
                 ++pos;
             }
             if (k == kSeparator) {
-                const U2cTable::Cell cell{static_cast<std::uint32_t>(field), static_cast<std::uint32_t>(pos - field)};
-                if (cell.length != 0 && pendingEmpty == 0 && entries < U2cTable::kMaxEntries) {
-                    ++entries; // the common case, kept here rather than through push
-                    table.m_cells.push_back(cell);
-                } else {
-                    push(cell);
-                }
+                keep(field, pos - field);
                 field = ++pos;
                 continue;
             }
@@ -299,7 +304,7 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
                 }
                 scanFields(data, field, pos, separator, plain, rewritten);
             } else if (pos > i) {
-                plain(field, pos - field); // the last field; an empty line has none
+                keep(field, pos - field); // the last field; an empty line has none
             }
             break;
         }
