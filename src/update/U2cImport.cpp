@@ -110,18 +110,17 @@ U2cImportResult U2cImport::FillAllList(std::span<const std::uint8_t> package, co
 
 void U2cImport::clean(U2cTables& tables) {
     U2cTable& ch = tables.channels;
-    for (std::size_t r = 0; r < ch.rowCount(); ++r) {
-        if (blank(ch.cell(r, kChProvider)) && !blank(ch.cell(r, kChSatelliteName)) &&
-            !blank(ch.cell(r, kChSatellite))) {
-            ch.setCell(r, kChProvider, kEmptyProvider);
-        }
-    }
-    // Each row is judged on its own, so one pass removes what the restarting scans removed.
+    // Each row is judged on its own, so one pass removes what the restarting scans removed, and gives the rows it
+    // keeps their provider (a row that goes needs none).
     ch.keepRows([&](std::size_t r) {
         for (const int c : {kChTransponder, kChVideo, kChAudio, kChService, kChPcr}) {
             if (blank(ch.cell(r, c))) {
                 return false;
             }
+        }
+        if (blank(ch.cell(r, kChProvider)) && !blank(ch.cell(r, kChSatelliteName)) &&
+            !blank(ch.cell(r, kChSatellite))) {
+            ch.setCell(r, kChProvider, kEmptyProvider);
         }
         return true;
     });
