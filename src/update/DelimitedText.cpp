@@ -221,9 +221,8 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
     }
     std::string built;
     std::vector<std::size_t> builtCells;
-    // Fields of the row being read; the row takes the count when it ends. Empty fields are only counted until a
-    // non-empty one follows them, so that those at the end of a row cost nothing.
-    std::uint32_t rowFields = 0;
+    // Every row and every kept cell counts against the bound. Empty fields are only counted until a non-empty one
+    // follows them, so that those at the end of a row cost nothing.
     std::uint32_t pendingEmpty = 0;
     std::size_t entries = 0;
     bool full = false;
@@ -232,19 +231,30 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
             ++pendingEmpty;
             return false;
         }
-        if (entries + pendingEmpty + 1 > U2cTable::kMaxEntries) {
+        entries += pendingEmpty + 1;
+        if (entries > U2cTable::kMaxEntries) {
             full = true;
             return false;
         }
-        entries += pendingEmpty + 1;
-        table.m_cells.insert(table.m_cells.end(), pendingEmpty, U2cTable::Cell{0, 0});
+        for (; pendingEmpty != 0; --pendingEmpty) {
+            table.m_cells.push_back(U2cTable::Cell{0, 0});
+        }
         table.m_cells.push_back(cell);
-        rowFields += pendingEmpty + 1;
-        pendingEmpty = 0;
         return true;
     };
     const auto plain = [&](std::size_t offset, std::size_t length) {
         push({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
+    };
+    // The same for the fields of the fast scan, where the common case (a field that follows a non-empty one) is
+    // handled on the spot.
+    const auto keep = [&](std::size_t offset, std::size_t length) {
+        const U2cTable::Cell cell{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)};
+        if (cell.length != 0 && pendingEmpty == 0 && entries < U2cTable::kMaxEntries) {
+            ++entries;
+            table.m_cells.push_back(cell);
+        } else {
+            push(cell);
+        }
     };
     const auto rewritten = [&](std::string_view f) {
         if (push({static_cast<std::uint32_t>(built.size()), static_cast<std::uint32_t>(f.size())})) {
@@ -254,11 +264,13 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
     };
 
     // One look per character: most lines hold plain fields only; a quote or a code 11 sends the rest of its line
-    // through the careful scan.
-    enum : std::uint8_t { kPlain, kSeparator, kSpecial, kLineEnd };
+    // through the careful scan. The text's terminating zero stops the scan at its end, so that the loop over plain
+    // characters needs no bound of its own; a zero byte inside the text is a plain character.
+    enum : std::uint8_t { kPlain, kSeparator, kSpecial, kLineEnd, kZero };
     std::array<std::uint8_t, 256> kind{};
     kind['\r'] = kind['\n'] = kLineEnd;
     kind[static_cast<unsigned char>(kQuote)] = kind[static_cast<unsigned char>(kCode11)] = kSpecial;
+    kind[0] = kZero;
     if (separator != kNoSeparator) {
         kind[static_cast<std::size_t>(separator)] = kSeparator;
     }
@@ -268,32 +280,36 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
             full = true;
             break;
         }
-        table.addRow();
-        rowFields = 0;
+        const std::size_t first = table.m_cells.size();
         pendingEmpty = 0;
         std::size_t field = i;
         std::size_t pos = i;
         for (;;) {
-            std::uint8_t k = kLineEnd;
-            while (pos < size && (k = kind[static_cast<unsigned char>(data[pos])]) == kPlain) {
+            std::uint8_t k = kPlain;
+            while ((k = kind[static_cast<unsigned char>(data[pos])]) == kPlain) {
                 ++pos;
             }
-            if (pos < size && k == kSeparator) {
-                plain(field, pos - field);
+            if (k == kSeparator) {
+                keep(field, pos - field);
                 field = ++pos;
                 continue;
             }
-            if (pos < size && k == kSpecial) {
+            if (k == kZero && pos < size) {
+                ++pos;
+                continue;
+            }
+            if (k == kSpecial) {
                 while (pos < size && data[pos] != '\r' && data[pos] != '\n') {
                     ++pos;
                 }
                 scanFields(data, field, pos, separator, plain, rewritten);
             } else if (pos > i) {
-                plain(field, pos - field); // the last field; an empty line has none
+                keep(field, pos - field); // the last field; an empty line has none
             }
             break;
         }
-        table.m_rows.back().count = rowFields;
+        table.m_rows.push_back(
+            U2cTable::Row{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(table.m_cells.size() - first)});
         i = pos;
         if (i < size) {
             i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;

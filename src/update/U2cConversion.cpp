@@ -3,6 +3,7 @@
 #include "core/TemplateDatabase.h"
 #include "update/U2cPanel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -98,6 +99,18 @@ std::optional<core::SatelliteRecord> satelliteRecord(const U2cTable& sat, std::s
     return r;
 }
 
+// The numbers in the given columns of a row, all of them or none. Each is used as soon as it is read, so that the
+// loops over thousands of rows keep them in registers.
+template <std::size_t N>
+bool numbers(const U2cTable& table, std::size_t row, const int (&columns)[N], std::int32_t (&values)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!u2ctext::readNumber(table.cell(row, static_cast<std::size_t>(columns[i])), values[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int fecCode(std::string_view text) {
     static constexpr std::string_view kNames[] = {"None", "1/2", "2/3", "3/4", "5/6", "7/8"};
     for (int i = 0; i < 6; ++i) {
@@ -136,16 +149,16 @@ struct U2cConversion::Plan {
             }
             satellites.push_back(*r);
         }
+        slotOfPackageSlot.reserve(tp.rowCount());
+        transponders.reserve(std::min<std::size_t>(tp.rowCount(), core::kMaxTransponders));
         for (std::size_t r = 0; r < tp.rowCount(); ++r) {
-            const auto satellite = number(tp.cell(r, kTpSatellite));
-            const auto id = number(tp.cell(r, kTpId));
-            const auto frequency = number(tp.cell(r, kTpFrequency));
-            const auto symbolRate = number(tp.cell(r, kTpSymbolRate));
-            if (!satellite || !id || !frequency || !symbolRate) {
+            std::int32_t v[4];
+            if (!numbers(tp, r, {kTpSatellite, kTpId, kTpFrequency, kTpSymbolRate}, v)) {
                 continue; // blank or not a number: no slot
             }
-            const bool converted = numbering.transponderRows[r] && *satellite >= 0 &&
-                                   static_cast<std::size_t>(*satellite) < satellites.size();
+            const auto [satellite, id, frequency, symbolRate] = v;
+            const bool converted = numbering.transponderRows[r] && satellite >= 0 &&
+                                   static_cast<std::size_t>(satellite) < satellites.size();
             if (!converted) {
                 slotOfPackageSlot.push_back(-1);
                 ++report.transponderRowsLeftOut;
@@ -156,7 +169,7 @@ struct U2cConversion::Plan {
                 break;
             }
             slotOfPackageSlot.push_back(static_cast<int>(transponders.size()));
-            transponders.push_back({r, *satellite, *id, *frequency, *symbolRate});
+            transponders.push_back({r, satellite, id, frequency, symbolRate});
         }
     }
 
@@ -223,15 +236,12 @@ void U2cConversion::ConvertU2cChannels(core::ChannelDatabase& db, const U2cTable
     }
     std::size_t count = 0;
     for (int r = 0; r < rows; ++r) {
-        const auto transponder = number(ch.cell(r, kChTransponder));
-        const auto video = number(ch.cell(r, kChVideo));
-        const auto audio = number(ch.cell(r, kChAudio));
-        const auto service = number(ch.cell(r, kChService));
-        const auto pcr = number(ch.cell(r, kChPcr));
-        if (!transponder || !video || !audio || !service || !pcr) {
+        std::int32_t v[5];
+        if (!numbers(ch, static_cast<std::size_t>(r), {kChTransponder, kChVideo, kChAudio, kChService, kChPcr}, v)) {
             continue; // blank or not a number: no slot, no message
         }
-        const int slot = plan.slotOf(*transponder);
+        const auto [transponder, video, audio, service, pcr] = v;
+        const int slot = plan.slotOf(transponder);
         if (slot < 0) {
             ++report.channelRowsLeftOut;
             continue;
@@ -243,7 +253,9 @@ void U2cConversion::ConvertU2cChannels(core::ChannelDatabase& db, const U2cTable
         if (progress) {
             progress->step(U2cBar::Channels, r + 1, rows, r + 1);
         }
-        core::ServiceRecord s;
+        // Written in its slot rather than copied there: the slot starts from zero bytes as a new record does.
+        core::ServiceRecord& s = db.service(static_cast<int>(count));
+        s.bytes.fill(0);
         s.setIndex(static_cast<std::uint16_t>(count));
         s.setTransponderIndex(static_cast<std::uint16_t>(slot));
         s.setProviderName(fitted(trimmed(ch.cell(r, kChProvider)), core::ServiceRecord::kProviderSize));
@@ -251,13 +263,12 @@ void U2cConversion::ConvertU2cChannels(core::ChannelDatabase& db, const U2cTable
         s.setLanguage(fitted(trimmed(ch.cell(r, kChLanguage)), core::ServiceRecord::kLanguageSize));
         const std::string_view kind = ch.cell(r, kChKind);
         s.setServiceType(kind == "TV" ? 1 : (kind == "RAD" ? 2 : 3));
-        s.setServiceId(static_cast<std::uint16_t>(*service));
-        s.setVideoPid(static_cast<std::uint16_t>(*video));
-        s.setAudioPid(static_cast<std::uint16_t>(*audio));
-        s.setPcrPid(static_cast<std::uint16_t>(*pcr));
+        s.setServiceId(static_cast<std::uint16_t>(service));
+        s.setVideoPid(static_cast<std::uint16_t>(video));
+        s.setAudioPid(static_cast<std::uint16_t>(audio));
+        s.setPcrPid(static_cast<std::uint16_t>(pcr));
         s.setLocked(ch.cell(r, kChLock) == "Y");
         s.setScrambled(ch.cell(r, kChScrambled) == "$");
-        db.putService(static_cast<int>(count), s);
         ++count;
     }
     db.setServiceCount(static_cast<std::uint16_t>(count));

@@ -9,18 +9,6 @@ namespace orbedit::update {
 
 namespace u2ctext {
 
-std::string_view trimmed(std::string_view s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') {
-        ++b;
-    }
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') {
-        --e;
-    }
-    return s.substr(b, e - b);
-}
-
 std::optional<std::int32_t> parseNumber(std::string_view s) {
     s = trimmed(s);
     bool negative = false;
@@ -122,18 +110,17 @@ U2cImportResult U2cImport::FillAllList(std::span<const std::uint8_t> package, co
 
 void U2cImport::clean(U2cTables& tables) {
     U2cTable& ch = tables.channels;
-    for (std::size_t r = 0; r < ch.rowCount(); ++r) {
-        if (blank(ch.cell(r, kChProvider)) && !blank(ch.cell(r, kChSatelliteName)) &&
-            !blank(ch.cell(r, kChSatellite))) {
-            ch.setCell(r, kChProvider, kEmptyProvider);
-        }
-    }
-    // Each row is judged on its own, so one pass removes what the restarting scans removed.
+    // Each row is judged on its own, so one pass removes what the restarting scans removed, and gives the rows it
+    // keeps their provider (a row that goes needs none).
     ch.keepRows([&](std::size_t r) {
         for (const int c : {kChTransponder, kChVideo, kChAudio, kChService, kChPcr}) {
             if (blank(ch.cell(r, c))) {
                 return false;
             }
+        }
+        if (blank(ch.cell(r, kChProvider)) && !blank(ch.cell(r, kChSatelliteName)) &&
+            !blank(ch.cell(r, kChSatellite))) {
+            ch.setCell(r, kChProvider, kEmptyProvider);
         }
         return true;
     });

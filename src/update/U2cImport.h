@@ -77,25 +77,43 @@ public:
 namespace u2ctext {
 
 // Without leading and trailing blanks and control characters.
-std::string_view trimmed(std::string_view s);
+inline std::string_view trimmed(std::string_view s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') {
+        ++b;
+    }
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
 inline bool blank(std::string_view s) {
     return trimmed(s).empty();
 }
 // Decimal text (after trimming, an optional sign) that fits a 32-bit signed integer.
 std::optional<std::int32_t> parseNumber(std::string_view s);
-inline std::optional<std::int32_t> number(std::string_view s) {
-    // Nearly every cell a conversion reads is a few plain digits: those are read here, the rest by parseNumber.
+// The same as a flag and a value, for the loops over thousands of rows (a returned optional goes through memory).
+// Nearly every cell a conversion reads is a few plain digits: those are read here, the rest by parseNumber.
+inline bool readNumber(std::string_view s, std::int32_t& value) {
     if (!s.empty() && s.size() <= 9) {
         std::int32_t v = 0;
-        for (const char c : s) {
-            if (c < '0' || c > '9') {
-                return parseNumber(s);
-            }
-            v = v * 10 + (c - '0');
+        std::size_t i = 0;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+            v = v * 10 + (s[i] - '0');
         }
-        return v;
+        if (i == s.size()) {
+            value = v;
+            return true;
+        }
     }
-    return parseNumber(s);
+    const std::optional<std::int32_t> n = parseNumber(s);
+    value = n.value_or(value);
+    return n.has_value();
+}
+inline std::optional<std::int32_t> number(std::string_view s) {
+    std::int32_t v = 0;
+    return readNumber(s, v) ? std::optional<std::int32_t>(v) : std::nullopt;
 }
 
 } // namespace u2ctext

@@ -90,4 +90,49 @@ TEST(DelimitedText, EveryLineIsARowAndSemicolonsAndTabsLoadAlike) {
     EXPECT_FALSE(DelimitedText::parse(""));
 }
 
+TEST(DelimitedText, ZeroBytesArePlainAndTheEntryBoundIsExact) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::vector<Fields> rows;
+    };
+    const Case cases[] = {
+        {"a\0b;c"s, {{"a\0b"s, "c"}}},
+        {"\0"s, {{"\0"s}}},
+        {"a;b\0"s, {{"a", "b\0"s}}},
+        // No separator in the first two lines: every line is one field.
+        {"\0\n\n;\0\r\n;"s, {{"\0"s}, {}, {";\0"s}, {";"}}},
+        {"x;\0\"q\";\0"s, {{"x", "\0q"s, "\0"s}}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<update::U2cTable> t = DelimitedText::parse(c.text);
+        ASSERT_TRUE(t);
+        ASSERT_EQ(t->rowCount(), c.rows.size()) << c.text;
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            Fields got;
+            for (std::size_t f = 0; f < t->fieldCount(r); ++f) {
+                got.emplace_back(t->cell(r, f));
+            }
+            EXPECT_EQ(got, c.rows[r]) << c.text << " row " << r;
+        }
+    }
+
+    // Every row and every kept cell counts ("a;b" and a row of kMax - 5 separators and "x" make exactly kMax);
+    // empty cells at the end of a row do not.
+    constexpr std::size_t kMax = update::U2cTable::kMaxEntries;
+    const auto tooLarge = [](const std::string& text) {
+        bool refused = false;
+        const bool loaded = DelimitedText::parse(text, &refused).has_value();
+        EXPECT_NE(loaded, refused);
+        return refused;
+    };
+    EXPECT_FALSE(tooLarge(std::string(kMax, '\n')));
+    EXPECT_TRUE(tooLarge(std::string(kMax + 1, '\n')));
+    EXPECT_FALSE(tooLarge("a;b\n" + std::string(kMax - 5, ';') + "x"));
+    EXPECT_TRUE(tooLarge("a;b\n" + std::string(kMax - 4, ';') + "x"));
+    EXPECT_FALSE(tooLarge("a;b\n" + std::string(kMax - 5, ';') + "\"x"));
+    EXPECT_TRUE(tooLarge("a;b\n" + std::string(kMax - 4, ';') + "\"x"));
+    EXPECT_FALSE(tooLarge("a;b\n" + std::string(kMax + 5, ';')));
+}
+
 } // namespace
