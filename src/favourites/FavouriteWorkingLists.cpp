@@ -148,8 +148,15 @@ FavouriteRow FavouriteRow::forService(const core::ChannelDatabase& db, int slot)
 }
 
 bool FavouriteRow::isEntry() const {
+    if (name.empty()) {
+        return false;
+    }
+    // Only the placeholder and the update mark start with a bracket.
+    if (name.front() != '(') {
+        return true;
+    }
     const std::string_view n = name;
-    return !n.empty() && n != "(empty)" && !n.starts_with(std::string_view(kUpdateMark));
+    return n != "(empty)" && !n.starts_with(std::string_view(kUpdateMark));
 }
 
 void FavouriteGrid::clean() {
