@@ -142,8 +142,12 @@ bool SatelliteCommands::remove() {
     edit::EditResult result;
     StepOptions options;
     options.text = "Delete satellite";
-    // The satellite list is filled again, which selects its first entry.
-    options.afterRebuild = [](views::ViewModel& v) { v.SatListItemClick(0); };
+    // The satellite list is filled again, which selects its first entry (the views mostly show it already).
+    options.afterRebuild = [](views::ViewModel& v) {
+        if (!v.showsFirstSatellite()) {
+            v.SatListItemClick(0);
+        }
+    };
     const bool done = m_session.document().runEdit(
         options, result,
         [&](Workspace& w) {

@@ -148,6 +148,18 @@ void ViewModel::SatListItemClick(int entry) {
     }
 }
 
+bool ViewModel::showsFirstSatellite() const {
+    if (m_page != PageTransponder || m_satList.count() == 0 || m_satList.selectedIndex() != 0 ||
+        m_selectedSatellite != m_satList.entry(0).tag || m_pendingChannels || m_chanList.selectedIndex() >= 0) {
+        return false;
+    }
+    if (m_tpList.count() == 0) {
+        return m_tpList.selectedIndex() < 0;
+    }
+    return m_tpList.selectedIndex() == 0 && m_filter.satellite == m_selectedSatellite &&
+           m_filter.kind == KindSlotOrder;
+}
+
 void ViewModel::fillTpList() {
     const ListEntry* sat = m_satList.selected();
     const std::string satCaption = sat != nullptr ? sat->caption : std::string();

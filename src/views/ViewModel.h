@@ -115,6 +115,10 @@ public:
     int satelliteScope() const { return m_scope; }
     int selectedSatellite() const { return m_selectedSatellite; }
 
+    // The views show what SatListItemClick(0) leaves on the transponder page (the first satellite, its first
+    // transponder, no channel picked, the filter that click sets): clicking it again would change nothing.
+    bool showsFirstSatellite() const;
+
     // Item handlers; `entry` is the entry's index in its (sorted) list. An index outside the list is no selection.
     void SatListItemClick(int entry);
     void TpListItemClick(int entry);
