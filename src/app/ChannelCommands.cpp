@@ -124,8 +124,8 @@ bool ChannelCommands::BtnApplyChanClick() {
         }
     };
     const edit::ChannelEdit change = m_panel.edit();
-    const bool done = m_session.document().runEdit(
-        options, result,
+    const bool done = runPanelEdit(
+        m_session, options, result,
         [&](Workspace& w) {
             edit::EditResult r = edit::ChannelEditor::apply(w.main, w.favourites, change);
             if (r.ok()) {
@@ -134,9 +134,6 @@ bool ChannelCommands::BtnApplyChanClick() {
             return r;
         },
         EditScope::Service);
-    if (!result.ok()) {
-        showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
-    }
     m_panel.adding = false;
     m_panel.fromChannelList = false;
     return done;
@@ -163,19 +160,9 @@ bool ChannelCommands::remove() {
     StepOptions options;
     options.text = "Delete channel";
     options.afterRebuild = [](views::ViewModel& v) { v.selectChannel(-1); };
-    const bool done = m_session.document().runEdit(
-        options, result,
-        [&](Workspace& w) {
-            edit::EditResult r = edit::ChannelEditor::deleteChannel(w.main, slot);
-            if (r.ok()) {
-                r.applyTo(w.favourites);
-            }
-            return r;
-        },
-        EditScope::Deletion);
-    if (!result.ok()) {
-        showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
-    }
+    const bool done = runDeletion(m_session, options, result, [slot](core::ChannelDatabase& db) {
+        return edit::ChannelEditor::deleteChannel(db, slot);
+    });
     return done;
 }
 

@@ -26,6 +26,29 @@ void showRefusal(UserInterface& ui, const MessageTable& messages, const edit::Re
     }
 }
 
+bool runPanelEdit(EditorSession& session, const StepOptions& options, edit::EditResult& result,
+                  const std::function<edit::EditResult(Workspace&)>& edit, EditScope scope) {
+    const bool done = session.document().runEdit(options, result, edit, scope);
+    if (!result.ok()) {
+        showRefusal(session.ui(), session.messages(), *result.refusal);
+    }
+    return done;
+}
+
+bool runDeletion(EditorSession& session, const StepOptions& options, edit::EditResult& result,
+                 const std::function<edit::EditResult(core::ChannelDatabase&)>& remove) {
+    return runPanelEdit(
+        session, options, result,
+        [&remove](Workspace& w) {
+            edit::EditResult r = remove(w.main);
+            if (r.ok()) {
+                r.applyTo(w.favourites);
+            }
+            return r;
+        },
+        EditScope::Deletion);
+}
+
 int selectedTransponder(const EditorSession& session) {
     const views::ViewModel& v = session.views();
     const views::ListEntry* sat = v.satList().selected();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/Document.h"
 #include "app/MessageTable.h"
+#include "edit/EditResult.h"
 #include "edit/Refusal.h"
 
+#include <functional>
 #include <string>
 
 namespace orbedit::app {
@@ -25,6 +28,15 @@ std::string refusalText(const MessageTable& messages, const edit::Refusal& refus
 // Tells the user why an editing command did not go on: a message box for messages, a warning box for warnings and
 // entries that cannot be stored. A silent refusal only shows in the status bar, where a script can still read it.
 void showRefusal(UserInterface& ui, const MessageTable& messages, const edit::Refusal& refusal);
+
+// Runs a panel's edit as one step of the history (Document::runEdit) and shows its refusal, if it was refused.
+// Returns whether the edit went through; `result` holds its outcome either way.
+bool runPanelEdit(EditorSession& session, const StepOptions& options, edit::EditResult& result,
+                  const std::function<edit::EditResult(Workspace&)>& edit, EditScope scope);
+
+// The same for a deletion: on success the favourites working lists follow the slots that went.
+bool runDeletion(EditorSession& session, const StepOptions& options, edit::EditResult& result,
+                 const std::function<edit::EditResult(core::ChannelDatabase&)>& remove);
 
 // The transponder slot of the entry selected in `TpList`, or -1. Only an entry of the transponder page that belongs
 // to the selected satellite counts: the list is not refilled while another page is shown.

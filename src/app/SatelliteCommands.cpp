@@ -88,8 +88,8 @@ bool SatelliteCommands::BtnApplySatClick() {
     };
     // The panel's fields and picks as values; the step stores them.
     const edit::SatelliteEdit change = m_panel.edit();
-    const bool done = m_session.document().runEdit(
-        options, result,
+    const bool done = runPanelEdit(
+        m_session, options, result,
         [&](Workspace& w) {
             edit::EditResult r = edit::SatelliteEditor::apply(w.main, change);
             if (r.ok()) {
@@ -98,9 +98,6 @@ bool SatelliteCommands::BtnApplySatClick() {
             return r;
         },
         EditScope::Record);
-    if (!result.ok()) {
-        showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
-    }
     m_panel.adding = false;
     return done;
 }

@@ -81,8 +81,8 @@ bool TransponderCommands::BtnApplyTslClick() {
         }
     };
     const edit::TransponderEdit change = m_panel.edit();
-    const bool done = m_session.document().runEdit(
-        options, result,
+    const bool done = runPanelEdit(
+        m_session, options, result,
         [&](Workspace& w) {
             edit::EditResult r = edit::TransponderEditor::apply(w.main, change);
             if (r.ok()) {
@@ -91,9 +91,6 @@ bool TransponderCommands::BtnApplyTslClick() {
             return r;
         },
         EditScope::Record);
-    if (!result.ok()) {
-        showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
-    }
     m_panel.adding = false;
     return done;
 }
@@ -120,19 +117,9 @@ bool TransponderCommands::remove() {
     options.text = "Delete transponder";
     // The deleted transponder's channels are gone; what took their slots is not what the user had selected.
     options.afterRebuild = [](views::ViewModel& v) { v.selectChannel(-1); };
-    const bool done = m_session.document().runEdit(
-        options, result,
-        [&](Workspace& w) {
-            edit::EditResult r = edit::TransponderEditor::deleteTransponder(w.main, slot);
-            if (r.ok()) {
-                r.applyTo(w.favourites);
-            }
-            return r;
-        },
-        EditScope::Deletion);
-    if (!result.ok()) {
-        showRefusal(m_session.ui(), m_session.messages(), *result.refusal);
-    }
+    const bool done = runDeletion(m_session, options, result, [slot](core::ChannelDatabase& db) {
+        return edit::TransponderEditor::deleteTransponder(db, slot);
+    });
     return done;
 }
 
