@@ -144,33 +144,23 @@ bool Document::keepsOrder(const std::vector<SessionChange>& changes) const {
 
 void Document::followData(const std::vector<SessionChange>& changes, const views::ViewState& view, bool orderKept) {
     m_views.setMessages(viewMessages(m_messages));
+    // The services written, and whether a transponder or satellite changed (which moves services between places).
+    const SessionChange* services = nullptr;
+    bool places = false;
+    for (const SessionChange& c : changes) {
+        if (c.kind == SessionChange::Kind::Services) {
+            services = &c;
+        } else if (c.kind == SessionChange::Kind::Transponders || c.kind == SessionChange::Kind::Satellites ||
+                   c.kind == SessionChange::Kind::Reload) {
+            places = true;
+        }
+    }
     // Services that only left or came, everything else as it was: the views may keep their catalogue.
-    const std::vector<int>* keptMoves = nullptr;
-    for (const SessionChange& c : changes) {
-        if (c.kind == SessionChange::Kind::Services && c.movedServices && c.survivorsKept) {
-            keptMoves = c.movedServices.get();
-        }
-    }
-    for (const SessionChange& c : changes) {
-        if (c.kind == SessionChange::Kind::Transponders || c.kind == SessionChange::Kind::Satellites ||
-            c.kind == SessionChange::Kind::Reload) {
-            keptMoves = nullptr;
-        }
-    }
-    m_views.followData(view, orderKept, keptMoves);
+    const bool onlyMoves = services != nullptr && services->movedServices && services->survivorsKept && !places;
+    m_views.followData(view, orderKept, onlyMoves ? services->movedServices.get() : nullptr);
     if (m_updateShown) {
         // The update lists show main services where they have twins: they follow what changed in the main
         // database, and only the lists whose rows changed are reported.
-        const SessionChange* services = nullptr;
-        bool places = false;
-        for (const SessionChange& c : changes) {
-            if (c.kind == SessionChange::Kind::Services) {
-                services = &c;
-            } else if (c.kind == SessionChange::Kind::Transponders || c.kind == SessionChange::Kind::Satellites ||
-                       c.kind == SessionChange::Kind::Reload) {
-                places = true;
-            }
-        }
         const std::uint8_t lists = m_updateFavourites.followMain(
             m_main, services != nullptr ? services->movedServices.get() : nullptr,
             services != nullptr ? services->first : 0, services != nullptr ? services->last : -1, places);

@@ -90,17 +90,8 @@ std::vector<DerivedField> DocumentDelta::serviceFields() const {
 class DocumentDelta::RowMapper {
 public:
     explicit RowMapper(const DocumentDelta& d) : m_deletedSatellite(d.m_deletedSatellite) {
-        if (!d.m_serviceMap.empty()) {
-            m_newSlot = d.m_serviceMap;
-        } else if (!d.m_removedServices.empty()) {
-            m_newSlot.resize(static_cast<std::size_t>(d.m_servicesBefore));
-            std::size_t r = 0;
-            int next = 0;
-            for (int o = 0; o < d.m_servicesBefore; ++o) {
-                const bool gone = r < d.m_removedServices.size() && d.m_removedServices[r] == o;
-                r += gone ? 1 : 0;
-                m_newSlot[static_cast<std::size_t>(o)] = gone ? core::SlotMap::kRemoved : next++;
-            }
+        if (const auto moved = d.movedServices(true)) {
+            m_newSlot = *moved;
         }
         m_renumbered = !m_newSlot.empty();
         int top = -1;

@@ -348,15 +348,11 @@ bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<in
         if (place.satellite >= 0 && !metBefore(next.satellites, next.satelliteFirst, place.satellite, slot)) {
             return false;
         }
-        const ProviderField provider(&s.bytes[core::ServiceRecord::kProviderOffset]);
-        if (!provider.text.empty() &&
-            !metBefore(next.providers, next.providerFirst,
-                       startsWithLetter(provider.text) ? provider.text : kOthers, slot)) {
+        const std::string provider = catalogueProvider(s);
+        if (!provider.empty() && !metBefore(next.providers, next.providerFirst, provider, slot)) {
             return false;
         }
-        const LanguageField language(&s.bytes[core::ServiceRecord::kLanguageOffset]);
-        if (!metBefore(next.languages, next.languageFirst,
-                       startsWithLetter(language.text) ? language.text : kUndefinedLanguage, slot)) {
+        if (!metBefore(next.languages, next.languageFirst, catalogueLanguage(s), slot)) {
             return false;
         }
         for (int i = 0; i < 4; ++i) {
