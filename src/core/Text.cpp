@@ -99,12 +99,15 @@ std::string utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+std::string_view fieldView(const std::uint8_t* field, std::size_t size) {
+    const void* end = std::memchr(field, 0, size);
+    const std::size_t n =
+        end != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - field) : size;
+    return {reinterpret_cast<const char*>(field), n};
+}
+
 std::string readField(const std::uint8_t* field, std::size_t size) {
-    std::size_t n = 0;
-    while (n < size && field[n] != 0) {
-        ++n;
-    }
-    return std::string(reinterpret_cast<const char*>(field), n);
+    return std::string(fieldView(field, size));
 }
 
 void writeField(std::uint8_t* field, std::size_t size, std::string_view text) {

@@ -1,5 +1,6 @@
 #include "edit/CleanUp.h"
 
+#include "core/Text.h"
 #include "edit/EntryText.h"
 #include "edit/TableOperations.h"
 #include "favourites/FavouriteWorkingLists.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -32,24 +32,17 @@ int compareNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// A record's text field as it stands, up to its first zero byte.
-std::string_view fieldView(const std::uint8_t* field, std::size_t size) {
-    const void* end = std::memchr(field, 0, size);
-    const std::size_t n = end != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - field) : size;
-    return {reinterpret_cast<const char*>(field), n};
-}
-
 // The texts the scan reads for every channel, seen where they stand instead of copied.
 std::string_view nameOf(const core::ServiceRecord& s) {
-    return fieldView(&s.bytes[core::ServiceRecord::kNameOffset], core::ServiceRecord::kNameSize);
+    return core::fieldView(&s.bytes[core::ServiceRecord::kNameOffset], core::ServiceRecord::kNameSize);
 }
 
 std::string_view providerOf(const core::ServiceRecord& s) {
-    return fieldView(&s.bytes[core::ServiceRecord::kProviderOffset], core::ServiceRecord::kProviderSize);
+    return core::fieldView(&s.bytes[core::ServiceRecord::kProviderOffset], core::ServiceRecord::kProviderSize);
 }
 
 std::string_view satelliteNameOf(const core::SatelliteRecord& sat) {
-    return fieldView(&sat.bytes[core::SatelliteRecord::kNameOffset], core::SatelliteRecord::kNameSize);
+    return core::fieldView(&sat.bytes[core::SatelliteRecord::kNameOffset], core::SatelliteRecord::kNameSize);
 }
 
 // Most record texts are plain ASCII, which needs no conversion.
