@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -297,6 +298,66 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
     }
 }
 
+namespace {
+
+// One set of the catalogue with its first meetings: the entries whose first meeting left are looked for again.
+// `Key` is how the look compares an entry with what a service carries: the entry itself, or its text packed.
+template <typename Value, typename Key> struct CatalogueSet {
+    CatalogueSet(std::vector<Value>& e, std::vector<int>& f, std::size_t l) : entries(e), firsts(f), limit(l) {}
+
+    std::vector<Value>& entries;
+    std::vector<int>& firsts;
+    std::size_t limit;
+    std::vector<std::size_t> lost; // indices of entries still looked for
+    std::vector<Key> lostKeys;     // their keys
+
+    void lose(std::size_t j, Key key) {
+        firsts[j] = -1;
+        lost.push_back(j);
+        lostKeys.push_back(key);
+    }
+    bool looking() const { return !lost.empty(); }
+    // The entry `key` stands for, when it is one still looked for: it is first met at `slot`.
+    void meet(const Key& key, int slot) {
+        for (std::size_t j = 0; j < lost.size(); ++j) {
+            if (lostKeys[j] == key) {
+                firsts[lost[j]] = slot;
+                lost[j] = lost.back();
+                lost.pop_back();
+                lostKeys[j] = lostKeys.back();
+                lostKeys.pop_back();
+                return;
+            }
+        }
+    }
+    // Entries that were not met again leave; the others take their place in the order of first meeting.
+    // `within` orders entries first met at the same slot (CA systems of one service).
+    template <typename Within> void settle(const Within& within) {
+        std::vector<std::size_t> order;
+        for (std::size_t j = 0; j < entries.size(); ++j) {
+            if (firsts[j] >= 0) {
+                order.push_back(j);
+            }
+        }
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return firsts[a] != firsts[b] ? firsts[a] < firsts[b] : within(entries[a], firsts[a]) <
+                                                                        within(entries[b], firsts[b]);
+        });
+        std::vector<Value> e;
+        std::vector<int> f;
+        e.reserve(order.size());
+        f.reserve(order.size());
+        for (const std::size_t j : order) {
+            e.push_back(std::move(entries[j]));
+            f.push_back(firsts[j]);
+        }
+        entries = std::move(e);
+        firsts = std::move(f);
+    }
+};
+
+} // namespace
+
 bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<int>& moved, int oldCount,
                            ViewCatalog& catalog) {
     // An added service may bring a new entry or an earlier first meeting: each is looked up among the entries,
@@ -328,19 +389,99 @@ bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<in
         }
     }
     ViewCatalog next = catalog;
-    for (std::vector<int>* firsts :
-         {&next.satelliteFirst, &next.providerFirst, &next.languageFirst, &next.caSystemFirst}) {
-        for (int& slot : *firsts) {
-            slot = slot < oldCount ? newSlot(slot) : core::SlotMap::kRemoved;
-            if (slot < 0) {
-                return false; // a first meeting left
+    // Every satellite slot fits in the set: none is ever left out.
+    static_assert(ViewCatalog::kMaxSatellites >= static_cast<std::size_t>(core::kSatelliteSlots));
+    CatalogueSet<int, int> satellites{next.satellites, next.satelliteFirst, std::numeric_limits<std::size_t>::max()};
+    CatalogueSet<std::string, PackedText> providers{next.providers, next.providerFirst, ViewCatalog::kMaxProviders};
+    CatalogueSet<std::string, PackedText> languages{next.languages, next.languageFirst, ViewCatalog::kMaxLanguages};
+    CatalogueSet<int, int> caSystems{next.caSystems, next.caSystemFirst, ViewCatalog::kMaxCaSystems};
+    // The earliest first meeting that left: the lost entries are looked for again from the first service that
+    // stayed after it (those before it stayed and did not carry them, or came and are looked at as well).
+    int firstLost = oldCount;
+    const auto follow = [&](auto& set, const auto& keyOf) {
+        for (std::size_t j = 0; j < set.firsts.size(); ++j) {
+            const int old = set.firsts[j];
+            const int n = old < oldCount ? newSlot(old) : core::SlotMap::kRemoved;
+            if (n >= 0) {
+                set.firsts[j] = n;
+            } else {
+                // The first meeting left: the entry is met again further on, or leaves.
+                set.lose(j, keyOf(set.entries[j]));
+                firstLost = std::min(firstLost, std::max(old, 0));
+            }
+        }
+        // A full set left out entries the rebuild may now take in.
+        return !set.looking() || set.entries.size() < set.limit;
+    };
+    const auto itself = [](int v) { return v; };
+    const auto packed = [](const std::string& text) { return PackedText::of(text); };
+    if (!follow(satellites, itself) || !follow(providers, packed) || !follow(languages, packed) ||
+        !follow(caSystems, itself)) {
+        return false;
+    }
+    int lookFrom = count;
+    for (int o = firstLost; o < oldCount; ++o) {
+        if (newSlot(o) >= 0) {
+            lookFrom = newSlot(o);
+            break;
+        }
+    }
+    if (!added.empty()) {
+        lookFrom = std::min(lookFrom, added.front());
+    }
+    // Read as the base pass reads them, and only what is still looked for.
+    const PackedText others = PackedText::of(kOthers);
+    const PackedText undefinedLanguage = PackedText::of(kUndefinedLanguage);
+    for (int slot = lookFrom; slot < count; ++slot) {
+        const bool sats = satellites.looking();
+        const bool provs = providers.looking();
+        const bool langs = languages.looking();
+        const bool cas = caSystems.looking();
+        if (!sats && !provs && !langs && !cas) {
+            break;
+        }
+        const core::ServiceRecord& s = db.service(slot);
+        if (sats) {
+            if (const int sat = placeOf(db, s).satellite; sat >= 0) {
+                satellites.meet(sat, slot);
+            }
+        }
+        if (provs) {
+            const ProviderField p(&s.bytes[core::ServiceRecord::kProviderOffset]);
+            if (!p.text.empty()) {
+                providers.meet(startsWithLetter(p.text) ? p.packed : others, slot);
+            }
+        }
+        if (langs) {
+            const LanguageField l(&s.bytes[core::ServiceRecord::kLanguageOffset]);
+            languages.meet(startsWithLetter(l.text) ? l.packed : undefinedLanguage, slot);
+        }
+        if (cas) {
+            for (int i = 0; i < 4; ++i) {
+                if (const int code = s.caSystem(i); code != 0) {
+                    caSystems.meet(code, slot);
+                }
             }
         }
     }
-    // An added service is harmless when every entry it would be gathered under is met before it.
+    const auto noTie = [](const auto&, int) { return 0; };
+    satellites.settle(noTie);
+    providers.settle(noTie);
+    languages.settle(noTie);
+    // CA systems first met in one service are listed in the order the service names them.
+    caSystems.settle([&db](int code, int slot) {
+        const core::ServiceRecord& s = db.service(slot);
+        int i = 0;
+        while (i < 4 && s.caSystem(i) != code) {
+            ++i;
+        }
+        return i;
+    });
+    // An added service is harmless when every entry it would be gathered under is met before it, or at it when
+    // the look above found it there.
     const auto metBefore = [](const auto& entries, const std::vector<int>& firsts, const auto& value, int slot) {
         const auto it = std::find(entries.begin(), entries.end(), value);
-        return it != entries.end() && firsts[static_cast<std::size_t>(it - entries.begin())] < slot;
+        return it != entries.end() && firsts[static_cast<std::size_t>(it - entries.begin())] <= slot;
     };
     for (const int slot : added) {
         const core::ServiceRecord& s = db.service(slot);

@@ -159,12 +159,18 @@ TEST_F(FollowData, ShowsWhatARefillAndRestoreShowOnEveryPageAndFilter) {
     }
 }
 
-// Services that only left or came let the views keep their catalogue when it cannot have changed: two steps in a
-// row, the second one after the first one's bookkeeping, each as a full refill shows it.
+// Services that only left or came let the views keep their catalogue, mending the entries whose first channel
+// left: two steps in a row, the second one after the first one's bookkeeping, each as a full refill shows it.
 TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
     const auto withProvider = [this](int slot, const char* provider) {
         core::ServiceRecord r = db.service(slot);
         r.setProviderName(provider);
+        return r;
+    };
+    const auto withCaSystems = [this](int slot, std::uint8_t first, std::uint8_t second) {
+        core::ServiceRecord r = db.service(slot);
+        r.setCaSystem(0, first);
+        r.setCaSystem(1, second);
         return r;
     };
     const struct Step {
@@ -178,6 +184,10 @@ TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
         {"a copy put before the first of its kind", [this] { return insertAt(0, db.service(5)); }},
         {"a channel of a new provider added at the end",
          [this, &withProvider] { return insertAt(db.serviceCount(), withProvider(4, "Arte")); }},
+        {"every channel of a provider deleted", [this] { return removeSlots({2, 6, 10, 14}); }},
+        // Both CA systems may end up first met in the same channel: the catalogue lists them in its order.
+        {"a channel with two CA systems put second",
+         [this, &withCaSystems] { return insertAt(1, withCaSystems(5, 2, 1)); }},
     };
     for (const Step& first : steps) {
         for (const Step& second : steps) {
