@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -66,11 +67,45 @@ const char* fecName(int fec) {
     return kNames[fec & 7];
 }
 
+// The first 24 bytes of a caption in upper case, as three big-endian words: comparing the words compares the
+// bytes in order, and the zeros after a shorter caption put it first, as the lists do (captions hold no zero
+// byte). Captions that differ within their first 24 bytes are ordered by their keys alone.
+struct SortKey {
+    std::array<std::uint64_t, 3> words{};
+
+    // `head` holds the caption's first bytes followed by zeros.
+    static SortKey of(const std::array<char, 24>& head) {
+        SortKey k;
+        for (std::size_t w = 0; w < 3; ++w) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, head.data() + 8 * w, 8);
+            k.words[w] = __builtin_bswap64(upper(v));
+        }
+        return k;
+    }
+
+private:
+    // The letters a-z of eight bytes in upper case, all bytes at once.
+    static std::uint64_t upper(std::uint64_t v) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+        const std::uint64_t low = v & ~kHighs;
+        const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+        const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+        const std::uint64_t lower = fromA & ~pastZ & ~v & kHighs;
+        return v - (lower >> 2);
+    }
+
+public:
+    friend auto operator<=>(const SortKey&, const SortKey&) = default;
+};
+
 // The transponder list's caption, "11778 V 27500 3/4", without a heap allocation per transponder.
 class TransponderCaption {
 public:
     explicit TransponderCaption(const core::TransponderRecord& tp) {
-        char* p = std::to_chars(m_text.data(), m_text.data() + 12, tp.frequency() / 1000).ptr;
+        // At most 7 + 3 + 6 + 1 + 4 characters: the caption always ends within its key.
+        char* p = std::to_chars(m_text.data(), m_text.data() + 7, tp.frequency() / 1000).ptr;
         *p++ = ' ';
         *p++ = tp.polarization() == 1 ? 'V' : 'H';
         *p++ = ' ';
@@ -82,18 +117,12 @@ public:
         m_size = static_cast<std::uint8_t>(p - m_text.data());
     }
     std::string_view view() const { return {m_text.data(), m_size}; }
-    // The caption in upper case, whose plain byte order is the list's order (the captions are ASCII).
-    void makeKey() {
-        for (std::size_t i = 0; i < m_size; ++i) {
-            const char c = m_text[i];
-            m_key[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-        }
-    }
-    std::string_view key() const { return {m_key.data(), m_size}; }
+    // The caption in upper case, whose plain byte order is the list's order (the captions are ASCII and shorter
+    // than a key).
+    SortKey key() const { return SortKey::of(m_text); }
 
 private:
-    std::array<char, 32> m_text{};
-    std::array<char, 32> m_key{};
+    std::array<char, 24> m_text{};
     std::uint8_t m_size = 0;
 };
 
@@ -126,6 +155,7 @@ struct CaptionParts {
     std::string_view name;
     std::string_view provider;
     bool ascii;
+    SortKey key; // of ASCII captions
 
     CaptionParts(std::string_view rawName, std::string_view rawProvider) : name(rawName), provider(rawProvider) {
         const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -136,6 +166,24 @@ struct CaptionParts {
             name.remove_suffix(1);
         }
         ascii = isAscii(name) && isAscii(provider);
+        if (ascii) {
+            // name + " (" + provider + ")", as far as the key reaches.
+            std::array<char, 24> head{};
+            std::size_t n = std::min(name.size(), head.size());
+            std::memcpy(head.data(), name.data(), n);
+            for (const char c : {' ', '('}) {
+                if (n < head.size()) {
+                    head[n++] = c;
+                }
+            }
+            const std::size_t p = std::min(provider.size(), head.size() - n);
+            std::memcpy(head.data() + n, provider.data(), p);
+            n += p;
+            if (n < head.size()) {
+                head[n] = ')';
+            }
+            key = SortKey::of(head);
+        }
     }
 
     std::size_t size() const { return name.size() + provider.size() + 3; }
@@ -397,6 +445,17 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     // gathers the services of all transponders of the satellite that carry the selected one's number, also those
     // beyond the 200 its transponder list shows.
     std::vector<std::vector<int>> ofSatellite(core::kSatelliteSlots);
+    {
+        std::array<std::size_t, core::kSatelliteSlots> sizes{};
+        for (int t = 0; t < transponders; ++t) {
+            if (const int sat = db.transponder(t).satellite(); sat < core::kSatelliteSlots) {
+                ++sizes[static_cast<std::size_t>(sat)];
+            }
+        }
+        for (std::size_t sat = 0; sat < sizes.size(); ++sat) {
+            ofSatellite[sat].reserve(sizes[sat]);
+        }
+    }
     std::vector<int> byNumber;
     byNumber.reserve(static_cast<std::size_t>(transponders));
     std::vector<std::uint32_t> keys(static_cast<std::size_t>(transponders));
@@ -434,7 +493,7 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
     std::vector<char> gone(static_cast<std::size_t>(services), 0);
     std::vector<char> holed(static_cast<std::size_t>(transponders), 0);
     std::vector<TransponderCaption> captions;
-    std::vector<int> order;
+    std::vector<std::pair<SortKey, int>> keyed;
     std::vector<int> doomed;
     std::vector<std::pair<CaptionParts, int>> parts;
     CleanLog& log = result.log;
@@ -457,16 +516,14 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
         }
         log.add("**  Scanning Transponders ...");
         captions.clear();
-        order.clear();
+        keyed.clear();
         for (std::size_t p = 0; p < listed; ++p) {
             captions.emplace_back(db.transponder(all[p]));
-            captions.back().makeKey();
-            order.push_back(static_cast<int>(p));
+            keyed.emplace_back(captions.back().key(), static_cast<int>(p));
         }
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return captions[static_cast<std::size_t>(a)].key() < captions[static_cast<std::size_t>(b)].key();
-        });
-        for (const int p : order) {
+        // A transponder caption is shorter than a key: equal keys are equal captions, kept in table order.
+        std::sort(keyed.begin(), keyed.end());
+        for (const auto& [sortKey, p] : keyed) {
             const TransponderCaption& caption = captions[static_cast<std::size_t>(p)];
             const int t = all[static_cast<std::size_t>(p)];
             bool listEmpty = true;
@@ -506,9 +563,13 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
                     parts.emplace_back(CaptionParts(nameOf(db.service(i)), providerOf(db.service(i))), i);
                 }
                 std::sort(parts.begin(), parts.end(), [&](const auto& a, const auto& b) {
-                    const int c = a.first.ascii && b.first.ascii ? compareCaptionParts(a.first, b.first)
-                                                                 : compareNoCase(channelCaption(db.service(a.second)),
-                                                                                 channelCaption(db.service(b.second)));
+                    const bool ascii = a.first.ascii && b.first.ascii;
+                    if (ascii && a.first.key != b.first.key) {
+                        return a.first.key < b.first.key;
+                    }
+                    const int c = ascii ? compareCaptionParts(a.first, b.first)
+                                        : compareNoCase(channelCaption(db.service(a.second)),
+                                                        channelCaption(db.service(b.second)));
                     return c != 0 ? c < 0 : a.second < b.second;
                 });
                 for (std::size_t j = 0; j < parts.size(); ++j) {
