@@ -32,8 +32,10 @@ inline core::ChannelDatabase randomDatabase(std::mt19937& rng, const RandomShape
     static const char* const kSatNames[] = {"Astra 19.2", "Hotbird", "",           "  ",
                                             "Thor",       "astra",   "T\xfcrksat", "Eutelsat"};
     static const char* const kNames[] = {"",          " ",      "BBC One", "bbc one", "Arte",    "Zdf",    "\xc4mtv",
-                                         "\x80 news", "Canal+", "  Arte",  "Rai Uno", "rai uno", "9 Live", "~tilde"};
-    static const char* const kProviders[] = {"", "BBC", "ARD", "Canal+", "rai"};
+                                         "\x80 news", "Canal+", "  Arte",  "Rai Uno", "rai uno", "9 Live", "~tilde",
+                                         // Captions alike in their first 24 characters but for case.
+                                         "Twenty chars channel", "TWENTY CHARS channel"};
+    static const char* const kProviders[] = {"", "BBC", "ARD", "Canal+", "rai", "Canal Sat"};
     static const int kRates[] = {22000, 27500, 5000, 30000};
 
     core::ChannelDatabase db(model);
@@ -75,8 +77,8 @@ inline core::ChannelDatabase randomDatabase(std::mt19937& rng, const RandomShape
     for (int s = 0; s < services; ++s) {
         core::ServiceRecord r = core::ServiceRecord::emptySlot();
         r.setIndex(shape.emptyNumbers && chance(3) ? core::ServiceRecord::kEmptyIndex : static_cast<std::uint16_t>(s));
-        r.setServiceName(kNames[pick(0, 13)]);
-        r.setProviderName(kProviders[pick(0, 4)]);
+        r.setServiceName(kNames[pick(0, 15)]);
+        r.setProviderName(kProviders[pick(0, 5)]);
         const int where = pick(0, 99);
         const int tp = transponders > 0 && where < 90 ? pick(0, transponders - 1)
                        : where < 95                   ? 0xFFFF
