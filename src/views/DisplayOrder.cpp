@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace orbedit::views {
 
@@ -308,25 +309,45 @@ template <typename Value, typename Key> struct CatalogueSet {
     std::vector<Value>& entries;
     std::vector<int>& firsts;
     std::size_t limit;
-    std::vector<std::size_t> lost; // indices of entries still looked for
-    std::vector<Key> lostKeys;     // their keys
+    std::size_t looked = 0; // entries still looked for
+    // Texts: the indices and keys of the entries looked for. Numbers (satellite slots, CA codes, all below 256):
+    // by number, the index of the entry looked for, or -1.
+    std::vector<std::size_t> lost;
+    std::vector<Key> lostKeys;
+    std::vector<int> lostAt;
 
     void lose(std::size_t j, Key key) {
         firsts[j] = -1;
-        lost.push_back(j);
-        lostKeys.push_back(key);
+        ++looked;
+        if constexpr (std::is_same_v<Key, int>) {
+            lostAt.resize(256, -1);
+            lostAt[static_cast<std::size_t>(key) & 0xFF] = static_cast<int>(j);
+        } else {
+            lost.push_back(j);
+            lostKeys.push_back(key);
+        }
     }
-    bool looking() const { return !lost.empty(); }
+    bool looking() const { return looked != 0; }
     // The entry `key` stands for, when it is one still looked for: it is first met at `slot`.
     void meet(const Key& key, int slot) {
-        for (std::size_t j = 0; j < lost.size(); ++j) {
-            if (lostKeys[j] == key) {
-                firsts[lost[j]] = slot;
-                lost[j] = lost.back();
-                lost.pop_back();
-                lostKeys[j] = lostKeys.back();
-                lostKeys.pop_back();
-                return;
+        if constexpr (std::is_same_v<Key, int>) {
+            const auto at = static_cast<std::size_t>(key);
+            if (at < lostAt.size() && lostAt[at] >= 0) {
+                firsts[static_cast<std::size_t>(lostAt[at])] = slot;
+                lostAt[at] = -1;
+                --looked;
+            }
+        } else {
+            for (std::size_t j = 0; j < lost.size(); ++j) {
+                if (lostKeys[j] == key) {
+                    firsts[lost[j]] = slot;
+                    lost[j] = lost.back();
+                    lost.pop_back();
+                    lostKeys[j] = lostKeys.back();
+                    lostKeys.pop_back();
+                    --looked;
+                    return;
+                }
             }
         }
     }
