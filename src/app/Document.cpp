@@ -155,9 +155,12 @@ void Document::followData(const std::vector<SessionChange>& changes, const views
             places = true;
         }
     }
-    // Services that only left or came, everything else as it was: the views may keep their catalogue.
-    const bool onlyMoves = services != nullptr && services->movedServices && services->survivorsKept && !places;
-    m_views.followData(view, orderKept, onlyMoves ? services->movedServices.get() : nullptr);
+    // Services that only left or came, everything else as it was or a satellite gone with its transponders: the
+    // views may keep their catalogue.
+    const bool onlyMoves = services != nullptr && services->movedServices && services->survivorsKept &&
+                           (!places || services->deletedSatellite >= 0);
+    m_views.followData(view, orderKept, onlyMoves ? services->movedServices.get() : nullptr,
+                       onlyMoves ? services->deletedSatellite : -1);
     if (m_updateShown) {
         // The update lists show main services where they have twins: they follow what changed in the main
         // database, and only the lists whose rows changed are reported.

@@ -85,6 +85,29 @@ std::vector<DerivedField> DocumentDelta::serviceFields() const {
     return {index, transponder};
 }
 
+std::vector<DerivedField> DocumentDelta::transponderFields() const {
+    if (m_deletedSatellite < 0) {
+        return {};
+    }
+    // A satellite deleted: the transponders of the satellites after it name a satellite one lower.
+    auto map = std::make_shared<std::vector<int>>(core::kSatelliteSlots);
+    auto inverse = std::make_shared<std::vector<int>>(core::kSatelliteSlots, -1);
+    for (int s = 0; s < core::kSatelliteSlots; ++s) {
+        const int n = s < m_deletedSatellite ? s : s == m_deletedSatellite ? core::SlotMap::kRemoved : s - 1;
+        (*map)[static_cast<std::size_t>(s)] = n;
+        if (n >= 0) {
+            (*inverse)[static_cast<std::size_t>(n)] = s;
+        }
+    }
+    DerivedField satellite;
+    satellite.offset = core::TransponderRecord::kSatelliteOffset;
+    satellite.width = 1;
+    satellite.rule = DerivedField::Rule::Reference;
+    satellite.map = std::move(map);
+    satellite.inverse = std::move(inverse);
+    return {satellite};
+}
+
 // Built once for a pass over the grids: the slots are translated through two tables (old to new and back)
 // rather than looked up among the removals row by row.
 class DocumentDelta::RowMapper {
@@ -168,8 +191,9 @@ DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, con
         const int tb = before.transponderCount();
         const int ta = after.transponderCount();
         d.m_transponderMap = moved.transponders;
+        d.m_deletedSatellite = report.deletedSatellite;
         const bool tp = d.m_transponders.record(before.transponderTable(), tb, after.transponderTable(), ta,
-                                                moved.transponders, {}, 0, std::max(tb, ta));
+                                                moved.transponders, d.transponderFields(), 0, std::max(tb, ta));
         if (!tp) {
             d.m_transponderMap = core::SlotMap();
         }
@@ -274,8 +298,9 @@ void DocumentDelta::apply(core::ChannelDatabase& db, favourites::FavouriteWorkin
     } else if (m_databaseChanged) {
         if (!m_transponders.empty()) {
             int count = db.transponderCount();
-            forward ? m_transponders.redo(db.transponderTable(), count, transponderFiller(), {})
-                    : m_transponders.undo(db.transponderTable(), count, transponderFiller(), {});
+            const auto fields = transponderFields();
+            forward ? m_transponders.redo(db.transponderTable(), count, transponderFiller(), fields)
+                    : m_transponders.undo(db.transponderTable(), count, transponderFiller(), fields);
             db.setTransponderCount(static_cast<std::uint16_t>(count));
         }
         if (!m_services.empty()) {
@@ -402,7 +427,11 @@ std::vector<SessionChange> DocumentDelta::changes(bool forward) const {
         if (sl >= sf) {
             out.push_back(SessionChange::range(Kind::Services, sf, sl));
             out.back().movedServices = movedServices(forward);
-            out.back().survivorsKept = m_transponders.empty() && m_transponderMap.empty() && m_services.survivorsKept();
+            const bool placesKept = m_transponders.empty() && m_transponderMap.empty();
+            // A satellite deleted: the transponders that stayed only moved and name their satellite renumbered.
+            const bool satelliteLeft = forward && m_deletedSatellite >= 0 && m_transponders.survivorsKept();
+            out.back().survivorsKept = (placesKept || satelliteLeft) && m_services.survivorsKept();
+            out.back().deletedSatellite = satelliteLeft ? m_deletedSatellite : -1;
         }
         const int satBegin = static_cast<int>(core::ConfigBlock::kSatellitesOffset);
         const int satEnd = satBegin + core::kSatelliteSlots * static_cast<int>(core::SatelliteRecord::kSize);

@@ -77,6 +77,7 @@ private:
 
     void apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites, bool forward) const;
     std::vector<DerivedField> serviceFields() const;
+    std::vector<DerivedField> transponderFields() const;
     // Takes the favourites rows through the service removals and the deleted satellite, and back.
     class RowMapper;
 

@@ -34,6 +34,9 @@ struct SessionChange {
     // Services, with movedServices: every service that stayed kept its record but for its own number; only the
     // slots that left or came hold other services.
     bool survivorsKept = false;
+    // Services, with survivorsKept: the satellite deleted with its transponders, or -1. Every service that stayed
+    // is then on the satellite it was on, renumbered (the satellites after this one moved down by one).
+    int deletedSatellite = -1;
 
     static SessionChange of(Kind kind, Database db = Database::Main) { return {kind, db, 0, -1, -1, nullptr}; }
     static SessionChange range(Kind kind, int first, int last) {

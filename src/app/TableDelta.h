@@ -14,8 +14,9 @@
 
 namespace orbedit::app {
 
-// A 16-bit field that an operation rewrites in every record it moves (a service's own number, its transponder
-// reference). While the field follows its rule in every moved record, the history keeps the rule, not copies.
+// A field of 16 or 8 bits that an operation rewrites in every record it moves (a service's own number, its
+// transponder reference, a transponder's satellite). While the field follows its rule in every moved record, the
+// history keeps the rule, not copies.
 struct DerivedField {
     enum class Rule {
         SlotDistance, // the field keeps its distance to the record's slot
@@ -23,6 +24,7 @@ struct DerivedField {
     };
     std::size_t offset = 0;
     Rule rule = Rule::SlotDistance;
+    std::size_t width = 2; // bytes: 2 (little-endian) or 1
     // Reference: old slot to new slot (-1 when it left), and new slot to old slot (-1 when it came).
     std::shared_ptr<const std::vector<int>> map;
     std::shared_ptr<const std::vector<int>> inverse;
@@ -35,15 +37,25 @@ struct DerivedField {
         return rule == Rule::SlotDistance ? static_cast<std::uint16_t>(after - newSlot + oldSlot)
                                           : through(*inverse, after);
     }
+    std::uint16_t read(const std::uint8_t* record) const {
+        return width == 1 ? record[offset] : core::readLe16(record + offset);
+    }
+    void write(std::uint8_t* record, std::uint16_t value) const {
+        if (width == 1) {
+            record[offset] = static_cast<std::uint8_t>(value);
+        } else {
+            core::writeLe16(record + offset, value);
+        }
+    }
 
 private:
-    // References beyond the table are left as they are; one to a slot that is gone becomes 0xFFFF.
-    static std::uint16_t through(const std::vector<int>& slots, std::uint16_t value) {
+    // References beyond the table are left as they are; one to a slot that is gone becomes all ones.
+    std::uint16_t through(const std::vector<int>& slots, std::uint16_t value) const {
         if (value >= slots.size()) {
             return value;
         }
         const int n = slots[value];
-        return n < 0 ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(n);
+        return n < 0 ? static_cast<std::uint16_t>(width == 1 ? 0xFF : 0xFFFF) : static_cast<std::uint16_t>(n);
     }
 };
 
@@ -208,8 +220,8 @@ private:
                     continue;
                 }
                 const DerivedField& field = fields[f];
-                const std::uint16_t vb = core::readLe16(&rb.bytes[field.offset]);
-                const std::uint16_t va = core::readLe16(&ra.bytes[field.offset]);
+                const std::uint16_t vb = field.read(rb.bytes.data());
+                const std::uint16_t va = field.read(ra.bytes.data());
                 follows[f] = field.forward(vb, o, n) == va && field.backward(va, o, n) == vb;
             }
             if (!outside.same(rb, ra)) {
@@ -225,8 +237,8 @@ private:
                 std::vector<std::uint16_t>& values = m_fieldValues[f];
                 values.reserve(survivors.size() * 2);
                 for (const auto& [o, n] : survivors) {
-                    values.push_back(core::readLe16(&before[static_cast<std::size_t>(o)].bytes[fields[f].offset]));
-                    values.push_back(core::readLe16(&after[static_cast<std::size_t>(n)].bytes[fields[f].offset]));
+                    values.push_back(fields[f].read(before[static_cast<std::size_t>(o)].bytes.data()));
+                    values.push_back(fields[f].read(after[static_cast<std::size_t>(n)].bytes.data()));
                 }
             }
         }
@@ -237,17 +249,17 @@ private:
     class OutsideFields {
     public:
         explicit OutsideFields(const std::vector<DerivedField>& fields) {
-            std::vector<std::size_t> cuts;
+            std::vector<std::pair<std::size_t, std::size_t>> cuts;
             for (const DerivedField& f : fields) {
-                cuts.push_back(f.offset);
+                cuts.emplace_back(f.offset, f.width);
             }
             std::sort(cuts.begin(), cuts.end());
             std::size_t from = 0;
-            for (const std::size_t cut : cuts) {
+            for (const auto& [cut, width] : cuts) {
                 if (cut > from) {
                     m_runs.emplace_back(from, cut - from);
                 }
-                from = std::max(from, cut + 2);
+                from = std::max(from, cut + width);
             }
             if (from < Record{}.bytes.size()) {
                 m_runs.emplace_back(from, Record{}.bytes.size() - from);
@@ -302,15 +314,15 @@ private:
                     const int oldSlot = forward ? other : own;
                     const int newSlot = forward ? own : other;
                     for (std::size_t f = 0; f < fields.size(); ++f) {
-                        std::uint8_t* p = &r.bytes[fields[f].offset];
+                        const DerivedField& field = fields[f];
                         std::uint16_t v = 0;
                         if (!m_fieldValues.empty() && !m_fieldValues[f].empty()) {
                             v = m_fieldValues[f][static_cast<std::size_t>(survivor) * 2 + (forward ? 1 : 0)];
                         } else {
-                            v = forward ? fields[f].forward(core::readLe16(p), oldSlot, newSlot)
-                                        : fields[f].backward(core::readLe16(p), oldSlot, newSlot);
+                            const std::uint16_t now = field.read(r.bytes.data());
+                            v = forward ? field.forward(now, oldSlot, newSlot) : field.backward(now, oldSlot, newSlot);
                         }
-                        core::writeLe16(p, v);
+                        field.write(r.bytes.data(), v);
                     }
                 }
                 ++other;

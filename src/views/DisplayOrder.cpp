@@ -380,7 +380,7 @@ template <typename Value, typename Key> struct CatalogueSet {
 } // namespace
 
 bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<int>& moved, int oldCount,
-                           ViewCatalog& catalog) {
+                           ViewCatalog& catalog, int deletedSatellite) {
     // An added service may bring a new entry or an earlier first meeting: each is looked up among the entries,
     // which is worth it for a few services only.
     constexpr int kMostAdded = 16;
@@ -410,6 +410,21 @@ bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<in
         }
     }
     ViewCatalog next = catalog;
+    if (deletedSatellite >= 0) {
+        // The deleted satellite's services left with it: its entry goes, the satellites after it are one lower.
+        for (std::size_t j = 0; j < next.satellites.size();) {
+            int& sat = next.satellites[j];
+            if (sat == deletedSatellite) {
+                next.satellites.erase(next.satellites.begin() + static_cast<std::ptrdiff_t>(j));
+                next.satelliteFirst.erase(next.satelliteFirst.begin() + static_cast<std::ptrdiff_t>(j));
+                continue;
+            }
+            if (sat > deletedSatellite) {
+                --sat;
+            }
+            ++j;
+        }
+    }
     // Every satellite slot fits in the set: none is ever left out.
     static_assert(ViewCatalog::kMaxSatellites >= static_cast<std::size_t>(core::kSatelliteSlots));
     CatalogueSet<int, int> satellites{next.satellites, next.satelliteFirst, std::numeric_limits<std::size_t>::max()};

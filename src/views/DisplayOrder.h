@@ -79,13 +79,14 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
                          ViewCatalog& catalog);
 
 // After services were removed or added and every other service kept its record (but for its own number), with
-// the transponders and satellites as they were: whether the catalogue of the unfiltered order is still what a
-// rebuild would give, its first slots then taken through the move. `moved[old]` is the new slot of the service in
+// the transponders and satellites as they were or with `deletedSatellite` gone (its transponders and services
+// with it, the satellites after it one lower): whether the catalogue of the unfiltered order can follow, its
+// first slots then taken through the move. `moved[old]` is the new slot of the service in
 // slot `old` (or SlotMap::kRemoved), slots beyond it keep their place; `oldCount` services were there before.
 // An entry whose first meeting left is met again further on, or leaves the catalogue. False (and the catalogue as
 // it was) when a set was full and lost an entry, or an added service may be met before what the catalogue holds:
 // the order must then be rebuilt.
 bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<int>& moved, int oldCount,
-                           ViewCatalog& catalog);
+                           ViewCatalog& catalog, int deletedSatellite = -1);
 
 } // namespace orbedit::views

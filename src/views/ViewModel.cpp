@@ -240,7 +240,8 @@ void ViewModel::fillChannels(std::function<void()> fill) {
     }
 }
 
-void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vector<int>* keptMoves) {
+void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vector<int>* keptMoves,
+                           int deletedSatellite) {
     ListModel* const lists[] = {&m_satList, &m_tpList, &m_chanList, &m_provList, &m_caIdList, &m_lgList};
     for (ListModel* l : lists) {
         l->beginRebuild();
@@ -264,7 +265,8 @@ void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vec
     if (orderKept && plain) {
         refillKeepingOrder();
     } else if (const ViewCatalog before = keptMoves != nullptr && plainOrder ? m_catalog : ViewCatalog();
-               keptMoves != nullptr && plainOrder && catalogueFollowsMoves(m_db, *keptMoves, oldCount, m_catalog)) {
+               keptMoves != nullptr && plainOrder &&
+               catalogueFollowsMoves(m_db, *keptMoves, oldCount, m_catalog, deletedSatellite)) {
         refillKeepingOrder();
         std::vector<int>& slots = m_order.mutableSlots();
         slots.resize(static_cast<std::size_t>(std::min<int>(m_db.serviceCount(), m_db.serviceCapacity())));

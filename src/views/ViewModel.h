@@ -83,9 +83,11 @@ public:
     // once. Lists, options and grids that come out as they were keep their revisions. `orderKept`: the change
     // moved no slot, changed no transponder or satellite and no service field the display order, the catalogue
     // or the grids read; built without a filter, they are then kept as they are. `keptMoves`: services only left
-    // or came (SessionChange::movedServices) and every other record is as it was; built without a filter, the
-    // catalogue is then kept when the moves cannot have changed it.
-    void followData(const ViewState& keep, bool orderKept = false, const std::vector<int>* keptMoves = nullptr);
+    // or came (SessionChange::movedServices) and every other record is as it was, or `deletedSatellite` left with
+    // its transponders and the satellites after it moved down by one; built without a filter, the catalogue then
+    // follows the moves instead of being rebuilt.
+    void followData(const ViewState& keep, bool orderKept = false, const std::vector<int>* keptMoves = nullptr,
+                    int deletedSatellite = -1);
 
     // The lists that keep a header of their own (the language list) take the new one at once.
     void setMessages(ViewMessages m);

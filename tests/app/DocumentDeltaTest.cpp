@@ -2,11 +2,13 @@
 // compaction, changed and added records, satellites, stored lists, favourites rows) are undone and redone
 // exactly, and a small edit keeps little.
 #include "app/DocumentDelta.h"
+#include "edit/SatelliteEditor.h"
 #include "support/SampleDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 using namespace orbedit;
@@ -167,4 +169,50 @@ TEST(DocumentDelta, AnUnchangedStepIsEmptyAndAModelSwitchKeepsBothDatabases) {
     expectSameTables(live, db);
     delta.redo(live, fav);
     expectSameTables(live, other);
+}
+
+// A satellite deleted: the transponders that stay keep no copies, their satellite following the renumbering, and
+// the views are told the services stayed where they were. A transponder naming no satellite breaks the rule: its
+// values are kept and the views are told nothing.
+TEST(DocumentDelta, ASatelliteDeletionKeepsTheTranspondersThatStayedAsARule) {
+    for (const bool stray : {false, true}) {
+        SCOPED_TRACE(stray ? "a transponder naming no satellite" : "every transponder on a satellite");
+        ChannelDatabase before = testsupport::makeDatabase(core::ReceiverModel::Model1, 6, 90, 600, 20);
+        if (stray) {
+            before.transponder(80).setSatellite(0x90);
+        }
+        FavouriteWorkingLists favBefore;
+        {
+            ChannelDatabase copy = before;
+            favBefore.fill(copy);
+        }
+        ChannelDatabase after = before;
+        FavouriteWorkingLists favAfter = favBefore;
+        const edit::EditResult r = edit::SatelliteEditor::deleteSatellite(after, 2);
+        ASSERT_TRUE(r.ok());
+        r.applyTo(favAfter);
+        app::StepReport report = app::StepReport::moving(r.change);
+        report.deletedSatellite = 2;
+        if (r.renumberedFrom >= 0) {
+            report.withServices(r.renumberedFrom, std::numeric_limits<int>::max());
+        }
+        const DocumentDelta delta = DocumentDelta::recordStep(before, after, report, favBefore, favAfter);
+
+        const auto changes = delta.changes();
+        const auto services = std::find_if(changes.begin(), changes.end(), [](const app::SessionChange& c) {
+            return c.kind == app::SessionChange::Kind::Services;
+        });
+        ASSERT_NE(services, changes.end());
+        EXPECT_EQ(services->survivorsKept, !stray);
+        EXPECT_EQ(services->deletedSatellite, stray ? -1 : 2);
+
+        ChannelDatabase db = after;
+        FavouriteWorkingLists fav = favAfter;
+        delta.undo(db, fav);
+        expectSameTables(db, before);
+        expectSameLists(fav, favBefore);
+        delta.redo(db, fav);
+        expectSameTables(db, after);
+        expectSameLists(fav, favAfter);
+    }
 }

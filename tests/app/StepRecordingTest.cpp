@@ -1,9 +1,12 @@
 // What the history keeps of the steps it records from what they report: channel deletions on a full model-1 file
 // with five full favourite lists keep a few kilobytes each (the lists only followed the renumbering), and every
-// one of them is undone byte for byte.
+// one of them is undone byte for byte. The views follow what the steps report: their catalogue is what a rebuild
+// gives.
 #include "SessionFileFixture.h"
+#include "app/CleanCommands.h"
 #include "app/EditCommands.h"
 #include "support/SampleDatabase.h"
+#include "views/DisplayOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,4 +42,51 @@ TEST_F(StepRecording, ChannelDeletionsWithFullListsKeepLittleHistory) {
         session.undo();
     }
     EXPECT_EQ(written(), before);
+}
+
+TEST_F(StepRecording, ViewsFollowingDeletionsHoldTheCatalogueARebuildGives) {
+    core::ChannelDatabase db = testsupport::makeDatabase(core::ReceiverModel::Model1, 6, 60, 400, 30);
+    // Every other channel of the first ones without PIDs, for the clean-up.
+    for (int s = 0; s < 200; s += 2) {
+        db.service(s).setVideoPid(0);
+        db.service(s).setAudioPid(0);
+    }
+    ASSERT_TRUE(open(writeDatabase("views.zcn", db)));
+    const auto expectRebuilt = [this](const char* after) {
+        SCOPED_TRACE(after);
+        views::DisplayOrder order;
+        views::ViewCatalog catalog;
+        views::RebuildDisplayOrder(session.mainDb(), views::ViewFilter{}, order, catalog);
+        const views::ViewCatalog& shown = session.views().catalog();
+        EXPECT_EQ(shown.satellites, catalog.satellites);
+        EXPECT_EQ(shown.satelliteFirst, catalog.satelliteFirst);
+        EXPECT_EQ(shown.providers, catalog.providers);
+        EXPECT_EQ(shown.providerFirst, catalog.providerFirst);
+        EXPECT_EQ(shown.languages, catalog.languages);
+        EXPECT_EQ(shown.languageFirst, catalog.languageFirst);
+        EXPECT_EQ(shown.caSystems, catalog.caSystems);
+        EXPECT_EQ(shown.caSystemFirst, catalog.caSystemFirst);
+        EXPECT_EQ(session.views().displayOrder().serviceSlots(), order.serviceSlots());
+    };
+    const auto undoRedo = [&](const char* step) {
+        expectRebuilt(step);
+        session.undo();
+        expectRebuilt((std::string(step) + ", undone").c_str());
+        session.redo();
+        expectRebuilt((std::string(step) + ", redone").c_str());
+    };
+
+    ASSERT_TRUE(edits.selectSatellite(1));
+    user.yesNoAnswers = {true, true};
+    ASSERT_TRUE(edits.satellites().SatSettingClick(3));
+    undoRedo("a satellite deleted");
+
+    ASSERT_TRUE(session.cleanCommands().run(edit::CleanOptions{}));
+    ASSERT_GT(session.cleanCommands().deletedChannels(), 0);
+    undoRedo("the clean-up");
+
+    ASSERT_TRUE(edits.selectSatellite(0));
+    user.yesNoAnswers = {true, true};
+    ASSERT_TRUE(edits.satellites().SatSettingClick(3));
+    undoRedo("the first satellite deleted");
 }

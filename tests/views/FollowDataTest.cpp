@@ -77,6 +77,48 @@ protected:
         db.setServiceCount(static_cast<std::uint16_t>(next));
         return moved;
     }
+    // Satellite 0 deleted as the editor deletes one: its transponders and their channels leave, the transponders
+    // that stay move down and the satellites after it take the slot before theirs.
+    std::vector<int> deleteFirstSatellite() {
+        std::vector<int> tpMap;
+        int keptTps = 0;
+        for (int t = 0; t < db.transponderCount(); ++t) {
+            core::TransponderRecord r = db.transponder(t);
+            if (r.satellite() == 0) {
+                tpMap.push_back(-1);
+                continue;
+            }
+            r.setSatellite(static_cast<std::uint8_t>(r.satellite() - 1));
+            db.transponder(keptTps) = r;
+            tpMap.push_back(keptTps++);
+        }
+        db.setTransponderCount(static_cast<std::uint16_t>(keptTps));
+        std::vector<int> moved;
+        int next = 0;
+        for (int o = 0; o < db.serviceCount(); ++o) {
+            const int tp = db.service(o).transponderIndex();
+            if (tp < static_cast<int>(tpMap.size()) && tpMap[static_cast<std::size_t>(tp)] < 0) {
+                moved.push_back(-1);
+                continue;
+            }
+            core::ServiceRecord r = db.service(o);
+            if (tp < static_cast<int>(tpMap.size())) {
+                r.setTransponderIndex(static_cast<std::uint16_t>(tpMap[static_cast<std::size_t>(tp)]));
+            }
+            db.putService(next, r);
+            moved.push_back(next++);
+        }
+        db.setServiceCount(static_cast<std::uint16_t>(next));
+        for (int i = 0; i + 1 < core::kSatelliteSlots; ++i) {
+            core::SatelliteRecord r = db.satellite(i + 1);
+            r.setIndex(static_cast<std::uint8_t>(i));
+            db.setSatellite(i, r);
+        }
+        db.setSatellite(core::kSatelliteSlots - 1, core::SatelliteRecord::freeSlot());
+        db.countSatellites();
+        return moved;
+    }
+
     std::vector<int> insertAt(int slot, const core::ServiceRecord& record) {
         std::vector<int> moved;
         for (int o = 0; o < db.serviceCount(); ++o) {
@@ -159,8 +201,8 @@ TEST_F(FollowData, ShowsWhatARefillAndRestoreShowOnEveryPageAndFilter) {
     }
 }
 
-// Services that only left or came let the views keep their catalogue, mending the entries whose first channel
-// left: two steps in a row, the second one after the first one's bookkeeping, each as a full refill shows it.
+// Services that only left or came, or left with their satellite, let the views keep their catalogue, mending the
+// entries whose first channel left: two steps in a row, the second one after the first one's bookkeeping, each as a full refill shows it.
 TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
     const auto withProvider = [this](int slot, const char* provider) {
         core::ServiceRecord r = db.service(slot);
@@ -176,6 +218,7 @@ TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
     const struct Step {
         const char* what;
         std::function<std::vector<int>()> apply;
+        int deletedSatellite = -1;
     } steps[] = {
         {"a channel met after others like it deleted", [this] { return removeSlots({9}); }},
         {"the first channel of a provider and a language deleted", [this] { return removeSlots({1}); }},
@@ -188,6 +231,8 @@ TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
         // Both CA systems may end up first met in the same channel: the catalogue lists them in its order.
         {"a channel with two CA systems put second",
          [this, &withCaSystems] { return insertAt(1, withCaSystems(5, 2, 1)); }},
+        {"the first satellite deleted with its transponders and channels", [this] { return deleteFirstSatellite(); },
+         0},
     };
     for (const Step& first : steps) {
         for (const Step& second : steps) {
@@ -205,7 +250,7 @@ TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
                 const std::vector<int> moved = step->apply();
                 refilled.Fill_All();
                 refilled.restore(keep);
-                followed.followData(keep, false, &moved);
+                followed.followData(keep, false, &moved, step->deletedSatellite);
                 expectSame(refilled, followed);
             }
             db = original;
