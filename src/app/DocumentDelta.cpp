@@ -160,17 +160,29 @@ public:
             return row;
         }
         Row r = row;
-        if (m_renumbered && r.slot < static_cast<int>(m_oldSlot.size()) &&
-            m_oldSlot[static_cast<std::size_t>(r.slot)] >= 0) {
-            r.slot = m_oldSlot[static_cast<std::size_t>(r.slot)];
-        }
-        if (m_deletedSatellite >= 0 && r.satellite >= m_deletedSatellite) {
-            ++r.satellite;
-        }
+        r.slot = oldSlot(r.slot);
+        r.satellite = oldSatellite(r.satellite);
         return r;
     }
 
+    // unmap(mapped) == row for a row that map(row) gave `mapped`: only the slot and the satellite can differ.
+    bool mapsBack(const Row& mapped, const Row& row) const {
+        return !mapped.namesMainService() ||
+               (oldSlot(mapped.slot) == row.slot && oldSatellite(mapped.satellite) == row.satellite);
+    }
+
 private:
+    int oldSlot(int slot) const {
+        if (m_renumbered && slot < static_cast<int>(m_oldSlot.size()) &&
+            m_oldSlot[static_cast<std::size_t>(slot)] >= 0) {
+            return m_oldSlot[static_cast<std::size_t>(slot)];
+        }
+        return slot;
+    }
+    int oldSatellite(int satellite) const {
+        return m_deletedSatellite >= 0 && satellite >= m_deletedSatellite ? satellite + 1 : satellite;
+    }
+
     int m_deletedSatellite;
     bool m_renumbered = false;
     std::vector<int> m_newSlot; // by old slot: the new slot, or kRemoved
@@ -270,7 +282,7 @@ DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, con
         if (!renumbered || modelSwitch ||
             !g.mapped.record(
                 rb, ra, [&mapper](const Row& r) { return mapper->map(r); },
-                [&mapper](const Row& r) { return mapper->unmap(r); })) {
+                [&mapper](const Row& mapped, const Row& r) { return mapper->mapsBack(mapped, r); })) {
             g.plain = Splice<Row>::between(rb, ra);
         }
         d.m_grids.emplace_back(k, std::move(g));

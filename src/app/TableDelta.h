@@ -395,13 +395,14 @@ private:
 // the others became their mapped selves, and the operation may have changed the result further. Kept are the
 // items that left, with their positions, and the further change as a Splice; the survivors are found again by
 // mapping back. Used for the favourites rows after deletions, whose slots follow the service table.
+//
+// The mapping comes as three calls: `map(item)` gives std::optional<T>, `unmap(item)` gives T, and
+// `mapsBack(mapped, item)` says whether unmap(mapped) == item, which the caller may answer without a copy.
 template <typename T> class MappedSequence {
 public:
-    using Map = std::function<std::optional<T>(const T&)>;
-    using Unmap = std::function<T(const T&)>;
-
     // False when some survivor does not map back to itself: the caller keeps a plain Splice then.
-    bool record(const std::vector<T>& before, const std::vector<T>& after, const Map& map, const Unmap& unmap) {
+    template <typename Map, typename MapsBack>
+    bool record(const std::vector<T>& before, const std::vector<T>& after, const Map& map, const MapsBack& mapsBack) {
         *this = MappedSequence();
         std::vector<T> expected;
         expected.reserve(before.size());
@@ -411,7 +412,7 @@ public:
                 m_removed.emplace_back(static_cast<int>(i), before[i]);
                 continue;
             }
-            if (!(unmap(*m) == before[i])) {
+            if (!mapsBack(*m, before[i])) {
                 return false;
             }
             expected.push_back(std::move(*m));
@@ -421,7 +422,7 @@ public:
     }
     bool empty() const { return m_removed.empty() && m_extra.empty(); }
 
-    void undo(std::vector<T>& v, const Unmap& unmap) const {
+    template <typename Unmap> void undo(std::vector<T>& v, const Unmap& unmap) const {
         m_extra.undo(v);
         std::vector<T> out;
         out.reserve(v.size() + m_removed.size());
@@ -437,7 +438,7 @@ public:
         }
         v = std::move(out);
     }
-    void redo(std::vector<T>& v, const Map& map) const {
+    template <typename Map> void redo(std::vector<T>& v, const Map& map) const {
         std::vector<T> out;
         out.reserve(v.size());
         std::size_t r = 0;

@@ -361,8 +361,8 @@ template <typename Value, typename Key> struct CatalogueSet {
             }
         }
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return firsts[a] != firsts[b] ? firsts[a] < firsts[b] : within(entries[a], firsts[a]) <
-                                                                        within(entries[b], firsts[b]);
+            return firsts[a] != firsts[b] ? firsts[a] < firsts[b]
+                                          : within(entries[a], firsts[a]) < within(entries[b], firsts[b]);
         });
         std::vector<Value> e;
         std::vector<int> f;

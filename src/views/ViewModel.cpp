@@ -156,8 +156,7 @@ bool ViewModel::showsFirstSatellite() const {
     if (m_tpList.count() == 0) {
         return m_tpList.selectedIndex() < 0;
     }
-    return m_tpList.selectedIndex() == 0 && m_filter.satellite == m_selectedSatellite &&
-           m_filter.kind == KindSlotOrder;
+    return m_tpList.selectedIndex() == 0 && m_filter.satellite == m_selectedSatellite && m_filter.kind == KindSlotOrder;
 }
 
 void ViewModel::fillTpList() {

@@ -31,8 +31,8 @@ inline core::ChannelDatabase randomDatabase(std::mt19937& rng, const RandomShape
     auto chance = [&](int percent) { return pick(0, 99) < percent; };
     static const char* const kSatNames[] = {"Astra 19.2", "Hotbird", "",           "  ",
                                             "Thor",       "astra",   "T\xfcrksat", "Eutelsat"};
-    static const char* const kNames[] = {"",          " ",      "BBC One", "bbc one", "Arte",    "Zdf",    "\xc4mtv",
-                                         "\x80 news", "Canal+", "  Arte",  "Rai Uno", "rai uno", "9 Live", "~tilde",
+    static const char* const kNames[] = {"", " ", "BBC One", "bbc one", "Arte", "Zdf", "\xc4mtv", "\x80 news", "Canal+",
+                                         "  Arte", "Rai Uno", "rai uno", "9 Live", "~tilde",
                                          // Captions alike in their first 24 characters but for case.
                                          "Twenty chars channel", "TWENTY CHARS channel"};
     static const char* const kProviders[] = {"", "BBC", "ARD", "Canal+", "rai", "Canal Sat"};

@@ -202,7 +202,8 @@ TEST_F(FollowData, ShowsWhatARefillAndRestoreShowOnEveryPageAndFilter) {
 }
 
 // Services that only left or came, or left with their satellite, let the views keep their catalogue, mending the
-// entries whose first channel left: two steps in a row, the second one after the first one's bookkeeping, each as a full refill shows it.
+// entries whose first channel left: two steps in a row, the second one after the first one's bookkeeping, each as a
+// full refill shows it.
 TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
     const auto withProvider = [this](int slot, const char* provider) {
         core::ServiceRecord r = db.service(slot);
@@ -222,12 +223,18 @@ TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
     } steps[] = {
         {"a channel met after others like it deleted", [this] { return removeSlots({9}); }},
         {"the first channel of a provider and a language deleted", [this] { return removeSlots({1}); }},
-        {"the first channels of both satellites deleted", [this] { return removeSlots({0, 2}); }},
+        {"the first channels of both satellites deleted",
+         [this] {
+             return removeSlots({0, 2});
+         }},
         {"a copy of a channel put after its kind", [this] { return insertAt(7, db.service(5)); }},
         {"a copy put before the first of its kind", [this] { return insertAt(0, db.service(5)); }},
         {"a channel of a new provider added at the end",
          [this, &withProvider] { return insertAt(db.serviceCount(), withProvider(4, "Arte")); }},
-        {"every channel of a provider deleted", [this] { return removeSlots({2, 6, 10, 14}); }},
+        {"every channel of a provider deleted",
+         [this] {
+             return removeSlots({2, 6, 10, 14});
+         }},
         // Both CA systems may end up first met in the same channel: the catalogue lists them in its order.
         {"a channel with two CA systems put second",
          [this, &withCaSystems] { return insertAt(1, withCaSystems(5, 2, 1)); }},
