@@ -1,6 +1,7 @@
 #include "core/Text.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace orbedit::core {
@@ -100,9 +101,24 @@ std::string utf8ToCp1252(std::string_view utf8) {
 }
 
 std::string_view fieldView(const std::uint8_t* field, std::size_t size) {
-    const void* end = std::memchr(field, 0, size);
-    const std::size_t n =
-        end != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - field) : size;
+    // Record fields are a few words long: looking at eight bytes at a time costs less than a call to memchr.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::size_t n = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; n + 8 <= size; n += 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, field + n, 8);
+            // The lowest byte flagged is the first zero byte of the word.
+            if (const std::uint64_t zeros = (w - kOnes) & ~w & kHighs; zeros != 0) {
+                return {reinterpret_cast<const char*>(field),
+                        n + static_cast<std::size_t>(std::countr_zero(zeros)) / 8};
+            }
+        }
+    }
+    while (n < size && field[n] != 0) {
+        ++n;
+    }
     return {reinterpret_cast<const char*>(field), n};
 }
 

@@ -46,15 +46,29 @@ std::string_view satelliteNameOf(const core::SatelliteRecord& sat) {
     return core::fieldView(&sat.bytes[core::SatelliteRecord::kNameOffset], core::SatelliteRecord::kNameSize);
 }
 
+// Whether a text is plain ASCII, eight bytes at a time.
+bool isAscii(std::string_view text) {
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, 8);
+        high |= w & kHighs;
+    }
+    for (; i < text.size(); ++i) {
+        high |= static_cast<unsigned char>(text[i]) & 0x80u;
+    }
+    return high == 0;
+}
+
 // Most record texts are plain ASCII, which needs no conversion.
 void appendText(std::string& out, std::string_view raw) {
-    for (const char c : raw) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out += entryText(raw);
-            return;
-        }
+    if (isAscii(raw)) {
+        out += raw;
+    } else {
+        out += entryText(raw);
     }
-    out += raw;
 }
 
 void appendNumber(std::string& out, unsigned value) {
@@ -143,10 +157,6 @@ std::string channelCaption(const core::ServiceRecord& s) {
     appendText(caption, providerOf(s));
     caption += ')';
     return caption;
-}
-
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // A channel's caption as its three pieces: the trimmed name, the provider, and whether both are ASCII, in which

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 using namespace orbedit;
 using core::ReceiverModel;
 
@@ -44,6 +47,29 @@ TEST(Text, Windows1252RoundTrip) {
     EXPECT_EQ(core::utf8ToCp1252(core::cp1252ToUtf8(all)), all);
     EXPECT_EQ(core::cp1252ToUtf8("\x80 caf\xe9"), "€ café");
     EXPECT_EQ(core::utf8ToCp1252("日"), "?");
+}
+
+// A text field ends at its first zero byte, or at its width: every width and every place of the zero, with bytes
+// after the field that must not be read as text.
+TEST(Text, FieldViewEndsAtTheFirstZeroOrTheWidth) {
+    for (std::size_t width = 0; width <= 25; ++width) {
+        for (std::size_t zero = 0; zero <= width; ++zero) {
+            std::vector<std::uint8_t> bytes(width + 8, 'x');
+            for (std::size_t i = 0; i < width; ++i) {
+                bytes[i] = static_cast<std::uint8_t>(i % 2 == 0 ? 0x80 + i : 'a' + i);
+            }
+            if (zero < width) {
+                bytes[zero] = 0;
+                if (zero + 1 < width) {
+                    bytes[zero + 1] = 0; // a second zero after it changes nothing
+                }
+            }
+            bytes[width] = 0; // beyond the field
+            const std::string_view v = core::fieldView(bytes.data(), width);
+            EXPECT_EQ(v.size(), zero) << "width " << width << ", zero at " << zero;
+            EXPECT_EQ(static_cast<const void*>(v.data()), static_cast<const void*>(bytes.data()));
+        }
+    }
 }
 
 TEST(Database, ClearedServiceTable) {
