@@ -23,6 +23,11 @@ QString g_noDesktop;
 extern "C" const char* __asan_default_options() {
     return "intercept_strndup=0";
 }
+// Qt's xcb platform talks to the session's D-Bus where there is one; libdbus keeps a buffer of its own until the
+// process ends, which the leak check would report as ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 #endif
 
 int main(int argc, char** argv) {
