@@ -42,6 +42,19 @@ void expectSameLists(const FavouriteWorkingLists& a, const FavouriteWorkingLists
     }
 }
 
+// Undo turns the state after the step back into the state before it, redo turns it into the state after again.
+void expectUndoneAndRedone(const DocumentDelta& delta, const ChannelDatabase& before, const ChannelDatabase& after,
+                           const FavouriteWorkingLists& favBefore, const FavouriteWorkingLists& favAfter) {
+    ChannelDatabase db = after;
+    FavouriteWorkingLists fav = favAfter;
+    delta.undo(db, fav);
+    expectSameTables(db, before);
+    expectSameLists(fav, favBefore);
+    delta.redo(db, fav);
+    expectSameTables(db, after);
+    expectSameLists(fav, favAfter);
+}
+
 // Removes services in order, numbering the survivors by slot as the editor does.
 SlotMap eraseServices(ChannelDatabase& db, const std::vector<int>& removed) {
     const SlotMap map = SlotMap::removing(removed, db.serviceCount());
@@ -122,14 +135,7 @@ TEST_P(RandomSteps, UndoAndRedoRestoreBothSidesExactly) {
     ASSERT_TRUE(delta.touchesDatabase());
     ASSERT_TRUE(delta.touchesFavourites());
 
-    ChannelDatabase db = after;
-    FavouriteWorkingLists fav = favAfter;
-    delta.undo(db, fav);
-    expectSameTables(db, before);
-    expectSameLists(fav, favBefore);
-    delta.redo(db, fav);
-    expectSameTables(db, after);
-    expectSameLists(fav, favAfter);
+    expectUndoneAndRedone(delta, before, after, favBefore, favAfter);
     // What is kept is the change, not the tables: far below one image of the service table.
     EXPECT_LT(delta.memoryCost(), before.serviceCount() * sizeof(core::ServiceRecord));
 }
@@ -206,13 +212,6 @@ TEST(DocumentDelta, ASatelliteDeletionKeepsTheTranspondersThatStayedAsARule) {
         EXPECT_EQ(services->survivorsKept, !stray);
         EXPECT_EQ(services->deletedSatellite, stray ? -1 : 2);
 
-        ChannelDatabase db = after;
-        FavouriteWorkingLists fav = favAfter;
-        delta.undo(db, fav);
-        expectSameTables(db, before);
-        expectSameLists(fav, favBefore);
-        delta.redo(db, fav);
-        expectSameTables(db, after);
-        expectSameLists(fav, favAfter);
+        expectUndoneAndRedone(delta, before, after, favBefore, favAfter);
     }
 }
