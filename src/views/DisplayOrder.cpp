@@ -379,8 +379,8 @@ template <typename Value, typename Key> struct CatalogueSet {
 
 } // namespace
 
-bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<int>& moved, int oldCount,
-                           ViewCatalog& catalog, int deletedSatellite) {
+CatalogueFollow catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<int>& moved, int oldCount,
+                                      ViewCatalog& catalog, int deletedSatellite) {
     // An added service may bring a new entry or an earlier first meeting: each is looked up among the entries,
     // which is worth it for a few services only.
     constexpr int kMostAdded = 16;
@@ -395,7 +395,7 @@ bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<in
         }
         // The services that stayed must keep their order among themselves.
         if (n <= lastNew || n >= count) {
-            return false;
+            return CatalogueFollow::Rebuild;
         }
         lastNew = n;
         kept[static_cast<std::size_t>(n)] = 1;
@@ -404,16 +404,18 @@ bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<in
     for (int n = 0; n < count; ++n) {
         if (!kept[static_cast<std::size_t>(n)]) {
             if (static_cast<int>(added.size()) == kMostAdded) {
-                return false;
+                return CatalogueFollow::Rebuild;
             }
             added.push_back(n);
         }
     }
     ViewCatalog next = catalog;
+    bool mended = false;
     if (deletedSatellite >= 0) {
         // The deleted satellite's services left with it: its entry goes, the satellites after it are one lower.
         for (std::size_t j = 0; j < next.satellites.size();) {
             int& sat = next.satellites[j];
+            mended = mended || sat >= deletedSatellite;
             if (sat == deletedSatellite) {
                 next.satellites.erase(next.satellites.begin() + static_cast<std::ptrdiff_t>(j));
                 next.satelliteFirst.erase(next.satelliteFirst.begin() + static_cast<std::ptrdiff_t>(j));
@@ -453,8 +455,9 @@ bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<in
     const auto packed = [](const std::string& text) { return PackedText::of(text); };
     if (!follow(satellites, itself) || !follow(providers, packed) || !follow(languages, packed) ||
         !follow(caSystems, itself)) {
-        return false;
+        return CatalogueFollow::Rebuild;
     }
+    mended = mended || satellites.looking() || providers.looking() || languages.looking() || caSystems.looking();
     int lookFrom = count;
     for (int o = firstLost; o < oldCount; ++o) {
         if (newSlot(o) >= 0) {
@@ -523,24 +526,24 @@ bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<in
         const core::ServiceRecord& s = db.service(slot);
         const ServicePlace place = placeOf(db, s);
         if (place.satellite >= 0 && !metBefore(next.satellites, next.satelliteFirst, place.satellite, slot)) {
-            return false;
+            return CatalogueFollow::Rebuild;
         }
         const std::string provider = catalogueProvider(s);
         if (!provider.empty() && !metBefore(next.providers, next.providerFirst, provider, slot)) {
-            return false;
+            return CatalogueFollow::Rebuild;
         }
         if (!metBefore(next.languages, next.languageFirst, catalogueLanguage(s), slot)) {
-            return false;
+            return CatalogueFollow::Rebuild;
         }
         for (int i = 0; i < 4; ++i) {
             const int code = s.caSystem(i);
             if (code != 0 && !metBefore(next.caSystems, next.caSystemFirst, code, slot)) {
-                return false;
+                return CatalogueFollow::Rebuild;
             }
         }
     }
     catalog = std::move(next);
-    return true;
+    return mended ? CatalogueFollow::Mended : CatalogueFollow::Kept;
 }
 
 } // namespace orbedit::views

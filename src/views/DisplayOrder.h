@@ -83,10 +83,14 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
 // with it, the satellites after it one lower): whether the catalogue of the unfiltered order can follow, its
 // first slots then taken through the move. `moved[old]` is the new slot of the service in
 // slot `old` (or SlotMap::kRemoved), slots beyond it keep their place; `oldCount` services were there before.
-// An entry whose first meeting left is met again further on, or leaves the catalogue. False (and the catalogue as
-// it was) when a set was full and lost an entry, or an added service may be met before what the catalogue holds:
-// the order must then be rebuilt.
-bool catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<int>& moved, int oldCount,
-                           ViewCatalog& catalog, int deletedSatellite = -1);
+// An entry whose first meeting left is met again further on, or leaves the catalogue. Rebuild (and the catalogue
+// as it was) when a set was full and lost an entry, or an added service may be met before what the catalogue holds.
+enum class CatalogueFollow {
+    Rebuild, // the catalogue cannot follow: the order must be rebuilt
+    Kept,    // the same entries in the same order, their first slots taken through the move
+    Mended,  // entries left, were met again elsewhere or renumbered: what lists them is to be filled again
+};
+CatalogueFollow catalogueFollowsMoves(const core::ChannelDatabase& db, const std::vector<int>& moved, int oldCount,
+                                      ViewCatalog& catalog, int deletedSatellite = -1);
 
 } // namespace orbedit::views

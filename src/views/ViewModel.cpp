@@ -263,16 +263,16 @@ void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vec
     const bool plainOrder = plain && (oldCount == 0 || m_order.at(oldCount - 1) == oldCount - 1);
     if (orderKept && plain) {
         refillKeepingOrder();
-    } else if (const ViewCatalog before = keptMoves != nullptr && plainOrder ? m_catalog : ViewCatalog();
-               keptMoves != nullptr && plainOrder &&
-               catalogueFollowsMoves(m_db, *keptMoves, oldCount, m_catalog, deletedSatellite)) {
+    } else if (const CatalogueFollow follow =
+                   keptMoves != nullptr && plainOrder
+                       ? catalogueFollowsMoves(m_db, *keptMoves, oldCount, m_catalog, deletedSatellite)
+                       : CatalogueFollow::Rebuild;
+               follow != CatalogueFollow::Rebuild) {
         refillKeepingOrder();
         std::vector<int>& slots = m_order.mutableSlots();
         slots.resize(static_cast<std::size_t>(std::min<int>(m_db.serviceCount(), m_db.serviceCapacity())));
         std::iota(slots.begin(), slots.end(), 0);
-        // Entries whose first channel left were met again elsewhere or left: what lists them is filled again.
-        if (before.satellites != m_catalog.satellites || before.providers != m_catalog.providers ||
-            before.languages != m_catalog.languages || before.caSystems != m_catalog.caSystems) {
+        if (follow == CatalogueFollow::Mended) {
             fillOptionLists();
             fillCatalogueLists();
         }
