@@ -64,17 +64,16 @@ int StreamCompressor::decompressStream(std::span<const std::uint8_t> input, std:
     return rc;
 }
 
-int StreamCompressor::decompressInto(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
-    z_stream zs{};
-    int rc = inflateInit(&zs);
-    if (rc != Z_OK) {
-        return rc;
-    }
+namespace {
+
+// Inflates the whole stream set up in `zs` into `output`; Z_STREAM_END only when the stream ends exactly where the
+// output does.
+int inflateExactly(z_stream& zs, std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
     zs.next_in = const_cast<Bytef*>(input.data());
     zs.avail_in = static_cast<uInt>(input.size());
     zs.next_out = output.data();
     zs.avail_out = static_cast<uInt>(output.size());
-    rc = inflate(&zs, Z_FINISH);
+    int rc = inflate(&zs, Z_FINISH);
     std::uint8_t probe = 0;
     if (rc == Z_BUF_ERROR && zs.avail_out == 0 && zs.avail_in > 0) {
         // Output full but the stream goes on: more data than the header announced.
@@ -83,12 +82,50 @@ int StreamCompressor::decompressInto(std::span<const std::uint8_t> input, std::s
         rc = inflate(&zs, Z_FINISH);
         rc = rc == Z_STREAM_END && zs.avail_out == 1 ? Z_STREAM_END : Z_DATA_ERROR;
     }
-    const bool exact = rc == Z_STREAM_END && zs.total_out == output.size();
-    inflateEnd(&zs);
     if (rc == Z_STREAM_END) {
-        return exact ? 0 : Z_DATA_ERROR;
+        return zs.total_out == output.size() ? Z_STREAM_END : Z_DATA_ERROR;
     }
     return rc == Z_OK || rc == Z_BUF_ERROR ? Z_DATA_ERROR : rc;
+}
+
+} // namespace
+
+int StreamCompressor::decompressInto(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
+    z_stream zs{};
+    int rc = inflateInit(&zs);
+    if (rc != Z_OK) {
+        return rc;
+    }
+    rc = inflateExactly(zs, input, output);
+    inflateEnd(&zs);
+    return rc == Z_STREAM_END ? 0 : rc;
+}
+
+int StreamCompressor::decompressCoveredInto(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
+    // The zlib header: deflate, a window of at most 32 KB, no preset dictionary, its check bits right.
+    constexpr std::size_t kHeader = 2;
+    constexpr std::size_t kTrailer = 4;
+    if (input.size() < kHeader + kTrailer) {
+        return Z_DATA_ERROR;
+    }
+    const unsigned cmf = input[0];
+    const unsigned flg = input[1];
+    if ((cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) > 7 || (flg & 0x20) != 0 || (cmf * 256 + flg) % 31 != 0) {
+        return Z_DATA_ERROR;
+    }
+    z_stream zs{};
+    int rc = inflateInit2(&zs, -MAX_WBITS);
+    if (rc != Z_OK) {
+        return rc;
+    }
+    rc = inflateExactly(zs, input.subspan(kHeader), output);
+    // The Adler-32 after the deflate data must be there, as for a checked stream; it is not compared.
+    const bool trailer = zs.avail_in >= kTrailer;
+    inflateEnd(&zs);
+    if (rc == Z_STREAM_END) {
+        return trailer ? 0 : Z_DATA_ERROR;
+    }
+    return rc;
 }
 
 } // namespace orbedit::core

@@ -26,6 +26,10 @@ public:
                                 std::size_t expectedSize, const Progress& progress = {});
     // Inflates into a caller buffer of exactly the expected size; succeeds only when the stream ends exactly there.
     static int decompressInto(std::span<const std::uint8_t> input, std::span<std::uint8_t> output);
+    // The same for a zlib stream whose bytes a checksum of their own has proved already (a package member under the
+    // package's CRC-32): the header and the stream are checked as above, the Adler-32 of the output, a second
+    // pass over every inflated byte, is required but not compared.
+    static int decompressCoveredInto(std::span<const std::uint8_t> input, std::span<std::uint8_t> output);
 
     static int percent(std::size_t processed, std::size_t size);
 };

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orbedit::update {
 
 namespace {
@@ -106,6 +110,87 @@ void scanFields(const char* text, std::size_t begin, std::size_t end, int separa
         ++pos; // the separator; a separator at the very end leaves one more, empty, field
     }
 }
+
+// Where the bytes the table scan must look at stand in a text: separators, line ends, quotes and code 11. The
+// text is looked at 64 bytes at a time (16 at once where the processor has SSE2) and the marks are handed out in
+// order, so that the scan pays per field rather than per character.
+class Marks {
+public:
+    enum : std::uint8_t { kPlain, kSeparator, kSpecial, kLineEnd };
+    using Kinds = std::array<std::uint8_t, 256>;
+
+    // What each byte is to the scan, for a separator code.
+    static Kinds kinds(int separator) {
+        Kinds kind{};
+        kind['\r'] = kind['\n'] = kLineEnd;
+        kind[static_cast<unsigned char>(kQuote)] = kind[static_cast<unsigned char>(kCode11)] = kSpecial;
+        if (separator != kNoSeparator) {
+            kind[static_cast<std::size_t>(separator)] = kSeparator;
+        }
+        return kind;
+    }
+
+    Marks(const char* text, std::size_t size, int separator)
+        : m_text(text), m_size(size), m_kind(kinds(separator)),
+          // Without a separator the line feed stands in for it: it is marked anyway.
+          m_separator(static_cast<char>(separator == kNoSeparator ? '\n' : separator)) {
+        m_bits = maskAt(0);
+    }
+
+    // The next mark after the last one handed out; the text's size when there is none.
+    std::size_t next() {
+        while (m_bits == 0) {
+            m_base += 64;
+            if (m_base >= m_size) {
+                m_base = m_size;
+                return m_size;
+            }
+            m_bits = maskAt(m_base);
+        }
+        const std::size_t pos = m_base + static_cast<std::size_t>(__builtin_ctzll(m_bits));
+        m_bits &= m_bits - 1;
+        return pos;
+    }
+
+private:
+    // Bit j set when the byte at base + j is a mark.
+    std::uint64_t maskAt(std::size_t base) const {
+        std::uint64_t bits = 0;
+        if (base + 64 <= m_size) {
+#if defined(__SSE2__)
+            const __m128i separator = _mm_set1_epi8(m_separator);
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i lf = _mm_set1_epi8('\n');
+            const __m128i quote = _mm_set1_epi8(kQuote);
+            const __m128i code11 = _mm_set1_epi8(kCode11);
+            for (int block = 0; block < 4; ++block) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text + base + 16 * block));
+                const __m128i hit = _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(v, separator), _mm_cmpeq_epi8(v, cr)),
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, quote)),
+                                 _mm_cmpeq_epi8(v, code11)));
+                bits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
+                        << (16 * block);
+            }
+            return bits;
+#endif
+        }
+        const std::size_t n = std::min<std::size_t>(64, m_size - base);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (m_kind[static_cast<unsigned char>(m_text[base + j])] != kPlain) {
+                bits |= std::uint64_t{1} << j;
+            }
+        }
+        return bits;
+    }
+
+    const char* m_text;
+    std::size_t m_size;
+    Kinds m_kind;
+    char m_separator;
+    std::size_t m_base = 0;
+    std::uint64_t m_bits = 0;
+};
 
 int separatorCode(std::optional<char> separator) {
     return separator ? static_cast<unsigned char>(*separator) : kNoSeparator;
@@ -263,17 +348,11 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
         }
     };
 
-    // One look per character: most lines hold plain fields only; a quote or a code 11 sends the rest of its line
-    // through the careful scan. The text's terminating zero stops the scan at its end, so that the loop over plain
-    // characters needs no bound of its own; a zero byte inside the text is a plain character.
-    enum : std::uint8_t { kPlain, kSeparator, kSpecial, kLineEnd, kZero };
-    std::array<std::uint8_t, 256> kind{};
-    kind['\r'] = kind['\n'] = kLineEnd;
-    kind[static_cast<unsigned char>(kQuote)] = kind[static_cast<unsigned char>(kCode11)] = kSpecial;
-    kind[0] = kZero;
-    if (separator != kNoSeparator) {
-        kind[static_cast<std::size_t>(separator)] = kSeparator;
-    }
+    // Most lines hold plain fields only: the scan jumps from mark to mark (separators, line ends, quotes, code 11),
+    // and a quote or a code 11 sends the rest of its line through the careful scan. Marks the scan has passed
+    // already (the LF of a CR LF, those inside a carefully scanned line) are skipped.
+    const Marks::Kinds kind = Marks::kinds(separator);
+    Marks marks(data, size, separator);
     std::size_t i = 0;
     while (i < size && !full) {
         if (++entries > U2cTable::kMaxEntries) {
@@ -283,34 +362,35 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
         const std::size_t first = table.m_cells.size();
         pendingEmpty = 0;
         std::size_t field = i;
-        std::size_t pos = i;
+        std::size_t end = size;
         for (;;) {
-            std::uint8_t k = kPlain;
-            while ((k = kind[static_cast<unsigned char>(data[pos])]) == kPlain) {
-                ++pos;
+            const std::size_t pos = marks.next();
+            if (pos < i) {
+                continue;
             }
-            if (k == kSeparator) {
+            const std::uint8_t k = pos < size ? kind[static_cast<unsigned char>(data[pos])] : std::uint8_t{Marks::kLineEnd};
+            if (k == Marks::kSeparator) {
                 keep(field, pos - field);
-                field = ++pos;
+                field = pos + 1;
                 continue;
             }
-            if (k == kZero && pos < size) {
-                ++pos;
-                continue;
-            }
-            if (k == kSpecial) {
-                while (pos < size && data[pos] != '\r' && data[pos] != '\n') {
-                    ++pos;
+            if (k == Marks::kSpecial) {
+                end = pos;
+                while (end < size && data[end] != '\r' && data[end] != '\n') {
+                    ++end;
                 }
-                scanFields(data, field, pos, separator, plain, rewritten);
-            } else if (pos > i) {
+                scanFields(data, field, end, separator, plain, rewritten);
+                break;
+            }
+            end = pos;
+            if (pos > i) {
                 keep(field, pos - field); // the last field; an empty line has none
             }
             break;
         }
         table.m_rows.push_back(
             U2cTable::Row{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(table.m_cells.size() - first)});
-        i = pos;
+        i = end;
         if (i < size) {
             i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
         }

@@ -119,7 +119,8 @@ std::optional<std::string> U2cPackage::extract(const Entry& entry, Error* error)
         *error = Error::None;
     }
     const std::size_t end = m_file.size() - kTrailerSize;
-    // The member's own CRC is not checked: the trailer's CRC already covers every byte of it.
+    // Neither the member's own CRC nor the stream's Adler-32 is checked: the trailer's CRC already covers every
+    // byte of it.
     const std::size_t span = entry.stored ? entry.size : entry.packedSize;
     if (entry.size > kMaxMemberSize || entry.offset > end || span > end - entry.offset) {
         return fail<std::string>(error, Error::BadMember);
@@ -129,7 +130,7 @@ std::optional<std::string> U2cPackage::extract(const Entry& entry, Error* error)
     }
     std::string content(entry.size, '\0');
     const auto out = std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(content.data()), content.size());
-    if (core::StreamCompressor::decompressInto(m_file.subspan(entry.offset, entry.packedSize), out) != 0) {
+    if (core::StreamCompressor::decompressCoveredInto(m_file.subspan(entry.offset, entry.packedSize), out) != 0) {
         return fail<std::string>(error, Error::BadMember);
     }
     return content;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace orbedit;
 using update::DelimitedText;
 
@@ -133,6 +135,46 @@ TEST(DelimitedText, ZeroBytesArePlainAndTheEntryBoundIsExact) {
     EXPECT_FALSE(tooLarge("a;b\n" + std::string(kMax - 5, ';') + "\"x"));
     EXPECT_TRUE(tooLarge("a;b\n" + std::string(kMax - 4, ';') + "\"x"));
     EXPECT_FALSE(tooLarge("a;b\n" + std::string(kMax + 5, ';')));
+}
+
+// The table is what reading the text line by line gives, whatever stands where: long texts of short fields with
+// quotes, code 11, zero bytes, high bytes and every kind of line break at every place, also across the blocks the
+// scan reads at once and in the short tail after the last of them.
+TEST(DelimitedText, TheTableIsTheTextReadLineByLine) {
+    std::mt19937 random(20261214);
+    using namespace std::string_literals;
+    const std::string anything = "abcXYZ019 ;;;;,,\t\"\x0B\r\n\n\n\xE9\xFF\0"s;
+    const std::string plain = "abc019;;;;\n\r"s;
+    for (int round = 0; round < 3000; ++round) {
+        // Mostly plain fields, now and then anything.
+        const std::string& alphabet = round % 4 == 0 ? anything : plain;
+        std::string text(random() % 700, 'a');
+        for (char& c : text) {
+            c = alphabet[random() % alphabet.size()];
+        }
+        std::vector<std::string> lines;
+        DelimitedText::forEachLine(text, [&](std::string_view l) { lines.emplace_back(l); });
+        if (lines.empty()) {
+            EXPECT_FALSE(DelimitedText::parse(text));
+            continue;
+        }
+        const std::optional<char> separator =
+            DelimitedText::detectSeparator(lines[0], lines.size() > 1 ? lines[1] : std::string());
+        const std::optional<update::U2cTable> table = DelimitedText::parse(text);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->rowCount(), lines.size()) << round;
+        for (std::size_t r = 0; r < lines.size(); ++r) {
+            Fields expected = lines[r].empty() ? Fields{} : DelimitedText::splitLine(lines[r], separator);
+            while (!expected.empty() && expected.back().empty()) {
+                expected.pop_back();
+            }
+            Fields got;
+            for (std::size_t f = 0; f < table->fieldCount(r); ++f) {
+                got.emplace_back(table->cell(r, f));
+            }
+            ASSERT_EQ(got, expected) << "round " << round << " row " << r;
+        }
+    }
 }
 
 } // namespace

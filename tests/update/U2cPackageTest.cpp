@@ -1,5 +1,6 @@
 // The package container: members stored or compressed, directories stored or compressed, and every refusal. A
 // refused package gives the one message and no tables; nothing is ever written anywhere.
+#include "core/StreamCompressor.h"
 #include "update/U2cImport.h"
 #include "update/U2cPackage.h"
 #include "support/TestDir.h"
@@ -122,6 +123,12 @@ const std::vector<Refusal>& refusals() {
                                [](U2cMember& m) { m.declaredSize = static_cast<std::int64_t>(m.content.size()) + 1; });
          }},
         {"compressed member cut short", [] { return withMember(1, [](U2cMember& m) { m.declaredPackedSize = 5; }); }},
+        {"compressed member without its Adler-32",
+         [] {
+             return withMember(1, [](U2cMember& m) {
+                 m.declaredPackedSize = static_cast<std::int64_t>(testsupport::zlibCompress(m.content).size()) - 4;
+             });
+         }},
         {"traversing member names",
          [] {
              auto m = goodMembers();
@@ -156,6 +163,55 @@ TEST(U2cPackage, AnEmptyTableIsTheLoadersError) {
     const update::U2cImportResult result = update::U2cImport::FillAllList(testsupport::writeU2cPackage(members), "x");
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->text, "File is empty: e_TR.csv in x");
+}
+
+// A member's stream is checked as any zlib stream but for its Adler-32, which the package's CRC-32 has covered:
+// it must be there, its value is not compared.
+TEST(U2cPackage, AMemberStreamIsCheckedButItsAdlerIsLeftToThePackageCrc) {
+    const std::string text = goodMembers()[2].content;
+    const std::vector<std::uint8_t> stream = testsupport::zlibCompress(text);
+    // The header's check bits made right again after a change to its first byte or its flags.
+    const auto header = [](std::vector<std::uint8_t>& z, std::uint8_t cmf, std::uint8_t flags) {
+        z[0] = cmf;
+        z[1] = flags;
+        z[1] = static_cast<std::uint8_t>(z[1] + (31 - (z[0] * 256 + z[1]) % 31) % 31);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+        bool covered; // inflated as a package member
+        bool checked; // inflated as a stream of its own
+    };
+    const Case cases[] = {
+        {"as written", [](auto&) {}, true, true},
+        {"Adler-32 wrong", [](auto& z) { z.back() ^= 1; }, true, false},
+        {"Adler-32 cut short", [](auto& z) { z.pop_back(); }, false, false},
+        {"Adler-32 missing", [](auto& z) { z.resize(z.size() - 4); }, false, false},
+        {"check bits wrong", [](auto& z) { z[1] ^= 1; }, false, false},
+        {"preset dictionary", [&](auto& z) { header(z, 0x78, 0x20); }, false, false},
+        {"not deflate", [&](auto& z) { header(z, 0x77, 0); }, false, false},
+        {"window beyond 32 KB", [&](auto& z) { header(z, 0x88, 0); }, false, false},
+        {"smaller window", [&](auto& z) { header(z, 0x58, 0); }, true, true},
+        {"only a header", [](auto& z) { z.resize(2); }, false, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> z = stream;
+        c.change(z);
+        std::string out(text.size(), '\0');
+        const std::span<std::uint8_t> into(reinterpret_cast<std::uint8_t*>(out.data()), out.size());
+        EXPECT_EQ(core::StreamCompressor::decompressCoveredInto(z, into) == 0, c.covered) << c.name;
+        if (c.covered) {
+            EXPECT_EQ(out, text) << c.name;
+        }
+        EXPECT_EQ(core::StreamCompressor::decompressInto(z, into) == 0, c.checked) << c.name;
+        // One byte more or less than the stream holds is refused either way.
+        std::string longer(text.size() + 1, '\0');
+        EXPECT_NE(core::StreamCompressor::decompressCoveredInto(
+                      z, std::span(reinterpret_cast<std::uint8_t*>(longer.data()), longer.size())),
+                  0)
+            << c.name;
+        EXPECT_NE(core::StreamCompressor::decompressCoveredInto(z, into.first(text.size() - 1)), 0) << c.name;
+    }
 }
 
 } // namespace
