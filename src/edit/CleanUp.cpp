@@ -56,7 +56,20 @@ bool isAscii(std::string_view text) {
         std::memcpy(&w, text.data() + i, 8);
         high |= w & kHighs;
     }
-    for (; i < text.size(); ++i) {
+    // Most texts are short: the rest in at most three steps.
+    if (i + 4 <= text.size()) {
+        std::uint32_t w = 0;
+        std::memcpy(&w, text.data() + i, 4);
+        high |= w & 0x80808080u;
+        i += 4;
+    }
+    if (i + 2 <= text.size()) {
+        std::uint16_t w = 0;
+        std::memcpy(&w, text.data() + i, 2);
+        high |= w & 0x8080u;
+        i += 2;
+    }
+    if (i < text.size()) {
         high |= static_cast<unsigned char>(text[i]) & 0x80u;
     }
     return high == 0;
@@ -111,7 +124,16 @@ private:
     }
 
 public:
-    friend auto operator<=>(const SortKey&, const SortKey&) = default;
+    // -1, 0 or 1, word by word.
+    static int compare(const SortKey& a, const SortKey& b) {
+        for (std::size_t w = 0; w < 3; ++w) {
+            if (a.words[w] != b.words[w]) {
+                return a.words[w] < b.words[w] ? -1 : 1;
+            }
+        }
+        return 0;
+    }
+    friend bool operator<(const SortKey& a, const SortKey& b) { return compare(a, b) < 0; }
 };
 
 // The transponder list's caption, "11778 V 27500 3/4", without a heap allocation per transponder.
@@ -247,49 +269,79 @@ void logTransponder(CleanLog& log, std::string_view what, const TransponderCapti
 }
 
 // The middle of a deletion line, "] - Tp 11778 V 27500 3/4 (Astra - Prov: ", which every deleted channel of one
-// transponder shares; `satellite` is the name of the transponder's satellite, ready for the log.
-void transponderSegment(std::string& out, const core::TransponderRecord& tp, std::string_view satellite) {
+// transponder shares: the transponder's caption and the name of its satellite, ready for the log.
+void transponderSegment(std::string& out, std::string_view caption, std::string_view satellite) {
     out.clear();
     out += "] - Tp ";
-    appendNumber(out, tp.frequency() / 1000);
-    out += tp.polarization() == 1 ? " V " : " H ";
-    appendNumber(out, tp.symbolRate());
-    out += ' ';
-    out += fecName(tp.fec());
+    out += caption;
     out += " (";
     out += satellite;
     out += " - Prov: ";
 }
 
-// "    " + D + " - Deleting channel [" + name + segment + provider + ") - sID: " + index + " - tID: " + transponder,
-// put together in few appends: a full run writes thousands of these. A duplicate's line goes on with its keeper:
-// " - duplicate of slot " + the keeper's slot (its sID) + " [" + its name + "]".
+// "    " + D + " - Deleting channel [" + name + segment + provider + ") - sID: " + index + " - tID: " + transponder.
+// A duplicate's line goes on with its keeper: " - duplicate of slot " + the keeper's slot (its sID) + " [" + its
+// name + "]". A full run writes thousands of these: a line of ASCII texts, as nearly all are, is put together in
+// one buffer and appended once.
 void logDeletion(CleanLog& log, const core::ServiceRecord& s, int deleted, std::string_view segment,
                  const core::ServiceRecord* keeper = nullptr, int keeperSlot = -1) {
-    std::string& line = log.beginLine();
-    char head[48] = "    ";
-    char* p = std::to_chars(head + 4, head + 16, static_cast<unsigned>(deleted)).ptr;
+    const std::string_view name = nameOf(s);
+    const std::string_view provider = providerOf(s);
+    const std::string_view keeperName = keeper != nullptr ? nameOf(*keeper) : std::string_view();
     constexpr std::string_view kDeleting = " - Deleting channel [";
-    p = std::copy(kDeleting.begin(), kDeleting.end(), p);
-    line.append(head, static_cast<std::size_t>(p - head));
-    appendText(line, nameOf(s));
-    line += segment;
-    appendText(line, providerOf(s));
-    char tail[48];
     constexpr std::string_view kSid = ") - sID: ";
     constexpr std::string_view kTid = " - tID: ";
-    p = std::copy(kSid.begin(), kSid.end(), tail);
-    p = std::to_chars(p, p + 6, static_cast<unsigned>(s.index())).ptr;
-    p = std::copy(kTid.begin(), kTid.end(), p);
-    p = std::to_chars(p, p + 6, static_cast<unsigned>(s.transponderIndex())).ptr;
-    line.append(tail, static_cast<std::size_t>(p - tail));
-    if (keeper != nullptr) {
-        line += " - duplicate of slot ";
-        appendNumber(line, static_cast<unsigned>(keeperSlot));
-        line += " [";
-        appendText(line, nameOf(*keeper));
-        line += ']';
+    constexpr std::string_view kDuplicate = " - duplicate of slot ";
+    // The longest line: numbers of at most 10 digits, the texts of record fields, a segment of a caption and a
+    // satellite name.
+    constexpr std::size_t kSegment = 96;
+    constexpr std::size_t kLongest = 4 + 10 + kDeleting.size() + kSid.size() + 10 + kTid.size() + 10 +
+                                     kDuplicate.size() + 10 + 3 + core::ServiceRecord::kNameSize * 2 +
+                                     core::ServiceRecord::kProviderSize + kSegment;
+    std::array<char, 512> buffer;
+    static_assert(kLongest <= buffer.size());
+    std::string& line = log.beginLine();
+    if (segment.size() > kSegment || !isAscii(name) || !isAscii(provider) || !isAscii(keeperName)) {
+        line += "    ";
+        appendNumber(line, static_cast<unsigned>(deleted));
+        line += kDeleting;
+        appendText(line, name);
+        line += segment;
+        appendText(line, provider);
+        line += kSid;
+        appendNumber(line, s.index());
+        line += kTid;
+        appendNumber(line, s.transponderIndex());
+        if (keeper != nullptr) {
+            line += kDuplicate;
+            appendNumber(line, static_cast<unsigned>(keeperSlot));
+            line += " [";
+            appendText(line, keeperName);
+            line += ']';
+        }
+        log.endLine();
+        return;
     }
+    const auto put = [](char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); };
+    const auto number = [](char* p, unsigned value) { return std::to_chars(p, p + 10, value).ptr; };
+    char* p = put(buffer.data(), "    ");
+    p = number(p, static_cast<unsigned>(deleted));
+    p = put(p, kDeleting);
+    p = put(p, name);
+    p = put(p, segment);
+    p = put(p, provider);
+    p = put(p, kSid);
+    p = number(p, s.index());
+    p = put(p, kTid);
+    p = number(p, s.transponderIndex());
+    if (keeper != nullptr) {
+        p = put(p, kDuplicate);
+        p = number(p, static_cast<unsigned>(keeperSlot));
+        p = put(p, " [");
+        p = put(p, keeperName);
+        *p++ = ']';
+    }
+    line.append(buffer.data(), static_cast<std::size_t>(p - buffer.data()));
     log.endLine();
 }
 
@@ -478,7 +530,11 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
         }
     }
     const auto key = [&](int t) { return keys[static_cast<std::size_t>(t)]; };
-    std::stable_sort(byNumber.begin(), byNumber.end(), [&](int a, int b) { return key(a) < key(b); });
+    // Tables are nearly always in that order already.
+    const auto byKey = [&](int a, int b) { return key(a) < key(b); };
+    if (!std::is_sorted(byNumber.begin(), byNumber.end(), byKey)) {
+        std::stable_sort(byNumber.begin(), byNumber.end(), byKey);
+    }
     std::vector<int> groupOf(static_cast<std::size_t>(transponders), 0);
     std::vector<int> groupStart;
     for (std::size_t j = 0; j < byNumber.size(); ++j) {
@@ -533,7 +589,27 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
         }
         // A transponder caption is shorter than a key: equal keys are equal captions, kept in table order.
         std::sort(keyed.begin(), keyed.end());
-        for (const auto& [sortKey, p] : keyed) {
+        // The texts of the channels one transponder ahead are asked for early: the scan reads the records in list
+        // order, far apart in the table.
+        const auto prefetch = [&](std::size_t j) {
+            if (j >= keyed.size()) {
+                return;
+            }
+            const int u = all[static_cast<std::size_t>(keyed[j].second)];
+            for (int k = first[static_cast<std::size_t>(u)]; k < first[static_cast<std::size_t>(u) + 1]; ++k) {
+                const int i = byTransponder[static_cast<std::size_t>(k)];
+                if (deletable[static_cast<std::size_t>(i)]) {
+                    const std::uint8_t* bytes = db.service(i).bytes.data();
+                    __builtin_prefetch(bytes + core::ServiceRecord::kProviderOffset);
+                    __builtin_prefetch(bytes + core::ServiceRecord::kNameOffset);
+                    __builtin_prefetch(bytes + core::ServiceRecord::kNameOffset + core::ServiceRecord::kNameSize - 1);
+                }
+            }
+        };
+        prefetch(0);
+        for (std::size_t j = 0; j < keyed.size(); ++j) {
+            prefetch(j + 1);
+            const int p = keyed[j].second;
             const TransponderCaption& caption = captions[static_cast<std::size_t>(p)];
             const int t = all[static_cast<std::size_t>(p)];
             bool listEmpty = true;
@@ -574,8 +650,10 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
                 }
                 std::sort(parts.begin(), parts.end(), [&](const auto& a, const auto& b) {
                     const bool ascii = a.first.ascii && b.first.ascii;
-                    if (ascii && a.first.key != b.first.key) {
-                        return a.first.key < b.first.key;
+                    if (ascii) {
+                        if (const int k = SortKey::compare(a.first.key, b.first.key); k != 0) {
+                            return k < 0;
+                        }
                     }
                     const int c = ascii ? compareCaptionParts(a.first, b.first)
                                         : compareNoCase(channelCaption(db.service(a.second)),
@@ -592,8 +670,12 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
                 ++result.deletedChannels;
                 const core::ServiceRecord& service = db.service(i);
                 if (service.transponderIndex() != segmentOf) {
+                    // Nearly always the listed transponder; else another of its number.
                     segmentOf = service.transponderIndex();
-                    transponderSegment(segment, db.transponder(segmentOf), satelliteName);
+                    transponderSegment(segment,
+                                       segmentOf == t ? caption.view()
+                                                      : TransponderCaption(db.transponder(segmentOf)).view(),
+                                       satelliteName);
                 }
                 if (deletable[static_cast<std::size_t>(i)] == kDuplicate) {
                     const int keeper = d.keeperOf[static_cast<std::size_t>(i)];
