@@ -131,9 +131,11 @@ public:
     }
 
     Marks(const char* text, std::size_t size, int separator)
-        : m_text(text), m_size(size), m_kind(kinds(separator)),
-          // Without a separator the line feed stands in for it: it is marked anyway.
-          m_separator(static_cast<char>(separator == kNoSeparator ? '\n' : separator)) {
+        : m_text(text), m_size(size), m_kind(kinds(separator)) {
+#if defined(__SSE2__)
+        // Without a separator the line feed stands in for it: it is marked anyway.
+        m_separator = _mm_set1_epi8(static_cast<char>(separator == kNoSeparator ? '\n' : separator));
+#endif
         m_bits = maskAt(0);
     }
 
@@ -158,7 +160,7 @@ private:
         std::uint64_t bits = 0;
         if (base + 64 <= m_size) {
 #if defined(__SSE2__)
-            const __m128i separator = _mm_set1_epi8(m_separator);
+            const __m128i separator = m_separator;
             const __m128i cr = _mm_set1_epi8('\r');
             const __m128i lf = _mm_set1_epi8('\n');
             const __m128i quote = _mm_set1_epi8(kQuote);
@@ -187,7 +189,9 @@ private:
     const char* m_text;
     std::size_t m_size;
     Kinds m_kind;
-    char m_separator;
+#if defined(__SSE2__)
+    __m128i m_separator;
+#endif
     std::size_t m_base = 0;
     std::uint64_t m_bits = 0;
 };

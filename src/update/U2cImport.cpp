@@ -3,6 +3,9 @@
 #include "update/DelimitedText.h"
 #include "update/U2cPackage.h"
 
+#include <array>
+#include <future>
+#include <system_error>
 #include <unordered_map>
 
 namespace orbedit::update {
@@ -94,12 +97,28 @@ U2cImportResult U2cImport::FillAllList(std::span<const std::uint8_t> package, co
         return result;
     }
     U2cTables tables;
-    const std::pair<std::string_view, U2cTable*> members[] = {{kSatelliteMember, &tables.satellites},
-                                                              {kTransponderMember, &tables.transponders},
-                                                              {kChannelMember, &tables.channels}};
-    for (const auto& [name, table] : members) {
-        if (std::optional<core::Notice> error = z2Extract(*archive, name, *table, displayPath)) {
-            result.error = std::move(error);
+    // The channel table is most of the package: the two others are inflated and read on a thread of their own
+    // meanwhile (or here, after it, when no thread can be had). Each member goes into its own table; the package
+    // is only read. The first member that fails, in the package's order, gives the message.
+    const auto smallMembers = [&] {
+        std::array<std::optional<core::Notice>, 2> errors;
+        errors[0] = z2Extract(*archive, kSatelliteMember, tables.satellites, displayPath);
+        if (!errors[0]) {
+            errors[1] = z2Extract(*archive, kTransponderMember, tables.transponders, displayPath);
+        }
+        return errors;
+    };
+    std::future<std::array<std::optional<core::Notice>, 2>> beside;
+    try {
+        beside = std::async(std::launch::async, smallMembers);
+    } catch (const std::system_error&) {
+        // No thread: the same work in turn.
+    }
+    const std::optional<core::Notice> channelError = z2Extract(*archive, kChannelMember, tables.channels, displayPath);
+    const std::array<std::optional<core::Notice>, 2> errors = beside.valid() ? beside.get() : smallMembers();
+    for (const std::optional<core::Notice>* error : {&errors[0], &errors[1], &channelError}) {
+        if (*error) {
+            result.error = **error;
             return result;
         }
     }
