@@ -525,15 +525,19 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
         const core::TransponderRecord& r = db.transponder(t);
         if (r.satellite() < core::kSatelliteSlots) {
             ofSatellite[r.satellite()].push_back(t);
-            byNumber.push_back(t);
             keys[static_cast<std::size_t>(t)] = static_cast<std::uint32_t>(r.satellite()) << 16 | r.index();
         }
     }
     const auto key = [&](int t) { return keys[static_cast<std::size_t>(t)]; };
-    // Tables are nearly always in that order already.
+    // Ordered by satellite and number, table order among equals: each satellite's transponders in turn, sorted
+    // by number where they are not in that order already (a satellite's transponders nearly always are).
     const auto byKey = [&](int a, int b) { return key(a) < key(b); };
-    if (!std::is_sorted(byNumber.begin(), byNumber.end(), byKey)) {
-        std::stable_sort(byNumber.begin(), byNumber.end(), byKey);
+    for (const std::vector<int>& ofOne : ofSatellite) {
+        const auto from = static_cast<std::ptrdiff_t>(byNumber.size());
+        byNumber.insert(byNumber.end(), ofOne.begin(), ofOne.end());
+        if (!std::is_sorted(byNumber.begin() + from, byNumber.end(), byKey)) {
+            std::stable_sort(byNumber.begin() + from, byNumber.end(), byKey);
+        }
     }
     std::vector<int> groupOf(static_cast<std::size_t>(transponders), 0);
     std::vector<int> groupStart;
