@@ -157,12 +157,22 @@ TEST(U2cPackage, ABadPackageGivesTheOneMessageAndWritesNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 0);
 }
 
+// The tables are read side by side; the first empty one in the package's order is named.
 TEST(U2cPackage, AnEmptyTableIsTheLoadersError) {
-    auto members = goodMembers();
-    members[2].content.clear();
-    const update::U2cImportResult result = update::U2cImport::FillAllList(testsupport::writeU2cPackage(members), "x");
-    ASSERT_TRUE(result.error);
-    EXPECT_EQ(result.error->text, "File is empty: e_TR.csv in x");
+    const struct {
+        std::vector<int> empty;
+        const char* named;
+    } cases[] = {{{2}, "e_TR.csv"}, {{0, 2}, "e_SatList.csv"}, {{1, 2}, "e_TpList.csv"}, {{0, 1}, "e_SatList.csv"}};
+    for (const auto& c : cases) {
+        auto members = goodMembers();
+        for (const int m : c.empty) {
+            members[static_cast<std::size_t>(m)].content.clear();
+        }
+        const update::U2cImportResult result =
+            update::U2cImport::FillAllList(testsupport::writeU2cPackage(members), "x");
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->text, std::string("File is empty: ") + c.named + " in x");
+    }
 }
 
 // A member's stream is checked as any zlib stream but for its Adler-32, which the package's CRC-32 has covered:
