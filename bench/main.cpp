@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -17,14 +18,20 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration) {
-                // In seconds: benchmarks report in the units they chose, and a ratio must not mix them.
-                m_times[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                // In seconds: benchmarks report in the units they chose, and a ratio must not mix them. With
+                // --benchmark_repetitions the lowest time of each stands: what a run costs when nothing else on
+                // the machine gets in its way, for the operation and its anchor alike.
+                const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                const auto [it, first] = m_times.try_emplace(r.benchmark_name(), seconds);
+                if (!first) {
+                    it->second = std::min(it->second, seconds);
+                }
             }
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nRatios against anchors (lower is better):\n");
+        std::printf("\nRatios against anchors (lower is better; with repetitions, the lowest time of each):\n");
         for (const orbedit::bench::Ratio& r : orbedit::bench::ratios()) {
             ratio(r.benchmark, r.anchor, r.budget);
         }
