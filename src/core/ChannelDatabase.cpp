@@ -116,7 +116,8 @@ int ChannelDatabase::remapFavourites() {
         }
     }
     compactFavourites();
-    return renumberServices();
+    // Numbered by slot already: nothing to renumber, and no second walk over the table to find that out.
+    return numberedBySlot ? -1 : renumberServices();
 }
 
 void ChannelDatabase::compactFavourites() {
