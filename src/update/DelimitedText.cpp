@@ -117,26 +117,18 @@ void scanFields(const char* text, std::size_t begin, std::size_t end, int separa
 class Marks {
 public:
     enum : std::uint8_t { kPlain, kSeparator, kSpecial, kLineEnd };
-    using Kinds = std::array<std::uint8_t, 256>;
 
-    // What each byte is to the scan, for a separator code.
-    static Kinds kinds(int separator) {
-        Kinds kind{};
-        kind['\r'] = kind['\n'] = kLineEnd;
-        kind[static_cast<unsigned char>(kQuote)] = kind[static_cast<unsigned char>(kCode11)] = kSpecial;
-        if (separator != kNoSeparator) {
-            kind[static_cast<std::size_t>(separator)] = kSeparator;
-        }
-        return kind;
-    }
-
-    Marks(const char* text, std::size_t size, int separator)
-        : m_text(text), m_size(size), m_kind(kinds(separator)) {
+    Marks(const char* text, std::size_t size, int separator) : m_text(text), m_size(size), m_kind(kinds(separator)) {
 #if defined(__SSE2__)
         // Without a separator the line feed stands in for it: it is marked anyway.
         m_separator = _mm_set1_epi8(static_cast<char>(separator == kNoSeparator ? '\n' : separator));
 #endif
         m_bits = maskAt(0);
+    }
+
+    // What the byte at `pos` is to the scan; a line end past the text.
+    std::uint8_t kindAt(std::size_t pos) const {
+        return pos < m_size ? m_kind[static_cast<unsigned char>(m_text[pos])] : std::uint8_t{kLineEnd};
     }
 
     // The next mark after the last one handed out; the text's size when there is none.
@@ -155,6 +147,19 @@ public:
     }
 
 private:
+    using Kinds = std::array<std::uint8_t, 256>;
+
+    // What each byte is to the scan, for a separator code.
+    static Kinds kinds(int separator) {
+        Kinds kind{};
+        kind['\r'] = kind['\n'] = kLineEnd;
+        kind[static_cast<unsigned char>(kQuote)] = kind[static_cast<unsigned char>(kCode11)] = kSpecial;
+        if (separator != kNoSeparator) {
+            kind[static_cast<std::size_t>(separator)] = kSeparator;
+        }
+        return kind;
+    }
+
     // Bit j set when the byte at base + j is a mark.
     std::uint64_t maskAt(std::size_t base) const {
         std::uint64_t bits = 0;
@@ -167,12 +172,11 @@ private:
             const __m128i code11 = _mm_set1_epi8(kCode11);
             for (int block = 0; block < 4; ++block) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text + base + 16 * block));
-                const __m128i hit = _mm_or_si128(
-                    _mm_or_si128(_mm_cmpeq_epi8(v, separator), _mm_cmpeq_epi8(v, cr)),
-                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, quote)),
-                                 _mm_cmpeq_epi8(v, code11)));
-                bits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
-                        << (16 * block);
+                const __m128i hit =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, separator), _mm_cmpeq_epi8(v, cr)),
+                                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, quote)),
+                                              _mm_cmpeq_epi8(v, code11)));
+                bits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit))) << (16 * block);
             }
             return bits;
 #endif
@@ -355,7 +359,6 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
     // Most lines hold plain fields only: the scan jumps from mark to mark (separators, line ends, quotes, code 11),
     // and a quote or a code 11 sends the rest of its line through the careful scan. Marks the scan has passed
     // already (the LF of a CR LF, those inside a carefully scanned line) are skipped.
-    const Marks::Kinds kind = Marks::kinds(separator);
     Marks marks(data, size, separator);
     std::size_t i = 0;
     while (i < size && !full) {
@@ -372,7 +375,7 @@ std::optional<U2cTable> DelimitedText::parse(std::string text, bool* tooLarge) {
             if (pos < i) {
                 continue;
             }
-            const std::uint8_t k = pos < size ? kind[static_cast<unsigned char>(data[pos])] : std::uint8_t{Marks::kLineEnd};
+            const std::uint8_t k = marks.kindAt(pos);
             if (k == Marks::kSeparator) {
                 keep(field, pos - field);
                 field = pos + 1;
