@@ -281,67 +281,63 @@ void transponderSegment(std::string& out, std::string_view caption, std::string_
 
 // "    " + D + " - Deleting channel [" + name + segment + provider + ") - sID: " + index + " - tID: " + transponder.
 // A duplicate's line goes on with its keeper: " - duplicate of slot " + the keeper's slot (its sID) + " [" + its
-// name + "]". A full run writes thousands of these: a line of ASCII texts, as nearly all are, is put together in
-// one buffer and appended once.
+// name + "]". A full run writes thousands of these, each put together in one piece.
 void logDeletion(CleanLog& log, const core::ServiceRecord& s, int deleted, std::string_view segment,
                  const core::ServiceRecord* keeper = nullptr, int keeperSlot = -1) {
-    const std::string_view name = nameOf(s);
-    const std::string_view provider = providerOf(s);
-    const std::string_view keeperName = keeper != nullptr ? nameOf(*keeper) : std::string_view();
+    // Record texts as the log shows them: most are plain ASCII and are copied where they stand.
+    std::array<std::string, 3> converted;
+    const auto shown = [&converted](std::string_view raw, std::size_t k) -> std::string_view {
+        if (isAscii(raw)) {
+            return raw;
+        }
+        converted[k] = entryText(raw);
+        return converted[k];
+    };
+    const std::string_view name = shown(nameOf(s), 0);
+    const std::string_view provider = shown(providerOf(s), 1);
+    const std::string_view keeperName = keeper != nullptr ? shown(nameOf(*keeper), 2) : std::string_view();
     constexpr std::string_view kDeleting = " - Deleting channel [";
     constexpr std::string_view kSid = ") - sID: ";
     constexpr std::string_view kTid = " - tID: ";
     constexpr std::string_view kDuplicate = " - duplicate of slot ";
-    // The longest line: numbers of at most 10 digits, the texts of record fields, a segment of a caption and a
-    // satellite name.
-    constexpr std::size_t kSegment = 96;
-    constexpr std::size_t kLongest = 4 + 10 + kDeleting.size() + kSid.size() + 10 + kTid.size() + 10 +
-                                     kDuplicate.size() + 10 + 3 + core::ServiceRecord::kNameSize * 2 +
-                                     core::ServiceRecord::kProviderSize + kSegment;
-    std::array<char, 512> buffer;
-    static_assert(kLongest <= buffer.size());
-    std::string& line = log.beginLine();
-    if (segment.size() > kSegment || !isAscii(name) || !isAscii(provider) || !isAscii(keeperName)) {
-        line += "    ";
-        appendNumber(line, static_cast<unsigned>(deleted));
-        line += kDeleting;
-        appendText(line, name);
-        line += segment;
-        appendText(line, provider);
-        line += kSid;
-        appendNumber(line, s.index());
-        line += kTid;
-        appendNumber(line, s.transponderIndex());
-        if (keeper != nullptr) {
-            line += kDuplicate;
-            appendNumber(line, static_cast<unsigned>(keeperSlot));
-            line += " [";
-            appendText(line, keeperName);
-            line += ']';
-        }
-        log.endLine();
-        return;
-    }
-    const auto put = [](char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); };
-    const auto number = [](char* p, unsigned value) { return std::to_chars(p, p + 10, value).ptr; };
-    char* p = put(buffer.data(), "    ");
-    p = number(p, static_cast<unsigned>(deleted));
-    p = put(p, kDeleting);
-    p = put(p, name);
-    p = put(p, segment);
-    p = put(p, provider);
-    p = put(p, kSid);
-    p = number(p, s.index());
-    p = put(p, kTid);
-    p = number(p, s.transponderIndex());
+    constexpr std::size_t kDigits = 10; // of an unsigned number
+    std::size_t longest = 4 + kDigits + kDeleting.size() + name.size() + segment.size() + provider.size() +
+                          kSid.size() + kDigits + kTid.size() + kDigits;
     if (keeper != nullptr) {
-        p = put(p, kDuplicate);
-        p = number(p, static_cast<unsigned>(keeperSlot));
-        p = put(p, " [");
-        p = put(p, keeperName);
-        *p++ = ']';
+        longest += kDuplicate.size() + kDigits + 2 + keeperName.size() + 1;
     }
-    line.append(buffer.data(), static_cast<std::size_t>(p - buffer.data()));
+    const auto write = [&](char* p) {
+        const auto put = [](char* to, std::string_view text) { return std::copy(text.begin(), text.end(), to); };
+        const auto number = [](char* to, unsigned value) { return std::to_chars(to, to + kDigits, value).ptr; };
+        p = put(p, "    ");
+        p = number(p, static_cast<unsigned>(deleted));
+        p = put(p, kDeleting);
+        p = put(p, name);
+        p = put(p, segment);
+        p = put(p, provider);
+        p = put(p, kSid);
+        p = number(p, s.index());
+        p = put(p, kTid);
+        p = number(p, s.transponderIndex());
+        if (keeper != nullptr) {
+            p = put(p, kDuplicate);
+            p = number(p, static_cast<unsigned>(keeperSlot));
+            p = put(p, " [");
+            p = put(p, keeperName);
+            *p++ = ']';
+        }
+        return p;
+    };
+    // Put together on the stack and appended once; a longer line than the buffer holds is written in place.
+    std::string& line = log.beginLine();
+    std::array<char, 512> buffer;
+    if (longest <= buffer.size()) {
+        line.append(buffer.data(), static_cast<std::size_t>(write(buffer.data()) - buffer.data()));
+    } else {
+        const std::size_t at = line.size();
+        line.resize(at + longest);
+        line.resize(static_cast<std::size_t>(write(line.data() + at) - line.data()));
+    }
     log.endLine();
 }
 
@@ -676,10 +672,9 @@ Decisions scan(const core::ChannelDatabase& db, const CleanOptions& options, con
                 if (service.transponderIndex() != segmentOf) {
                     // Nearly always the listed transponder; else another of its number.
                     segmentOf = service.transponderIndex();
-                    transponderSegment(segment,
-                                       segmentOf == t ? caption.view()
-                                                      : TransponderCaption(db.transponder(segmentOf)).view(),
-                                       satelliteName);
+                    transponderSegment(
+                        segment, segmentOf == t ? caption.view() : TransponderCaption(db.transponder(segmentOf)).view(),
+                        satelliteName);
                 }
                 if (deletable[static_cast<std::size_t>(i)] == kDuplicate) {
                     const int keeper = d.keeperOf[static_cast<std::size_t>(i)];
