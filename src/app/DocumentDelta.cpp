@@ -113,9 +113,7 @@ std::vector<DerivedField> DocumentDelta::transponderFields() const {
 class DocumentDelta::RowMapper {
 public:
     explicit RowMapper(const DocumentDelta& d) : m_deletedSatellite(d.m_deletedSatellite) {
-        if (const auto moved = d.movedServices(true)) {
-            m_newSlot = *moved;
-        }
+        m_newSlot = d.serviceSlots(true);
         m_renumbered = !m_newSlot.empty();
         int top = -1;
         for (const int n : m_newSlot) {
@@ -393,32 +391,42 @@ std::shared_ptr<const std::vector<int>> DocumentDelta::movedServices(bool forwar
     if (m_removedServices.empty() && m_serviceMap.empty()) {
         return nullptr;
     }
-    auto map = std::make_shared<std::vector<int>>();
+    return std::make_shared<const std::vector<int>>(serviceSlots(forward));
+}
+
+std::vector<int> DocumentDelta::serviceSlots(bool forward) const {
+    if (m_removedServices.empty() && m_serviceMap.empty()) {
+        return {};
+    }
     if (forward && !m_serviceMap.empty()) {
-        *map = m_serviceMap;
-    } else if (m_serviceMap.empty()) {
+        return m_serviceMap;
+    }
+    std::vector<int> map;
+    if (m_serviceMap.empty()) {
         // One walk over the old slots, the removals in order beside it.
-        map->reserve(static_cast<std::size_t>(m_servicesBefore));
+        map.resize(static_cast<std::size_t>(forward ? m_servicesBefore
+                                                    : m_servicesBefore - static_cast<int>(m_removedServices.size())));
         std::size_t r = 0;
         int next = 0;
         for (int o = 0; o < m_servicesBefore; ++o) {
-            const bool gone = r < m_removedServices.size() && m_removedServices[r] == o;
-            if (gone) {
+            if (r < m_removedServices.size() && m_removedServices[r] == o) {
                 ++r;
-            }
-            if (forward) {
-                map->push_back(gone ? core::SlotMap::kRemoved : next++);
-            } else if (!gone) {
-                map->push_back(o);
+                if (forward) {
+                    map[static_cast<std::size_t>(o)] = core::SlotMap::kRemoved;
+                }
+            } else if (forward) {
+                map[static_cast<std::size_t>(o)] = next++;
+            } else {
+                map[static_cast<std::size_t>(next++)] = o;
             }
         }
     } else {
         // Services the step added leave again.
         const int n = 1 + *std::max_element(m_serviceMap.begin(), m_serviceMap.end());
-        map->assign(static_cast<std::size_t>(std::max(n, 0)), core::SlotMap::kRemoved);
+        map.assign(static_cast<std::size_t>(std::max(n, 0)), core::SlotMap::kRemoved);
         for (std::size_t o = 0; o < m_serviceMap.size(); ++o) {
             if (m_serviceMap[o] >= 0) {
-                (*map)[static_cast<std::size_t>(m_serviceMap[o])] = static_cast<int>(o);
+                map[static_cast<std::size_t>(m_serviceMap[o])] = static_cast<int>(o);
             }
         }
     }

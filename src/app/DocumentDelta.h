@@ -78,6 +78,8 @@ private:
     void apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites, bool forward) const;
     std::vector<DerivedField> serviceFields() const;
     std::vector<DerivedField> transponderFields() const;
+    // movedServices as a plain vector, empty when no service moved.
+    std::vector<int> serviceSlots(bool forward) const;
     // Takes the favourites rows through the service removals and the deleted satellite, and back.
     class RowMapper;
 

@@ -209,7 +209,7 @@ private:
         // One pass over the survivors: whether each derived field follows its rule, and which records changed
         // outside the derived fields. A derived field that breaks its rule in any moved record is kept as values
         // for every survivor.
-        std::vector<bool> follows(fields.size(), true);
+        std::vector<char> follows(fields.size(), 1);
         const OutsideFields outside(fields);
         for (std::size_t i = 0; i < survivors.size(); ++i) {
             const auto [o, n] = survivors[i];
@@ -228,7 +228,7 @@ private:
                 m_modified.push_back({static_cast<int>(i), o, n, rb, ra});
             }
         }
-        if (std::find(follows.begin(), follows.end(), false) != follows.end()) {
+        if (std::find(follows.begin(), follows.end(), 0) != follows.end()) {
             m_fieldValues.assign(fields.size(), {});
             for (std::size_t f = 0; f < fields.size(); ++f) {
                 if (follows[f]) {

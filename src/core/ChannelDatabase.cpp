@@ -73,7 +73,9 @@ void ChannelDatabase::compactTransponders() {
     std::uint16_t n = 0;
     for (int t = 0; t < m_transponderCount; ++t) {
         if (m_transponders[t].satellite() != TransponderRecord::kDeleted) {
-            m_transponders[n] = m_transponders[t];
+            if (n != t) {
+                m_transponders[n] = m_transponders[t];
+            }
             map[t] = n++;
         }
     }
@@ -81,9 +83,10 @@ void ChannelDatabase::compactTransponders() {
     filler.bytes.fill(0xFF);
     std::fill(m_transponders.begin() + n, m_transponders.end(), filler);
     m_transponderCount = n;
+    // Written only where it changes: with no hole nearly every reference stays.
     for (int s = 0; s < m_serviceCount; ++s) {
         const std::uint16_t tp = m_services[s].transponderIndex();
-        if (tp < kMaxTransponders) {
+        if (tp < kMaxTransponders && map[tp] != tp) {
             m_services[s].setTransponderIndex(map[tp]);
         }
     }
@@ -96,11 +99,18 @@ int ChannelDatabase::remapFavourites() {
     for (int j = 0; j < m_serviceCount && numberedBySlot; ++j) {
         numberedBySlot = m_services[j].index() == j;
     }
+    // Numbers are mostly below twice the count (a deletion leaves the old ones): the table grows to every
+    // number only when one lies beyond. Numbers beyond the table name no service.
     std::vector<std::uint16_t> firstSlot;
     if (!numberedBySlot) {
-        firstSlot.assign(0x10000, FavouriteList::kNoEntry);
+        firstSlot.assign(std::min<std::size_t>(2 * static_cast<std::size_t>(m_serviceCount) + 1, 0x10000),
+                         FavouriteList::kNoEntry);
         for (int j = m_serviceCount - 1; j >= 0; --j) {
-            firstSlot[m_services[j].index()] = static_cast<std::uint16_t>(j);
+            const std::uint16_t number = m_services[j].index();
+            if (number >= firstSlot.size()) {
+                firstSlot.resize(0x10000, FavouriteList::kNoEntry);
+            }
+            firstSlot[number] = static_cast<std::uint16_t>(j);
         }
     }
     for (int k = 0; k < kFavouriteListCount; ++k) {
@@ -111,7 +121,7 @@ int ChannelDatabase::remapFavourites() {
             if (numberedBySlot) {
                 list.setEntry(i, e < m_serviceCount ? e : FavouriteList::kNoEntry);
             } else {
-                list.setEntry(i, firstSlot[e]);
+                list.setEntry(i, e < firstSlot.size() ? firstSlot[e] : FavouriteList::kNoEntry);
             }
         }
     }

@@ -623,15 +623,20 @@ void FavouriteWorkingLists::mergeServices(const ServiceMerge& merge,
         if (merged == slots) {
             continue;
         }
-        std::vector<FavouriteRow> kept;
-        kept.reserve(rows.size());
+        // Compacted in place: rows only move up, over rows already read.
+        std::size_t kept = 0;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if (merged[r] == ServiceMerge::kDropped) {
                 continue;
             }
-            kept.push_back(merged[r] == slots[r] ? std::move(rows[r]) : keeperRow(merged[r]));
+            if (merged[r] != slots[r]) {
+                rows[kept] = keeperRow(merged[r]);
+            } else if (kept != r) {
+                rows[kept] = std::move(rows[r]);
+            }
+            ++kept;
         }
-        rows = std::move(kept);
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
         g.ensurePlaceholder();
     }
 }

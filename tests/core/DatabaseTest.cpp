@@ -139,6 +139,38 @@ TEST(Database, RemapFavouritesMapsNumbersToSlotsAndDropsUnknownOnes) {
     }
 }
 
+TEST(Database, RemapFavouritesFindsNumbersNearAndFarFromTheCount) {
+    // Numbers just above the slots (as a deletion leaves them) and far beyond them; entries naming no number in
+    // use, below and above every number in use, are dropped.
+    struct Case {
+        std::vector<std::uint16_t> numbers;
+        std::vector<std::uint16_t> entries;
+        std::vector<std::uint16_t> expected;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 5}, {5, 4, 500, 1, 0xFFFE}, {3, 0}},
+        {{1, 2, 3, 60000}, {60000, 7, 2, 65534}, {3, 1}},
+        {{65534, 0, 1, 2}, {65534, 2, 300}, {0, 3}},
+    };
+    for (const Case& c : cases) {
+        auto db = testsupport::makeDatabase(ReceiverModel::Model1, 1, 1, 4, 0);
+        for (int s = 0; s < 4; ++s) {
+            db.service(s).setIndex(c.numbers[static_cast<std::size_t>(s)]);
+        }
+        auto list = db.favourites(0);
+        list.clear();
+        for (const std::uint16_t v : c.entries) {
+            list.append(v);
+        }
+        db.remapFavourites();
+        std::vector<std::uint16_t> got;
+        for (int e = 0; e < db.favourites(0).count(); ++e) {
+            got.push_back(db.favourites(0).entry(static_cast<std::size_t>(e)));
+        }
+        EXPECT_EQ(got, c.expected) << "first number " << c.numbers.front();
+    }
+}
+
 TEST(Database, FavouritePrimitives) {
     core::ChannelDatabase db(ReceiverModel::Model1);
     db.clearFavouriteList(0);
