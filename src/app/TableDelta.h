@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -90,7 +91,7 @@ public:
 
     bool empty() const {
         return !m_whole && m_beforeCount == m_afterCount && m_removed.empty() && m_added.empty() &&
-               m_modified.empty() && m_fieldValues.empty();
+               m_modified.empty() && m_fieldValues.empty() && m_followedLast < 0;
     }
 
     // Turns the table as the operation left it back into the table before it.
@@ -122,6 +123,10 @@ public:
         for (const Modified& m : m_modified) {
             first = std::min(first, std::min(m.oldSlot, m.newSlot));
             last = std::max(last, std::max(m.oldSlot, m.newSlot));
+        }
+        if (m_followedLast >= 0) {
+            first = std::min(first, m_followedFirst);
+            last = std::max(last, m_followedLast);
         }
         return {first, last};
     }
@@ -223,6 +228,11 @@ private:
                 const std::uint16_t vb = field.read(rb.bytes.data());
                 const std::uint16_t va = field.read(ra.bytes.data());
                 follows[f] = field.forward(vb, o, n) == va && field.backward(va, o, n) == vb;
+                if (vb != va) {
+                    // A reference renumbered in a record that did not move is a change too.
+                    m_followedFirst = std::min(m_followedFirst, std::min(o, n));
+                    m_followedLast = std::max(m_followedLast, std::max(o, n));
+                }
             }
             if (!outside.same(rb, ra)) {
                 m_modified.push_back({static_cast<int>(i), o, n, rb, ra});
@@ -342,6 +352,10 @@ private:
     int m_afterCount = 0;
     int m_first = 0;
     int m_end = 0;
+    // Slots (in either table) of the first and last survivor whose derived fields changed by their rule; -1
+    // when none did.
+    int m_followedFirst = std::numeric_limits<int>::max();
+    int m_followedLast = -1;
     bool m_whole = false; // removed/added records hold the whole window of either table
     std::vector<int> m_removed;
     std::vector<Record> m_removedRecords;

@@ -3,6 +3,7 @@
 // leaves everything as it was.
 #include "SessionFileFixture.h"
 #include "app/CleanCommands.h"
+#include "app/EditCommands.h"
 #include "app/ViewCommands.h"
 #include "edit/CleanUp.h"
 #include "support/SampleDatabase.h"
@@ -96,6 +97,33 @@ TEST_F(CleanSession, DefaultRunIsOneStepThatUndoAndRedoTakeBackByteForByte) {
     EXPECT_EQ(written(), before);
     EXPECT_EQ(favouriteNames(), favouritesBefore);
     EXPECT_FALSE(session.isModified());
+    session.redo();
+    EXPECT_EQ(written(), after);
+}
+
+// A transponder deleted in the editor stays a hole until the clean-up compacts the table, which moves the
+// transponder reference of every service behind it without moving the service. A clean-up that deletes nothing
+// else is still a step, and its undo puts every reference back.
+TEST_F(CleanSession, UndoingACompactionThatDeletedNothingElsePutsEveryReferenceBack) {
+    ASSERT_TRUE(clean().BtnStartCleanClick());
+    app::EditCommands edits{session};
+    ASSERT_TRUE(edits.selectTransponder(1));
+    user.yesNoAnswers = {true, true};
+    ASSERT_TRUE(edits.transponders().TpSettingClick(3));
+    ASSERT_EQ(session.mainDb().transponder(1).satellite(), core::TransponderRecord::kDeleted);
+    const core::ChannelDatabase withHole = session.mainDb();
+    const auto before = written();
+
+    ASSERT_TRUE(clean().BtnStartCleanClick());
+    EXPECT_EQ(clean().deletedChannels(), 0);
+    ASSERT_EQ(session.history().undoText(), "Clean-up");
+    EXPECT_EQ(session.mainDb().transponderCount(), withHole.transponderCount() - 1);
+    const auto after = written();
+    session.undo();
+    for (int s = 0; s < withHole.serviceCount(); ++s) {
+        ASSERT_EQ(session.mainDb().service(s), withHole.service(s)) << "service " << s;
+    }
+    EXPECT_EQ(written(), before);
     session.redo();
     EXPECT_EQ(written(), after);
 }

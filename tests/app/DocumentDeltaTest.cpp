@@ -215,3 +215,49 @@ TEST(DocumentDelta, ASatelliteDeletionKeepsTheTranspondersThatStayedAsARule) {
         expectUndoneAndRedone(delta, before, after, favBefore, favAfter);
     }
 }
+
+// References renumbered in records that stay where they are: a satellite without transponders deleted (every
+// transponder of a later satellite names one lower), transponders compacted in front of services that all stay.
+// Nothing moved, yet the records changed: the delta is not empty and undo puts the references back.
+TEST(DocumentDelta, ReferencesRenumberedWithoutMovesAreKept) {
+    ChannelDatabase emptySatellite = testsupport::makeDatabase(core::ReceiverModel::Model1, 6, 90, 600, 0);
+    for (int t = 0; t < emptySatellite.transponderCount(); ++t) {
+        if (emptySatellite.transponder(t).satellite() == 2) {
+            emptySatellite.transponder(t).setSatellite(3);
+        }
+    }
+    ChannelDatabase unused = testsupport::makeDatabase(core::ReceiverModel::Model1, 3, 12, 40, 0);
+    for (int s = 0; s < unused.serviceCount(); ++s) {
+        if (unused.service(s).transponderIndex() == 1) {
+            unused.service(s).setTransponderIndex(2);
+        }
+    }
+    FavouriteWorkingLists fav;
+    {
+        SCOPED_TRACE("a satellite without transponders deleted");
+        ChannelDatabase after = emptySatellite;
+        const edit::EditResult r = edit::SatelliteEditor::deleteSatellite(after, 2);
+        ASSERT_TRUE(r.ok());
+        ASSERT_EQ(after.transponderCount(), emptySatellite.transponderCount());
+        app::StepReport report = app::StepReport::moving(r.change);
+        report.deletedSatellite = 2;
+        const DocumentDelta delta = DocumentDelta::recordStep(emptySatellite, after, report, fav, fav);
+        EXPECT_FALSE(delta.empty());
+        expectUndoneAndRedone(delta, emptySatellite, after, fav, fav);
+    }
+    {
+        SCOPED_TRACE("an unused transponder compacted away");
+        ChannelDatabase after = unused;
+        after.transponder(1).setSatellite(core::TransponderRecord::kDeleted);
+        core::TableChange change;
+        change.transponders = SlotMap::removing({1}, after.transponderCount());
+        after.compactTransponders();
+        const DocumentDelta delta = DocumentDelta::record(unused, after, change, fav, fav);
+        const auto changes = delta.changes();
+        const auto services = std::find_if(changes.begin(), changes.end(), [](const app::SessionChange& c) {
+            return c.kind == app::SessionChange::Kind::Services;
+        });
+        ASSERT_NE(services, changes.end()) << "the views are told the references changed";
+        expectUndoneAndRedone(delta, unused, after, fav, fav);
+    }
+}
