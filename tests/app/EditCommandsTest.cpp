@@ -1,6 +1,7 @@
 // The satellite, transponder and channel editors through the session, driven by a scripted user who fills the
 // panels: every add, change and delete is one step that undo and redo take back byte for byte with the views as
 // they were; the refusals say what the editor says and change nothing; the faults of the old editor stay mended.
+#include "app/CleanCommands.h"
 #include "app/EditCommands.h"
 #include "app/EditSupport.h"
 #include "app/EditorSession.h"
@@ -591,5 +592,85 @@ TEST_F(EditSession, DeletingSatellitesOfRandomDatabasesIsUndoneExactly) {
         EXPECT_EQ(written(), before);
         session.redo();
         EXPECT_EQ(written(), after);
+    }
+}
+
+// Random chains of edits on random databases (holes in the transponder table, services pointing nowhere, shared
+// names): deletions of channels, transponders and satellites, renames, added channels and clean-ups with random
+// options, one after the other. Undo takes the chain back one step at a time and redo forward again, each file
+// written on the way being the one written when the chain passed there.
+TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
+    std::mt19937 rng(20261214);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const auto model = round % 2 == 0 ? core::ReceiverModel::Model2 : core::ReceiverModel::Model1;
+        open(edittest::randomDatabase(rng, {}, model), "chain" + std::to_string(round) + ".zcn");
+        std::vector<std::vector<std::uint8_t>> files{written()};
+        std::vector<std::string> done;
+        for (int step = 0; step < 14; ++step) {
+            const core::ChannelDatabase& db = session.mainDb();
+            const int action = pick(7);
+            user.yesNoAnswers = {true, true, true};
+            std::string what;
+            if (action == 0 && db.serviceCount() > 0 && edits.selectChannel(pick(db.serviceCount()))) {
+                what = "delete channel";
+                chans().ChanSettingClick(3);
+            } else if (action == 1 && db.transponderCount() > 0 &&
+                       edits.selectTransponder(pick(db.transponderCount()))) {
+                what = "delete transponder";
+                tps().TpSettingClick(3);
+            } else if (action == 2 && session.views().satList().count() > 0) {
+                const int slot = session.views().satList().entry(pick(session.views().satList().count())).tag;
+                if (edits.selectSatellite(slot)) {
+                    what = "delete satellite";
+                    sats().SatSettingClick(3);
+                }
+            } else if (action == 3 && db.serviceCount() > 0 && edits.selectChannel(pick(db.serviceCount()))) {
+                what = "rename channel";
+                onApply(103, [this, step] { chans().panel().chName = "Chain " + std::to_string(step); });
+                chans().ChanSettingClick(2);
+            } else if (action == 4 && db.transponderCount() > 0 &&
+                       edits.selectTransponder(pick(db.transponderCount()))) {
+                what = "add channel";
+                const std::array<bool, 5> lists{pick(2) == 0, false, pick(2) == 0, false, false};
+                onApply(103, [this, lists] {
+                    edit::ChannelPanel& p = chans().panel();
+                    p.chName = "Added";
+                    p.serID = "77";
+                    p.vPid = "512";
+                    p.aPid = "650";
+                    p.pcrPid = "512";
+                    p.rgType = "TV";
+                    p.rgCA = "Free To Air";
+                    p.cFav = lists;
+                });
+                chans().ChanSettingClick(1);
+            } else if (action >= 5) {
+                what = "clean-up";
+                edit::CleanOptions& o = session.cleanCommands().options();
+                o.cbCleanTV = pick(2) == 0;
+                o.cbCleanRad = pick(2) == 0;
+                o.cbCleanData = pick(2) == 0;
+                o.cbCleanTP = pick(2) == 0;
+                o.cbCleanDup = pick(2) == 0;
+                session.cleanCommands().BtnStartCleanClick();
+                session.cleanCommands().BtnCloseCleanClick();
+            }
+            user.onPanel = nullptr;
+            if (session.history().count() > static_cast<int>(done.size())) {
+                ASSERT_EQ(session.history().count(), static_cast<int>(done.size()) + 1) << what;
+                done.push_back(what);
+                files.push_back(written());
+            }
+        }
+        for (int i = static_cast<int>(done.size()); i > 0; --i) {
+            session.undo();
+            ASSERT_EQ(written(), files[static_cast<std::size_t>(i) - 1]) << "undo of " << done[i - 1] << ", step " << i;
+        }
+        for (std::size_t i = 0; i < done.size(); ++i) {
+            session.redo();
+            ASSERT_EQ(written(), files[i + 1]) << "redo of " << done[i] << ", step " << i + 1;
+        }
     }
 }
