@@ -596,9 +596,10 @@ TEST_F(EditSession, DeletingSatellitesOfRandomDatabasesIsUndoneExactly) {
 }
 
 // Random chains of edits on random databases (holes in the transponder table, services pointing nowhere, shared
-// names): deletions of channels, transponders and satellites, renames, added channels and clean-ups with random
-// options, one after the other. Undo takes the chain back one step at a time and redo forward again, each file
-// written on the way being the one written when the chain passed there.
+// names): deletions of channels, transponders and satellites, renames, added channels, clean-ups with random
+// options and favourites gestures (moves between lists, Ctrl+Up/Down, rows dropped from the TV grid, deletions),
+// one after the other. Nothing changes without a step; undo takes the chain back one step at a time and redo
+// forward again, each file written on the way being the one written when the chain passed there.
 TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
     std::mt19937 rng(20261214);
     const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -608,9 +609,12 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
         open(edittest::randomDatabase(rng, {}, model), "chain" + std::to_string(round) + ".zcn");
         std::vector<std::vector<std::uint8_t>> files{written()};
         std::vector<std::string> done;
-        for (int step = 0; step < 14; ++step) {
+        for (int step = 0; step < 16; ++step) {
             const core::ChannelDatabase& db = session.mainDb();
-            const int action = pick(7);
+            app::FavouriteCommands& favourites = session.favouriteCommands();
+            const int list = pick(5);
+            const int rows = session.favourites().grid(list).dataRowCount();
+            const int action = pick(9);
             user.yesNoAnswers = {true, true, true};
             std::string what;
             if (action == 0 && db.serviceCount() > 0 && edits.selectChannel(pick(db.serviceCount()))) {
@@ -646,7 +650,7 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
                     p.cFav = lists;
                 });
                 chans().ChanSettingClick(1);
-            } else if (action >= 5) {
+            } else if (action == 5) {
                 what = "clean-up";
                 edit::CleanOptions& o = session.cleanCommands().options();
                 o.cbCleanTV = pick(2) == 0;
@@ -656,12 +660,35 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
                 o.cbCleanDup = pick(2) == 0;
                 session.cleanCommands().BtnStartCleanClick();
                 session.cleanCommands().BtnCloseCleanClick();
+            } else if (action == 6 && rows > 1) {
+                what = "shift rows";
+                favourites.shiftRows(grid::kFavList1 + list, {pick(rows)}, pick(2) == 0 ? -1 : 1);
+            } else if (action == 7 && db.serviceCount() > 0) {
+                what = "drop from the TV grid";
+                const FavouriteRow row = FavouriteRow::forService(db, pick(db.serviceCount()));
+                favourites.dropRows(grid::kFavList1 + list, pick(rows + 1), {row}, grid::kTVList, {}, false);
+            } else if (action == 8 && rows > 0) {
+                const int row = pick(rows);
+                const int other = pick(5);
+                if (pick(2) == 0) {
+                    what = "delete row";
+                    favourites.favListDelete(at(grid::kFavList1 + list, row));
+                } else if (other != list) {
+                    what = "move row to another list";
+                    const auto moved = session.favourites().grid(list).rowsAt({row});
+                    favourites.dropRows(grid::kFavList1 + other, 0, moved, grid::kFavList1 + list, {row}, true);
+                }
             }
             user.onPanel = nullptr;
+            const auto now = written();
             if (session.history().count() > static_cast<int>(done.size())) {
                 ASSERT_EQ(session.history().count(), static_cast<int>(done.size()) + 1) << what;
                 done.push_back(what);
-                files.push_back(written());
+                files.push_back(now);
+            } else if (now != files.back()) {
+                // Only a Ctrl+Up/Down right after another folds into the step before.
+                ASSERT_TRUE(what == "shift rows" && !done.empty() && done.back() == what) << what << " left no step";
+                files.back() = now;
             }
         }
         for (int i = static_cast<int>(done.size()); i > 0; --i) {
