@@ -190,6 +190,21 @@ private:
 DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, const core::ChannelDatabase& after,
                                         const StepReport& report, const favourites::FavouriteWorkingLists& favBefore,
                                         const favourites::FavouriteWorkingLists& favAfter) {
+    return recordOver(before, nullptr, after, report, favBefore, favAfter);
+}
+
+DocumentDelta DocumentDelta::recordCatchingUp(core::ChannelDatabase& committed, const core::ChannelDatabase& after,
+                                              const StepReport& report, favourites::FavouriteWorkingLists& favCommitted,
+                                              const favourites::FavouriteWorkingLists& favAfter) {
+    DocumentDelta d = recordOver(committed, &committed, after, report, favCommitted, favAfter);
+    d.copyTouched(after, favAfter, committed, favCommitted, true);
+    return d;
+}
+
+DocumentDelta DocumentDelta::recordOver(const core::ChannelDatabase& before, core::ChannelDatabase* catchUp,
+                                        const core::ChannelDatabase& after, const StepReport& report,
+                                        const favourites::FavouriteWorkingLists& favBefore,
+                                        const favourites::FavouriteWorkingLists& favAfter) {
     DocumentDelta d;
     const bool modelSwitch = before.model() != after.model();
     if (modelSwitch) {
@@ -227,7 +242,11 @@ DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, con
             services = true;
         }
         bool sv = false;
-        if (services) {
+        if (services && catchUp != nullptr) {
+            // The records of `before` are read once, for the comparison, and overwritten there.
+            sv = d.m_services.recordCatchingUp(catchUp->serviceTable(), cb, after.serviceTable(), ca, moved.services,
+                                               d.serviceFields(), std::clamp(first, 0, top), std::clamp(end, 0, top));
+        } else if (services) {
             sv = d.m_services.record(before.serviceTable(), cb, after.serviceTable(), ca, moved.services,
                                      d.serviceFields(), std::clamp(first, 0, top), std::clamp(end, 0, top));
         }
@@ -354,6 +373,12 @@ void DocumentDelta::redo(core::ChannelDatabase& db, favourites::FavouriteWorking
 
 void DocumentDelta::copyTouched(const core::ChannelDatabase& from, const favourites::FavouriteWorkingLists& favFrom,
                                 core::ChannelDatabase& to, favourites::FavouriteWorkingLists& favTo) const {
+    copyTouched(from, favFrom, to, favTo, false);
+}
+
+void DocumentDelta::copyTouched(const core::ChannelDatabase& from, const favourites::FavouriteWorkingLists& favFrom,
+                                core::ChannelDatabase& to, favourites::FavouriteWorkingLists& favTo,
+                                bool servicesCopied) const {
     if (m_wholeBefore) {
         to = from;
         favTo = favFrom;
@@ -367,8 +392,11 @@ void DocumentDelta::copyTouched(const core::ChannelDatabase& from, const favouri
             to.setTransponderCount(from.transponderCount());
         }
         if (!m_services.empty()) {
-            std::copy(from.serviceTable().begin() + m_services.first(), from.serviceTable().begin() + m_services.end(),
-                      to.serviceTable().begin() + m_services.first());
+            if (!servicesCopied) {
+                std::copy(from.serviceTable().begin() + m_services.first(),
+                          from.serviceTable().begin() + m_services.end(),
+                          to.serviceTable().begin() + m_services.first());
+            }
             to.setServiceCount(from.serviceCount());
         }
         for (const Splice<std::uint8_t>& s : m_config) {

@@ -1,0 +1,155 @@
+// The table delta's two ways of recording: comparing two tables, and comparing them while the table before is
+// brought up to the table after. Random changes of every kind (deletions, insertions, both, survivors out of
+// order, records changed in place, derived fields that follow their rule or break it, windows that start anywhere)
+// give the same delta either way, and the table caught up is the table after over the window and untouched
+// elsewhere.
+#include "app/TableDelta.h"
+#include "core/Records.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace orbedit;
+using app::DerivedField;
+using app::TableDelta;
+using core::TransponderRecord;
+
+namespace {
+
+constexpr int kCapacity = 120;
+constexpr int kSatellites = 8;
+
+TransponderRecord filler() {
+    TransponderRecord r;
+    r.bytes.fill(0xFF);
+    return r;
+}
+
+struct Change {
+    std::vector<TransponderRecord> before;
+    std::vector<TransponderRecord> after;
+    int beforeCount = 0;
+    int afterCount = 0;
+    core::SlotMap map;
+    std::vector<DerivedField> fields;
+    int first = 0;
+};
+
+// Records numbered by slot on satellites 0..7; the change deletes satellite `gone`, so the satellite of every
+// record follows a map, and a record still naming `gone` breaks the rule.
+Change randomChange(std::mt19937& rng) {
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    Change c;
+    c.beforeCount = 1 + pick(80);
+    c.before.assign(kCapacity, filler());
+    for (int s = 0; s < c.beforeCount; ++s) {
+        TransponderRecord& r = c.before[static_cast<std::size_t>(s)];
+        r.setIndex(static_cast<std::uint16_t>(s));
+        r.setSatellite(static_cast<std::uint8_t>(pick(kSatellites)));
+        r.setFrequency(static_cast<std::uint32_t>(10700000 + pick(2000) * 1000));
+    }
+    const int gone = pick(kSatellites + 1); // kSatellites: no satellite deleted
+    auto satMap = std::make_shared<std::vector<int>>();
+    auto satInverse = std::make_shared<std::vector<int>>(kSatellites, -1);
+    for (int s = 0; s < kSatellites; ++s) {
+        const int n = s < gone ? s : s == gone ? core::SlotMap::kRemoved : s - 1;
+        satMap->push_back(n);
+        if (n >= 0) {
+            (*satInverse)[static_cast<std::size_t>(n)] = s;
+        }
+    }
+    // The survivors in order (or two of them swapped), records inserted between them.
+    const int kind = pick(4); // 0 deletions, 1 insertions, 2 both, 3 both and out of order
+    std::vector<int> order;
+    for (int s = 0; s < c.beforeCount; ++s) {
+        if (kind == 1 || pick(4) != 0) {
+            order.push_back(s);
+        }
+    }
+    if (kind == 3 && order.size() >= 2) {
+        const std::size_t a = static_cast<std::size_t>(pick(static_cast<int>(order.size()) - 1));
+        std::swap(order[a], order[a + 1]);
+    }
+    std::vector<int> newSlot(static_cast<std::size_t>(c.beforeCount), core::SlotMap::kRemoved);
+    c.after.assign(kCapacity, filler());
+    int n = 0;
+    for (std::size_t j = 0; j <= order.size() && n < kCapacity; ++j) {
+        if (kind != 0 && pick(5) == 0 && n < kCapacity) {
+            TransponderRecord r;
+            r.setIndex(static_cast<std::uint16_t>(n));
+            r.setSatellite(static_cast<std::uint8_t>(pick(kSatellites - 1)));
+            r.setFrequency(12345000);
+            c.after[static_cast<std::size_t>(n++)] = r;
+        }
+        if (j == order.size() || n >= kCapacity) {
+            continue;
+        }
+        const int o = order[j];
+        TransponderRecord r = c.before[static_cast<std::size_t>(o)];
+        r.setIndex(static_cast<std::uint16_t>(n));
+        const int sat = (*satMap)[r.satellite()];
+        r.setSatellite(static_cast<std::uint8_t>(sat < 0 ? 0xFF : sat));
+        if (pick(10) == 0) {
+            r.setFrequency(r.frequency() + 1000); // changed in place
+        }
+        newSlot[static_cast<std::size_t>(o)] = n;
+        c.after[static_cast<std::size_t>(n++)] = r;
+    }
+    c.afterCount = n;
+    c.map = core::SlotMap(std::move(newSlot));
+    DerivedField index;
+    index.offset = TransponderRecord::kIndexOffset;
+    DerivedField satellite;
+    satellite.offset = TransponderRecord::kSatelliteOffset;
+    satellite.width = 1;
+    satellite.rule = DerivedField::Rule::Reference;
+    satellite.map = satMap;
+    satellite.inverse = satInverse;
+    c.fields = {index, satellite};
+    // The window starts at or below the first slot that differs.
+    int differs = 0;
+    while (differs < std::min(c.beforeCount, c.afterCount) &&
+           c.before[static_cast<std::size_t>(differs)] == c.after[static_cast<std::size_t>(differs)] &&
+           c.map(differs) == differs) {
+        ++differs;
+    }
+    c.first = pick(differs + 1);
+    return c;
+}
+
+} // namespace
+
+TEST(TableDelta, RecordingWhileCatchingUpGivesTheSameDeltaAndTheTableAfter) {
+    std::mt19937 rng(4711);
+    for (int trial = 0; trial < 3000; ++trial) {
+        SCOPED_TRACE(trial);
+        const Change c = randomChange(rng);
+        const int end = std::max(c.beforeCount, c.afterCount);
+
+        TableDelta<TransponderRecord> compared;
+        const bool changed =
+            compared.record(c.before, c.beforeCount, c.after, c.afterCount, c.map, c.fields, c.first, end);
+        std::vector<TransponderRecord> caughtUp = c.before;
+        TableDelta<TransponderRecord> recorded;
+        ASSERT_EQ(
+            recorded.recordCatchingUp(caughtUp, c.beforeCount, c.after, c.afterCount, c.map, c.fields, c.first, end),
+            changed);
+        // Below the window the tables are the same, beyond both counts they are empty.
+        ASSERT_EQ(caughtUp, changed ? c.after : c.before);
+        EXPECT_EQ(recorded.keptWhole(), compared.keptWhole());
+        EXPECT_EQ(recorded.memoryCost(), compared.memoryCost());
+        EXPECT_EQ(recorded.affectedSlots(), compared.affectedSlots());
+
+        // Undo and redo of the delta recorded on the way turn either table into the other.
+        std::vector<TransponderRecord> table = c.after;
+        int count = c.afterCount;
+        recorded.undo(table, count, filler(), c.fields);
+        EXPECT_EQ(count, c.beforeCount);
+        ASSERT_EQ(table, c.before);
+        recorded.redo(table, count, filler(), c.fields);
+        EXPECT_EQ(count, c.afterCount);
+        ASSERT_EQ(table, c.after);
+    }
+}
