@@ -6,6 +6,7 @@
 #include "app/EditSupport.h"
 #include "app/EditorSession.h"
 #include "app/FavouriteCommands.h"
+#include "app/UpdateCommands.h"
 #include "app/ViewCommands.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileWriter.h"
@@ -13,6 +14,7 @@
 #include "support/SampleDatabase.h"
 #include "support/ScriptedUser.h"
 #include "support/TestDir.h"
+#include "support/UpdateDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -597,9 +599,10 @@ TEST_F(EditSession, DeletingSatellitesOfRandomDatabasesIsUndoneExactly) {
 
 // Random chains of edits on random databases (holes in the transponder table, services pointing nowhere, shared
 // names): deletions of channels, transponders and satellites, renames, added channels, clean-ups with random
-// options and favourites gestures (moves between lists, Ctrl+Up/Down, rows dropped from the TV grid, deletions),
-// one after the other. Nothing changes without a step; undo takes the chain back one step at a time and redo
-// forward again, each file written on the way being the one written when the chain passed there.
+// options, favourites gestures (moves between lists, Ctrl+Up/Down, rows dropped from the TV grid, deletions) and
+// merges of a satellite of an update file, one after the other. Nothing changes without a step; undo takes the chain
+// back one step at a time and redo forward again, each file written on the way being the one written when the chain
+// passed there.
 TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
     std::mt19937 rng(20261214);
     const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -607,6 +610,10 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
         SCOPED_TRACE(round);
         const auto model = round % 2 == 0 ? core::ReceiverModel::Model2 : core::ReceiverModel::Model1;
         open(edittest::randomDatabase(rng, {}, model), "chain" + std::to_string(round) + ".zcn");
+        const bool update = round % 4 < 2;
+        if (update) {
+            openUpdate(testsupport::makeUpdateDatabase(session.mainDb()));
+        }
         std::vector<std::vector<std::uint8_t>> files{written()};
         std::vector<std::string> done;
         for (int step = 0; step < 16; ++step) {
@@ -614,7 +621,7 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
             app::FavouriteCommands& favourites = session.favouriteCommands();
             const int list = pick(5);
             const int rows = session.favourites().grid(list).dataRowCount();
-            const int action = pick(9);
+            const int action = pick(10);
             user.yesNoAnswers = {true, true, true};
             std::string what;
             if (action == 0 && db.serviceCount() > 0 && edits.selectChannel(pick(db.serviceCount()))) {
@@ -677,6 +684,15 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
                     what = "move row to another list";
                     const auto moved = session.favourites().grid(list).rowsAt({row});
                     favourites.dropRows(grid::kFavList1 + other, 0, moved, grid::kFavList1 + list, {row}, true);
+                }
+            }
+            if (action == 9 && update) {
+                app::UpdateCommands& merges = session.updateCommands();
+                const int entries = merges.comparison().satList().count();
+                if (entries > 0) {
+                    what = "merge";
+                    merges.M_SatListItemClick(pick(entries));
+                    merges.BtnStartUpClick();
                 }
             }
             user.onPanel = nullptr;
