@@ -6,12 +6,14 @@
 #include "app/EditSupport.h"
 #include "app/EditorSession.h"
 #include "app/FavouriteCommands.h"
+#include "app/ScanTableCommands.h"
 #include "app/UpdateCommands.h"
 #include "app/ViewCommands.h"
 #include "core/AtomicFile.h"
 #include "core/ChannelFileWriter.h"
 #include "edit/EditFixtures.h"
 #include "support/SampleDatabase.h"
+#include "support/ScanTables.h"
 #include "support/ScriptedUser.h"
 #include "support/TestDir.h"
 #include "support/UpdateDatabase.h"
@@ -599,10 +601,10 @@ TEST_F(EditSession, DeletingSatellitesOfRandomDatabasesIsUndoneExactly) {
 
 // Random chains of edits on random databases (holes in the transponder table, services pointing nowhere, shared
 // names): deletions of channels, transponders and satellites, renames, added channels, clean-ups with random
-// options, favourites gestures (moves between lists, Ctrl+Up/Down, rows dropped from the TV grid, deletions) and
-// merges of a satellite of an update file, one after the other. Nothing changes without a step; undo takes the chain
-// back one step at a time and redo forward again, each file written on the way being the one written when the chain
-// passed there.
+// options, favourites gestures (moves between lists, Ctrl+Up/Down, rows dropped from the TV grid, deletions),
+// merges of a satellite of an update file and scan tables imported, one after the other. Nothing changes without a
+// step; undo takes the chain back one step at a time and redo forward again, each file written on the way being the one
+// written when the chain passed there.
 TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
     std::mt19937 rng(20261214);
     const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -621,7 +623,7 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
             app::FavouriteCommands& favourites = session.favouriteCommands();
             const int list = pick(5);
             const int rows = session.favourites().grid(list).dataRowCount();
-            const int action = pick(10);
+            const int action = pick(11);
             user.yesNoAnswers = {true, true, true};
             std::string what;
             if (action == 0 && db.serviceCount() > 0 && edits.selectChannel(pick(db.serviceCount()))) {
@@ -693,6 +695,14 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
                     what = "merge";
                     merges.M_SatListItemClick(pick(entries));
                     merges.BtnStartUpClick();
+                }
+            }
+            if (action == 10 && session.views().satList().count() > 0) {
+                const int slot = session.views().satList().entry(pick(session.views().satList().count())).tag;
+                if (edits.selectSatellite(slot)) {
+                    what = "import scan table";
+                    user.openFiles = {testsupport::scanFixture("Near-19.2E").string()};
+                    app::ScanTableCommands(session).mnuImportScanClick();
                 }
             }
             user.onPanel = nullptr;
