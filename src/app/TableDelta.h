@@ -340,53 +340,96 @@ private:
         const int fromCount = forward ? m_beforeCount : m_afterCount;
         const int toCount = forward ? m_afterCount : m_beforeCount;
         const int ownEnd = std::min(m_end, toCount);
-        std::vector<Record> out;
         if (m_whole) {
-            out = forward ? m_addedRecords : m_removedRecords;
+            const std::vector<Record>& image = forward ? m_addedRecords : m_removedRecords;
+            std::copy(image.begin(), image.end(), table.begin() + m_first);
         } else {
-            out.reserve(static_cast<std::size_t>(std::max(ownEnd - m_first, 0)));
             // "Own" slots are those of the table being built, "other" those of the table we have.
             const std::vector<int>& ownOnly = forward ? m_added : m_removed;
             const std::vector<Record>& ownRecords = forward ? m_addedRecords : m_removedRecords;
             const std::vector<int>& otherOnly = forward ? m_removed : m_added;
-            std::size_t ownIt = 0;
-            std::size_t otherIt = 0;
-            std::size_t modIt = 0;
-            int other = m_first;
-            int survivor = 0;
-            for (int own = m_first; own < ownEnd; ++own) {
-                if (ownIt < ownOnly.size() && ownOnly[ownIt] == own) {
-                    out.push_back(ownRecords[ownIt++]);
-                    continue;
+            // A survivor's record in the table being built: its changed record, or the one it had in the table we
+            // have with the derived fields put back.
+            const auto survivorRecord = [&](int survivor, std::size_t modified, int other, int own) {
+                if (modified < m_modified.size() && m_modified[modified].survivor == survivor) {
+                    return forward ? m_modified[modified].after : m_modified[modified].before;
                 }
-                while (otherIt < otherOnly.size() && otherOnly[otherIt] == other) {
-                    ++otherIt;
-                    ++other;
-                }
-                if (modIt < m_modified.size() && m_modified[modIt].survivor == survivor) {
-                    out.push_back(forward ? m_modified[modIt].after : m_modified[modIt].before);
-                    ++modIt;
-                } else {
-                    Record& r = out.emplace_back(table[static_cast<std::size_t>(other)]);
-                    const int oldSlot = forward ? other : own;
-                    const int newSlot = forward ? own : other;
-                    for (std::size_t f = 0; f < fields.size(); ++f) {
-                        const DerivedField& field = fields[f];
-                        std::uint16_t v = 0;
-                        if (!m_fieldValues.empty() && !m_fieldValues[f].empty()) {
-                            v = m_fieldValues[f][static_cast<std::size_t>(survivor) * 2 + (forward ? 1 : 0)];
-                        } else {
-                            const std::uint16_t now = field.read(r.bytes.data());
-                            v = forward ? field.forward(now, oldSlot, newSlot) : field.backward(now, oldSlot, newSlot);
-                        }
-                        field.write(r.bytes.data(), v);
+                Record r = table[static_cast<std::size_t>(other)];
+                const int oldSlot = forward ? other : own;
+                const int newSlot = forward ? own : other;
+                for (std::size_t f = 0; f < fields.size(); ++f) {
+                    const DerivedField& field = fields[f];
+                    std::uint16_t v = 0;
+                    if (!m_fieldValues.empty() && !m_fieldValues[f].empty()) {
+                        v = m_fieldValues[f][static_cast<std::size_t>(survivor) * 2 + (forward ? 1 : 0)];
+                    } else {
+                        const std::uint16_t now = field.read(r.bytes.data());
+                        v = forward ? field.forward(now, oldSlot, newSlot) : field.backward(now, oldSlot, newSlot);
                     }
+                    field.write(r.bytes.data(), v);
                 }
-                ++other;
-                ++survivor;
+                return r;
+            };
+            if (ownOnly.empty()) {
+                // Survivors only move down (or stay): built in place from the lowest slot up, each record read
+                // before its slot is written.
+                std::size_t otherIt = 0;
+                std::size_t modIt = 0;
+                int other = m_first;
+                for (int own = m_first, survivor = 0; own < ownEnd; ++own, ++other, ++survivor) {
+                    while (otherIt < otherOnly.size() && otherOnly[otherIt] == other) {
+                        ++otherIt;
+                        ++other;
+                    }
+                    const bool changed = modIt < m_modified.size() && m_modified[modIt].survivor == survivor;
+                    table[static_cast<std::size_t>(own)] = survivorRecord(survivor, modIt, other, own);
+                    modIt += changed ? 1 : 0;
+                }
+            } else if (otherOnly.empty()) {
+                // Survivors only move up (or stay): built in place from the highest slot down.
+                const int survivors = ownEnd - m_first - static_cast<int>(ownOnly.size());
+                std::size_t ownIt = ownOnly.size();
+                std::size_t modIt = m_modified.size();
+                int other = m_first + survivors - 1;
+                int survivor = survivors - 1;
+                for (int own = ownEnd - 1; own >= m_first; --own) {
+                    if (ownIt > 0 && ownOnly[ownIt - 1] == own) {
+                        table[static_cast<std::size_t>(own)] = ownRecords[--ownIt];
+                        continue;
+                    }
+                    const bool changed = modIt > 0 && m_modified[modIt - 1].survivor == survivor;
+                    table[static_cast<std::size_t>(own)] =
+                        survivorRecord(survivor, changed ? modIt - 1 : m_modified.size(), other, own);
+                    modIt -= changed ? 1 : 0;
+                    --other;
+                    --survivor;
+                }
+            } else {
+                std::vector<Record> out;
+                out.reserve(static_cast<std::size_t>(std::max(ownEnd - m_first, 0)));
+                std::size_t ownIt = 0;
+                std::size_t otherIt = 0;
+                std::size_t modIt = 0;
+                int other = m_first;
+                int survivor = 0;
+                for (int own = m_first; own < ownEnd; ++own) {
+                    if (ownIt < ownOnly.size() && ownOnly[ownIt] == own) {
+                        out.push_back(ownRecords[ownIt++]);
+                        continue;
+                    }
+                    while (otherIt < otherOnly.size() && otherOnly[otherIt] == other) {
+                        ++otherIt;
+                        ++other;
+                    }
+                    const bool changed = modIt < m_modified.size() && m_modified[modIt].survivor == survivor;
+                    out.push_back(survivorRecord(survivor, modIt, other, own));
+                    modIt += changed ? 1 : 0;
+                    ++other;
+                    ++survivor;
+                }
+                std::copy(out.begin(), out.end(), table.begin() + m_first);
             }
         }
-        std::copy(out.begin(), out.end(), table.begin() + m_first);
         // Slots the smaller table does not use are empty again.
         if (toCount < fromCount && m_end >= fromCount) {
             const int tailEnd = std::min<int>(fromCount, static_cast<int>(table.size()));

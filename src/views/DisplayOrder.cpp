@@ -385,6 +385,10 @@ CatalogueFollow catalogueFollowsMoves(const core::ChannelDatabase& db, const std
     // which is worth it for a few services only.
     constexpr int kMostAdded = 16;
     const int count = std::min<int>(db.serviceCount(), static_cast<int>(db.serviceCapacity()));
+    if (count - oldCount > kMostAdded) {
+        // At least this many came, whatever stayed.
+        return CatalogueFollow::Rebuild;
+    }
     const auto newSlot = [&](int old) { return old < static_cast<int>(moved.size()) ? moved[old] : old; };
     std::vector<char> kept(static_cast<std::size_t>(std::max(count, 0)), 0);
     int lastNew = -1;
