@@ -352,10 +352,9 @@ bool Document::historyMatchesData() const {
 }
 
 void Document::applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view) {
-    forward ? delta.redo(m_main, m_favourites) : delta.undo(m_main, m_favourites);
+    delta.applyCatchingUp(forward, m_main, m_favourites, m_committed, m_committedFavourites);
     const std::vector<SessionChange> changes = delta.changes(forward);
     const bool orderKept = delta.touchesDatabase() && keepsOrder(changes);
-    delta.copyTouched(m_main, m_favourites, m_committed, m_committedFavourites);
     checkHistory(forward ? "redo" : "undo");
     if (delta.touchesDatabase()) {
         followData(changes, view, orderKept);

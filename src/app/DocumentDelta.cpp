@@ -320,8 +320,8 @@ bool DocumentDelta::touchesFavourites() const {
     return m_titles != nullptr || !m_grids.empty();
 }
 
-void DocumentDelta::apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites,
-                          bool forward) const {
+void DocumentDelta::apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites, bool forward,
+                          core::ChannelDatabase* mirror) const {
     if (m_wholeBefore) {
         db = forward ? *m_wholeAfter : *m_wholeBefore;
     } else if (m_databaseChanged) {
@@ -335,8 +335,13 @@ void DocumentDelta::apply(core::ChannelDatabase& db, favourites::FavouriteWorkin
         if (!m_services.empty()) {
             int count = db.serviceCount();
             const auto fields = serviceFields();
-            forward ? m_services.redo(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields)
-                    : m_services.undo(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields);
+            if (mirror != nullptr) {
+                m_services.apply(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields, forward,
+                                 mirror->serviceTable());
+            } else {
+                forward ? m_services.redo(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields)
+                        : m_services.undo(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields);
+            }
             db.setServiceCount(static_cast<std::uint16_t>(count));
         }
         for (const Splice<std::uint8_t>& s : m_config) {
@@ -364,11 +369,18 @@ void DocumentDelta::apply(core::ChannelDatabase& db, favourites::FavouriteWorkin
 }
 
 void DocumentDelta::undo(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites) const {
-    apply(db, favourites, false);
+    apply(db, favourites, false, nullptr);
 }
 
 void DocumentDelta::redo(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites) const {
-    apply(db, favourites, true);
+    apply(db, favourites, true, nullptr);
+}
+
+void DocumentDelta::applyCatchingUp(bool forward, core::ChannelDatabase& db,
+                                    favourites::FavouriteWorkingLists& favourites, core::ChannelDatabase& committed,
+                                    favourites::FavouriteWorkingLists& committedFavourites) const {
+    apply(db, favourites, forward, &committed);
+    copyTouched(db, favourites, committed, committedFavourites, true);
 }
 
 void DocumentDelta::copyTouched(const core::ChannelDatabase& from, const favourites::FavouriteWorkingLists& favFrom,

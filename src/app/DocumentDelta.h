@@ -46,6 +46,11 @@ public:
 
     void undo(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites) const;
     void redo(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites) const;
+    // Undoes (`forward` false) or redoes the step on `db` and makes `committed`, equal to `db` before, equal to it
+    // afterwards, as copyTouched does; the service records are written to both as they are rebuilt.
+    void applyCatchingUp(bool forward, core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites,
+                         core::ChannelDatabase& committed,
+                         favourites::FavouriteWorkingLists& committedFavourites) const;
     // Makes `to` equal to `from` where this step may have changed either (the rest is equal already).
     void copyTouched(const core::ChannelDatabase& from, const favourites::FavouriteWorkingLists& favFrom,
                      core::ChannelDatabase& to, favourites::FavouriteWorkingLists& favTo) const;
@@ -80,7 +85,9 @@ private:
         MappedSequence<Row> mapped;
     };
 
-    void apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites, bool forward) const;
+    // With `mirror`, the service records rebuilt are written there too.
+    void apply(core::ChannelDatabase& db, favourites::FavouriteWorkingLists& favourites, bool forward,
+               core::ChannelDatabase* mirror) const;
     std::vector<DerivedField> serviceFields() const;
     std::vector<DerivedField> transponderFields() const;
     // recordStep; with `catchUp` (which is `before`), the service table of `before` is brought up to `after`.

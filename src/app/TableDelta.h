@@ -90,11 +90,17 @@ public:
     // Turns the table as the operation left it back into the table before it.
     void undo(std::span<Record> table, int& count, const Record& emptyRecord,
               const std::vector<DerivedField>& fields) const {
-        rebuild(table, count, emptyRecord, fields, false);
+        rebuild(table, count, emptyRecord, fields, false, nullptr);
     }
     void redo(std::span<Record> table, int& count, const Record& emptyRecord,
               const std::vector<DerivedField>& fields) const {
-        rebuild(table, count, emptyRecord, fields, true);
+        rebuild(table, count, emptyRecord, fields, true, nullptr);
+    }
+    // Undo (`forward` false) or redo, every record written to `table` written to `mirror` as well: a table that
+    // held what `table` held over the window holds what it holds afterwards.
+    void apply(std::span<Record> table, int& count, const Record& emptyRecord, const std::vector<DerivedField>& fields,
+               bool forward, std::span<Record> mirror) const {
+        rebuild(table, count, emptyRecord, fields, forward, mirror.data());
     }
 
     // First and last slot (in either table) whose record may differ; {0, -1} when none.
@@ -336,13 +342,24 @@ private:
     };
 
     void rebuild(std::span<Record> table, int& count, const Record& emptyRecord,
-                 const std::vector<DerivedField>& fields, bool forward) const {
+                 const std::vector<DerivedField>& fields, bool forward, Record* mirror) const {
         const int fromCount = forward ? m_beforeCount : m_afterCount;
         const int toCount = forward ? m_afterCount : m_beforeCount;
         const int ownEnd = std::min(m_end, toCount);
+        const auto put = [&table, mirror](int slot, const Record& r) {
+            table[static_cast<std::size_t>(slot)] = r;
+            if (mirror != nullptr) {
+                mirror[slot] = r;
+            }
+        };
+        const auto putAll = [&table, mirror](int slot, const std::vector<Record>& records) {
+            std::copy(records.begin(), records.end(), table.begin() + slot);
+            if (mirror != nullptr) {
+                std::copy(records.begin(), records.end(), mirror + slot);
+            }
+        };
         if (m_whole) {
-            const std::vector<Record>& image = forward ? m_addedRecords : m_removedRecords;
-            std::copy(image.begin(), image.end(), table.begin() + m_first);
+            putAll(m_first, forward ? m_addedRecords : m_removedRecords);
         } else {
             // "Own" slots are those of the table being built, "other" those of the table we have.
             const std::vector<int>& ownOnly = forward ? m_added : m_removed;
@@ -382,7 +399,7 @@ private:
                         ++other;
                     }
                     const bool changed = modIt < m_modified.size() && m_modified[modIt].survivor == survivor;
-                    table[static_cast<std::size_t>(own)] = survivorRecord(survivor, modIt, other, own);
+                    put(own, survivorRecord(survivor, modIt, other, own));
                     modIt += changed ? 1 : 0;
                 }
             } else if (otherOnly.empty()) {
@@ -394,12 +411,11 @@ private:
                 int survivor = survivors - 1;
                 for (int own = ownEnd - 1; own >= m_first; --own) {
                     if (ownIt > 0 && ownOnly[ownIt - 1] == own) {
-                        table[static_cast<std::size_t>(own)] = ownRecords[--ownIt];
+                        put(own, ownRecords[--ownIt]);
                         continue;
                     }
                     const bool changed = modIt > 0 && m_modified[modIt - 1].survivor == survivor;
-                    table[static_cast<std::size_t>(own)] =
-                        survivorRecord(survivor, changed ? modIt - 1 : m_modified.size(), other, own);
+                    put(own, survivorRecord(survivor, changed ? modIt - 1 : m_modified.size(), other, own));
                     modIt -= changed ? 1 : 0;
                     --other;
                     --survivor;
@@ -427,13 +443,16 @@ private:
                     ++other;
                     ++survivor;
                 }
-                std::copy(out.begin(), out.end(), table.begin() + m_first);
+                putAll(m_first, out);
             }
         }
         // Slots the smaller table does not use are empty again.
         if (toCount < fromCount && m_end >= fromCount) {
             const int tailEnd = std::min<int>(fromCount, static_cast<int>(table.size()));
             std::fill(table.begin() + std::max(toCount, m_first), table.begin() + tailEnd, emptyRecord);
+            if (mirror != nullptr) {
+                std::fill(mirror + std::max(toCount, m_first), mirror + tailEnd, emptyRecord);
+            }
         }
         count = toCount;
     }

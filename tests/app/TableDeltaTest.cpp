@@ -2,7 +2,7 @@
 // brought up to the table after. Random changes of every kind (deletions, insertions, both, survivors out of
 // order, records changed in place, derived fields that follow their rule or break it, windows that start anywhere)
 // give the same delta either way, and the table caught up is the table after over the window and untouched
-// elsewhere.
+// elsewhere; undo and redo write every record they rebuild to a mirror as well.
 #include "app/TableDelta.h"
 #include "core/Records.h"
 
@@ -142,8 +142,10 @@ TEST(TableDelta, RecordingWhileCatchingUpGivesTheSameDeltaAndTheTableAfter) {
         EXPECT_EQ(recorded.memoryCost(), compared.memoryCost());
         EXPECT_EQ(recorded.affectedSlots(), compared.affectedSlots());
 
-        // Undo and redo of the delta recorded on the way turn either table into the other.
+        // Undo and redo of the delta recorded on the way turn either table into the other, and a mirror of the
+        // table follows every record written.
         std::vector<TransponderRecord> table = c.after;
+        std::vector<TransponderRecord> mirror = c.after;
         int count = c.afterCount;
         recorded.undo(table, count, filler(), c.fields);
         EXPECT_EQ(count, c.beforeCount);
@@ -151,5 +153,10 @@ TEST(TableDelta, RecordingWhileCatchingUpGivesTheSameDeltaAndTheTableAfter) {
         recorded.redo(table, count, filler(), c.fields);
         EXPECT_EQ(count, c.afterCount);
         ASSERT_EQ(table, c.after);
+        for (const bool forward : {false, true}) {
+            recorded.apply(table, count, filler(), c.fields, forward, mirror);
+            ASSERT_EQ(table, forward ? c.after : c.before);
+            ASSERT_EQ(mirror, table);
+        }
     }
 }
