@@ -260,14 +260,13 @@ bool Document::runStep(const StepOptions& options, const std::function<std::opti
         }
         return false;
     }
-    // The committed state is brought up to the data while the step is recorded.
-    DocumentDelta delta =
-        DocumentDelta::recordCatchingUp(m_committed, m_main, *report, m_committedFavourites, m_favourites);
+    DocumentDelta delta = DocumentDelta::recordStep(m_committed, m_main, *report, m_committedFavourites, m_favourites);
     if (delta.empty()) {
         return true;
     }
     std::vector<SessionChange> changes = delta.changes();
     const bool orderKept = delta.touchesDatabase() && keepsOrder(changes);
+    delta.copyTouched(m_main, m_favourites, m_committed, m_committedFavourites);
     checkHistory(options.text);
     if (delta.touchesDatabase()) {
         followData(changes, viewBefore, orderKept);

@@ -190,21 +190,6 @@ private:
 DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, const core::ChannelDatabase& after,
                                         const StepReport& report, const favourites::FavouriteWorkingLists& favBefore,
                                         const favourites::FavouriteWorkingLists& favAfter) {
-    return recordOver(before, nullptr, after, report, favBefore, favAfter);
-}
-
-DocumentDelta DocumentDelta::recordCatchingUp(core::ChannelDatabase& committed, const core::ChannelDatabase& after,
-                                              const StepReport& report, favourites::FavouriteWorkingLists& favCommitted,
-                                              const favourites::FavouriteWorkingLists& favAfter) {
-    DocumentDelta d = recordOver(committed, &committed, after, report, favCommitted, favAfter);
-    d.copyTouched(after, favAfter, committed, favCommitted, true);
-    return d;
-}
-
-DocumentDelta DocumentDelta::recordOver(const core::ChannelDatabase& before, core::ChannelDatabase* catchUp,
-                                        const core::ChannelDatabase& after, const StepReport& report,
-                                        const favourites::FavouriteWorkingLists& favBefore,
-                                        const favourites::FavouriteWorkingLists& favAfter) {
     DocumentDelta d;
     const bool modelSwitch = before.model() != after.model();
     if (modelSwitch) {
@@ -242,11 +227,7 @@ DocumentDelta DocumentDelta::recordOver(const core::ChannelDatabase& before, cor
             services = true;
         }
         bool sv = false;
-        if (services && catchUp != nullptr) {
-            // The records of `before` are read once, for the comparison, and overwritten there.
-            sv = d.m_services.recordCatchingUp(catchUp->serviceTable(), cb, after.serviceTable(), ca, moved.services,
-                                               d.serviceFields(), std::clamp(first, 0, top), std::clamp(end, 0, top));
-        } else if (services) {
+        if (services) {
             sv = d.m_services.record(before.serviceTable(), cb, after.serviceTable(), ca, moved.services,
                                      d.serviceFields(), std::clamp(first, 0, top), std::clamp(end, 0, top));
         }

@@ -27,11 +27,6 @@ public:
     static DocumentDelta recordStep(const core::ChannelDatabase& before, const core::ChannelDatabase& after,
                                     const StepReport& report, const favourites::FavouriteWorkingLists& favBefore,
                                     const favourites::FavouriteWorkingLists& favAfter);
-    // recordStep, and `committed` (the state before) is made equal to `after` where the step may have changed
-    // either, as copyTouched does; the service records are copied while the comparison reads them.
-    static DocumentDelta recordCatchingUp(core::ChannelDatabase& committed, const core::ChannelDatabase& after,
-                                          const StepReport& report, favourites::FavouriteWorkingLists& favCommitted,
-                                          const favourites::FavouriteWorkingLists& favAfter);
     // The same for a step that reports only how it moved the slots: everything is compared.
     static DocumentDelta record(const core::ChannelDatabase& before, const core::ChannelDatabase& after,
                                 const core::TableChange& change, const favourites::FavouriteWorkingLists& favBefore,
@@ -90,11 +85,7 @@ private:
                core::ChannelDatabase* mirror) const;
     std::vector<DerivedField> serviceFields() const;
     std::vector<DerivedField> transponderFields() const;
-    // recordStep; with `catchUp` (which is `before`), the service table of `before` is brought up to `after`.
-    static DocumentDelta recordOver(const core::ChannelDatabase& before, core::ChannelDatabase* catchUp,
-                                    const core::ChannelDatabase& after, const StepReport& report,
-                                    const favourites::FavouriteWorkingLists& favBefore,
-                                    const favourites::FavouriteWorkingLists& favAfter);
+    // copyTouched; with `servicesCopied`, the service records are equal already and only the count is set.
     void copyTouched(const core::ChannelDatabase& from, const favourites::FavouriteWorkingLists& favFrom,
                      core::ChannelDatabase& to, favourites::FavouriteWorkingLists& favTo, bool servicesCopied) const;
     // movedServices as a plain vector, empty when no service moved.

@@ -71,15 +71,22 @@ public:
     // slots. `map` takes old slots to new ones (SlotMap). Returns false when nothing changed.
     bool record(std::span<const Record> before, int beforeCount, std::span<const Record> after, int afterCount,
                 const core::SlotMap& map, const std::vector<DerivedField>& fields, int first, int end) {
-        return recordInto(before, beforeCount, after, afterCount, map, fields, first, end, nullptr);
-    }
-
-    // The same, and `before` is brought up to `after` over the window on the way: a record is copied while the
-    // comparison has it at hand rather than in a pass of its own afterwards. On return `before` holds `after`'s
-    // records in [first(), end()).
-    bool recordCatchingUp(std::span<Record> before, int beforeCount, std::span<const Record> after, int afterCount,
-                          const core::SlotMap& map, const std::vector<DerivedField>& fields, int first, int end) {
-        return recordInto(before, beforeCount, after, afterCount, map, fields, first, end, before.data());
+        reset(beforeCount, afterCount, first, end);
+        if (!recordMoves(before, after, map, fields)) {
+            reset(beforeCount, afterCount, first, end);
+            m_whole = true;
+            const auto take = [this](std::span<const Record> t, int count) {
+                const int e = std::min(count, m_end);
+                return m_first < e ? std::vector<Record>(t.begin() + m_first, t.begin() + e) : std::vector<Record>();
+            };
+            m_removedRecords = take(before, beforeCount);
+            m_addedRecords = take(after, afterCount);
+            if (m_removedRecords == m_addedRecords && beforeCount == afterCount) {
+                reset(beforeCount, afterCount, first, end);
+                return false;
+            }
+        }
+        return !empty();
     }
 
     bool empty() const {
@@ -170,33 +177,6 @@ private:
         Record after;
     };
 
-    // `catchUp`, when given, is `before` itself, to be brought up to `after` over the window.
-    bool recordInto(std::span<const Record> before, int beforeCount, std::span<const Record> after, int afterCount,
-                    const core::SlotMap& map, const std::vector<DerivedField>& fields, int first, int end,
-                    Record* catchUp) {
-        reset(beforeCount, afterCount, first, end);
-        bool caughtUp = false;
-        if (!recordMoves(before, after, map, fields, catchUp, caughtUp)) {
-            // Nothing was written yet: the survivors are not in order.
-            reset(beforeCount, afterCount, first, end);
-            m_whole = true;
-            const auto take = [this](std::span<const Record> t, int count) {
-                const int e = std::min(count, m_end);
-                return m_first < e ? std::vector<Record>(t.begin() + m_first, t.begin() + e) : std::vector<Record>();
-            };
-            m_removedRecords = take(before, beforeCount);
-            m_addedRecords = take(after, afterCount);
-            if (m_removedRecords == m_addedRecords && beforeCount == afterCount) {
-                reset(beforeCount, afterCount, first, end);
-                return false;
-            }
-        }
-        if (catchUp != nullptr && !caughtUp) {
-            std::copy(after.begin() + this->first(), after.begin() + this->end(), catchUp + this->first());
-        }
-        return !empty();
-    }
-
     void reset(int beforeCount, int afterCount, int first, int end) {
         *this = TableDelta();
         m_beforeCount = beforeCount;
@@ -205,11 +185,8 @@ private:
         m_end = std::max(m_first, end);
     }
 
-    // With `catchUp` (which is `before`) and every survivor moving down or staying, each survivor's new record is
-    // written over `before` once it has been read and `caughtUp` is set: slots below the one being read hold
-    // nothing that is still to be read.
     bool recordMoves(std::span<const Record> before, std::span<const Record> after, const core::SlotMap& map,
-                     const std::vector<DerivedField>& fields, Record* catchUp, bool& caughtUp) {
+                     const std::vector<DerivedField>& fields) {
         const int beforeEnd = std::min(m_end, m_beforeCount);
         const int afterEnd = std::min(m_end, m_afterCount);
         std::vector<std::pair<int, int>> survivors;
@@ -220,7 +197,6 @@ private:
             m_removedRecords.reserve(static_cast<std::size_t>(beforeEnd - afterEnd));
         }
         int lastNew = m_first - 1;
-        bool down = true;
         for (int o = m_first; o < beforeEnd; ++o) {
             const int n = map(o);
             if (n == core::SlotMap::kRemoved) {
@@ -231,7 +207,6 @@ private:
             if (n <= lastNew || n >= afterEnd) {
                 return false;
             }
-            down = down && n <= o;
             lastNew = n;
             target[static_cast<std::size_t>(n - m_first)] = 1;
             survivors.emplace_back(o, n);
@@ -244,29 +219,22 @@ private:
         }
         // One pass over the survivors: whether each derived field follows its rule, and which records changed
         // outside the derived fields. A derived field that breaks its rule in any moved record is kept as values
-        // for every survivor: those before the first break followed the rule, so their values before come from
-        // their values after.
+        // for every survivor.
         std::vector<char> follows(fields.size(), 1);
         const OutsideFields outside(fields);
-        const bool write = catchUp != nullptr && down;
         for (std::size_t i = 0; i < survivors.size(); ++i) {
             const auto [o, n] = survivors[i];
             const Record& rb = before[static_cast<std::size_t>(o)];
             const Record& ra = after[static_cast<std::size_t>(n)];
             for (std::size_t f = 0; f < fields.size(); ++f) {
+                if (!follows[f]) {
+                    continue;
+                }
                 const DerivedField& field = fields[f];
                 const std::uint16_t vb = field.read(rb.bytes.data());
                 const std::uint16_t va = field.read(ra.bytes.data());
-                if (follows[f]) {
-                    follows[f] = field.forward(vb, o, n) == va && field.backward(va, o, n) == vb;
-                    if (!follows[f]) {
-                        keepValuesFrom(f, i, survivors, after, fields);
-                    }
-                }
-                if (!follows[f]) {
-                    m_fieldValues[f].push_back(vb);
-                    m_fieldValues[f].push_back(va);
-                } else if (vb != va) {
+                follows[f] = field.forward(vb, o, n) == va && field.backward(va, o, n) == vb;
+                if (vb != va) {
                     // A reference renumbered in a record that did not move is a change too.
                     m_followedFirst = std::min(m_followedFirst, std::min(o, n));
                     m_followedLast = std::max(m_followedLast, std::max(o, n));
@@ -275,37 +243,22 @@ private:
             if (!outside.same(rb, ra)) {
                 m_modified.push_back({static_cast<int>(i), o, n, rb, ra});
             }
-            if (write) {
-                catchUp[n] = ra;
-            }
         }
-        if (write) {
-            // The slots that came, and those the smaller table leaves: read from `after` alone.
-            for (const int n : m_added) {
-                catchUp[n] = after[static_cast<std::size_t>(n)];
+        if (std::find(follows.begin(), follows.end(), 0) != follows.end()) {
+            m_fieldValues.assign(fields.size(), {});
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                if (follows[f]) {
+                    continue;
+                }
+                std::vector<std::uint16_t>& values = m_fieldValues[f];
+                values.reserve(survivors.size() * 2);
+                for (const auto& [o, n] : survivors) {
+                    values.push_back(fields[f].read(before[static_cast<std::size_t>(o)].bytes.data()));
+                    values.push_back(fields[f].read(after[static_cast<std::size_t>(n)].bytes.data()));
+                }
             }
-            const int from = std::max(afterEnd, m_first);
-            const int end = std::min(m_end, std::max(m_beforeCount, m_afterCount));
-            std::copy(after.begin() + from, after.begin() + std::max(from, end), catchUp + from);
-            caughtUp = true;
         }
         return true;
-    }
-
-    // Field `f` broke its rule at survivor `broken`: the values of the survivors before it are kept as well.
-    void keepValuesFrom(std::size_t f, std::size_t broken, const std::vector<std::pair<int, int>>& survivors,
-                        std::span<const Record> after, const std::vector<DerivedField>& fields) {
-        if (m_fieldValues.empty()) {
-            m_fieldValues.assign(fields.size(), {});
-        }
-        std::vector<std::uint16_t>& values = m_fieldValues[f];
-        values.reserve(survivors.size() * 2);
-        for (std::size_t j = 0; j < broken; ++j) {
-            const auto [o, n] = survivors[j];
-            const std::uint16_t va = fields[f].read(after[static_cast<std::size_t>(n)].bytes.data());
-            values.push_back(fields[f].backward(va, o, n));
-            values.push_back(va);
-        }
     }
 
     // The byte runs of a record outside the derived fields, compared in place.

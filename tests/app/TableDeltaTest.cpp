@@ -1,8 +1,7 @@
-// The table delta's two ways of recording: comparing two tables, and comparing them while the table before is
-// brought up to the table after. Random changes of every kind (deletions, insertions, both, survivors out of
-// order, records changed in place, derived fields that follow their rule or break it, windows that start anywhere)
-// give the same delta either way, and the table caught up is the table after over the window and untouched
-// elsewhere; undo and redo write every record they rebuild to a mirror as well.
+// What a table delta keeps of random changes of every kind (deletions, insertions, both, survivors out of order,
+// records changed in place, derived fields that follow their rule or break it, windows that start anywhere): undo
+// and redo rebuild either table exactly, in place or through a copy, and write every record they rebuild to a
+// mirror as well.
 #include "app/TableDelta.h"
 #include "core/Records.h"
 
@@ -121,42 +120,32 @@ Change randomChange(std::mt19937& rng) {
 
 } // namespace
 
-TEST(TableDelta, RecordingWhileCatchingUpGivesTheSameDeltaAndTheTableAfter) {
+TEST(TableDelta, UndoAndRedoOfRandomChangesRebuildEitherTableAndTheirMirror) {
     std::mt19937 rng(4711);
+    int kept = 0;
     for (int trial = 0; trial < 3000; ++trial) {
         SCOPED_TRACE(trial);
         const Change c = randomChange(rng);
-        const int end = std::max(c.beforeCount, c.afterCount);
+        TableDelta<TransponderRecord> delta;
+        const bool changed = delta.record(c.before, c.beforeCount, c.after, c.afterCount, c.map, c.fields, c.first,
+                                          std::max(c.beforeCount, c.afterCount));
+        ASSERT_EQ(changed, c.before != c.after || c.beforeCount != c.afterCount);
+        kept += delta.keptWhole() ? 0 : 1;
 
-        TableDelta<TransponderRecord> compared;
-        const bool changed =
-            compared.record(c.before, c.beforeCount, c.after, c.afterCount, c.map, c.fields, c.first, end);
-        std::vector<TransponderRecord> caughtUp = c.before;
-        TableDelta<TransponderRecord> recorded;
-        ASSERT_EQ(
-            recorded.recordCatchingUp(caughtUp, c.beforeCount, c.after, c.afterCount, c.map, c.fields, c.first, end),
-            changed);
-        // Below the window the tables are the same, beyond both counts they are empty.
-        ASSERT_EQ(caughtUp, changed ? c.after : c.before);
-        EXPECT_EQ(recorded.keptWhole(), compared.keptWhole());
-        EXPECT_EQ(recorded.memoryCost(), compared.memoryCost());
-        EXPECT_EQ(recorded.affectedSlots(), compared.affectedSlots());
-
-        // Undo and redo of the delta recorded on the way turn either table into the other, and a mirror of the
-        // table follows every record written.
         std::vector<TransponderRecord> table = c.after;
         std::vector<TransponderRecord> mirror = c.after;
         int count = c.afterCount;
-        recorded.undo(table, count, filler(), c.fields);
+        delta.undo(table, count, filler(), c.fields);
         EXPECT_EQ(count, c.beforeCount);
         ASSERT_EQ(table, c.before);
-        recorded.redo(table, count, filler(), c.fields);
+        delta.redo(table, count, filler(), c.fields);
         EXPECT_EQ(count, c.afterCount);
         ASSERT_EQ(table, c.after);
         for (const bool forward : {false, true}) {
-            recorded.apply(table, count, filler(), c.fields, forward, mirror);
+            delta.apply(table, count, filler(), c.fields, forward, mirror);
             ASSERT_EQ(table, forward ? c.after : c.before);
             ASSERT_EQ(mirror, table);
         }
     }
+    EXPECT_GT(kept, 2000) << "most changes are kept as moves, not as images";
 }
