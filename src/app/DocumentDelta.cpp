@@ -131,26 +131,21 @@ public:
 
     // Slots outside the tables did not move.
     std::optional<Row> map(const Row& row) const {
-        if (!row.namesMainService()) {
-            return row;
+        const std::optional<Place> p = place(row);
+        if (!p) {
+            return std::nullopt;
         }
         Row r = row;
-        if (m_renumbered && r.slot < static_cast<int>(m_newSlot.size())) {
-            const int n = m_newSlot[static_cast<std::size_t>(r.slot)];
-            if (n == core::SlotMap::kRemoved) {
-                return std::nullopt;
-            }
-            r.slot = n;
-        }
-        if (m_deletedSatellite >= 0) {
-            if (r.satellite == m_deletedSatellite) {
-                return std::nullopt;
-            }
-            if (r.satellite > m_deletedSatellite) {
-                --r.satellite;
-            }
-        }
+        r.slot = p->slot;
+        r.satellite = p->satellite;
         return r;
+    }
+    bool leaves(const Row& row) const { return !place(row); }
+    // map(row) == other, without the copy.
+    bool mapsTo(const Row& row, const Row& other) const {
+        const std::optional<Place> p = place(row);
+        return p && p->slot == other.slot && p->satellite == other.satellite && row.fromUpdate == other.fromUpdate &&
+               row.name == other.name;
     }
 
     Row unmap(const Row& row) const {
@@ -163,13 +158,42 @@ public:
         return r;
     }
 
-    // unmap(mapped) == row for a row that map(row) gave `mapped`: only the slot and the satellite can differ.
-    bool mapsBack(const Row& mapped, const Row& row) const {
-        return !mapped.namesMainService() ||
-               (oldSlot(mapped.slot) == row.slot && oldSatellite(mapped.satellite) == row.satellite);
+    // unmap(map(row)) == row for a row that stays: only the slot and the satellite can differ.
+    bool mapsBack(const Row& row) const {
+        const std::optional<Place> p = place(row);
+        return !row.namesMainService() ||
+               (p && oldSlot(p->slot) == row.slot && oldSatellite(p->satellite) == row.satellite);
     }
 
 private:
+    struct Place {
+        int slot;
+        int satellite;
+    };
+    // Where a row goes, or nothing when it leaves; a row that names no main service stays as it is.
+    std::optional<Place> place(const Row& row) const {
+        Place p{row.slot, row.satellite};
+        if (!row.namesMainService()) {
+            return p;
+        }
+        if (m_renumbered && p.slot < static_cast<int>(m_newSlot.size())) {
+            const int n = m_newSlot[static_cast<std::size_t>(p.slot)];
+            if (n == core::SlotMap::kRemoved) {
+                return std::nullopt;
+            }
+            p.slot = n;
+        }
+        if (m_deletedSatellite >= 0) {
+            if (p.satellite == m_deletedSatellite) {
+                return std::nullopt;
+            }
+            if (p.satellite > m_deletedSatellite) {
+                --p.satellite;
+            }
+        }
+        return p;
+    }
+
     int oldSlot(int slot) const {
         if (m_renumbered && slot < static_cast<int>(m_oldSlot.size()) &&
             m_oldSlot[static_cast<std::size_t>(slot)] >= 0) {
@@ -277,10 +301,7 @@ DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, con
         if (renumbered && !modelSwitch && !mapper) {
             mapper.emplace(d);
         }
-        if (!renumbered || modelSwitch ||
-            !g.mapped.record(
-                rb, ra, [&mapper](const Row& r) { return mapper->map(r); },
-                [&mapper](const Row& mapped, const Row& r) { return mapper->mapsBack(mapped, r); })) {
+        if (!renumbered || modelSwitch || !g.mapped.record(rb, ra, *mapper)) {
             g.plain = Splice<Row>::between(rb, ra);
         }
         d.m_grids.emplace_back(k, std::move(g));

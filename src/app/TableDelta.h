@@ -472,28 +472,46 @@ private:
 // items that left, with their positions, and the further change as a Splice; the survivors are found again by
 // mapping back. Used for the favourites rows after deletions, whose slots follow the service table.
 //
-// The mapping comes as three calls: `map(item)` gives std::optional<T>, `unmap(item)` gives T, and
-// `mapsBack(mapped, item)` says whether unmap(mapped) == item, which the caller may answer without a copy.
+// Recording asks a mapper object: `map(item)` gives std::optional<T> (nothing when the item leaves), and, without
+// a copy, `leaves(item)`, `mapsBack(item)` (whether the mapped item maps back to the item) and `mapsTo(item,
+// other)` (whether map(item) == other). Undo and redo take `unmap(item)` and `map(item)` as calls.
 template <typename T> class MappedSequence {
 public:
     // False when some survivor does not map back to itself: the caller keeps a plain Splice then.
-    template <typename Map, typename MapsBack>
-    bool record(const std::vector<T>& before, const std::vector<T>& after, const Map& map, const MapsBack& mapsBack) {
+    template <typename Mapper>
+    bool record(const std::vector<T>& before, const std::vector<T>& after, const Mapper& mapper) {
         *this = MappedSequence();
-        std::vector<T> expected;
-        expected.reserve(before.size());
+        std::vector<std::size_t> kept;
+        kept.reserve(before.size());
         for (std::size_t i = 0; i < before.size(); ++i) {
-            std::optional<T> m = map(before[i]);
-            if (!m) {
+            if (mapper.leaves(before[i])) {
                 m_removed.emplace_back(static_cast<int>(i), before[i]);
                 continue;
             }
-            if (!mapsBack(*m, before[i])) {
+            if (!mapper.mapsBack(before[i])) {
                 return false;
             }
-            expected.push_back(std::move(*m));
+            kept.push_back(i);
         }
-        m_extra = Splice<T>::between(expected, after);
+        // The further change as one run between the common head and tail of the mapped sequence and the one
+        // after; only the items of the run are mapped and kept.
+        const auto keptAt = [&](std::size_t j) -> const T& { return before[kept[j]]; };
+        std::size_t head = 0;
+        while (head < kept.size() && head < after.size() && mapper.mapsTo(keptAt(head), after[head])) {
+            ++head;
+        }
+        std::size_t tail = 0;
+        while (tail < kept.size() - head && tail < after.size() - head &&
+               mapper.mapsTo(keptAt(kept.size() - 1 - tail), after[after.size() - 1 - tail])) {
+            ++tail;
+        }
+        m_extra.position = static_cast<int>(head);
+        m_extra.removed.reserve(kept.size() - head - tail);
+        for (std::size_t j = head; j < kept.size() - tail; ++j) {
+            m_extra.removed.push_back(*mapper.map(keptAt(j)));
+        }
+        m_extra.inserted.assign(after.begin() + static_cast<std::ptrdiff_t>(head),
+                                after.end() - static_cast<std::ptrdiff_t>(tail));
         return true;
     }
     bool empty() const { return m_removed.empty() && m_extra.empty(); }
