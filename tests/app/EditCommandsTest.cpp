@@ -99,6 +99,18 @@ public: // the gestures of the tables below drive it
         }
         return out;
     }
+    // The channel panel as a new TV channel on the selected transponder is entered.
+    void enterNewChannel(const std::string& name, const std::array<bool, 5>& lists) {
+        edit::ChannelPanel& p = chans().panel();
+        p.chName = name;
+        p.serID = "4242";
+        p.vPid = "512";
+        p.aPid = "650";
+        p.pcrPid = "512";
+        p.rgType = "TV";
+        p.rgCA = "Free To Air";
+        p.cFav = lists;
+    }
     app::SatelliteCommands& sats() { return edits.satellites(); }
     app::TransponderCommands& tps() { return edits.transponders(); }
     app::ChannelCommands& chans() { return edits.channels(); }
@@ -226,16 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"AddChannel", "Add channel", [](EditSession& t) { ASSERT_TRUE(t.edits.selectTransponder(6)); },
              [](EditSession& t) {
                  t.onApply(103, [&t] {
-                     edit::ChannelPanel& p = t.chans().panel();
-                     p.chName = "Nouvelle chaîne";
-                     p.proName = "Orbedit";
-                     p.serID = "4242";
-                     p.vPid = "512";
-                     p.aPid = "650";
-                     p.pcrPid = "512";
-                     p.rgType = "TV";
-                     p.rgCA = "Free To Air";
-                     p.cFav = {true, false, true, false, false};
+                     t.enterNewChannel("Nouvelle chaîne", {true, false, true, false, false});
+                     t.chans().panel().proName = "Orbedit";
                  });
                  ASSERT_TRUE(t.chans().ChanSettingClick(1));
                  ASSERT_TRUE(t.applied);
@@ -647,17 +651,7 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
                        edits.selectTransponder(pick(db.transponderCount()))) {
                 what = "add channel";
                 const std::array<bool, 5> lists{pick(2) == 0, false, pick(2) == 0, false, false};
-                onApply(103, [this, lists] {
-                    edit::ChannelPanel& p = chans().panel();
-                    p.chName = "Added";
-                    p.serID = "77";
-                    p.vPid = "512";
-                    p.aPid = "650";
-                    p.pcrPid = "512";
-                    p.rgType = "TV";
-                    p.rgCA = "Free To Air";
-                    p.cFav = lists;
-                });
+                onApply(103, [this, lists] { enterNewChannel("Added", lists); });
                 chans().ChanSettingClick(1);
             } else if (action == 5) {
                 what = "clean-up";
