@@ -5,6 +5,7 @@
 #include "app/EditCommands.h"
 #include "app/EditSupport.h"
 #include "app/EditorSession.h"
+#include "app/ExchangeCommands.h"
 #include "app/FavouriteCommands.h"
 #include "app/ScanTableCommands.h"
 #include "app/UpdateCommands.h"
@@ -606,7 +607,8 @@ TEST_F(EditSession, DeletingSatellitesOfRandomDatabasesIsUndoneExactly) {
 // Random chains of edits on random databases (holes in the transponder table, services pointing nowhere, shared
 // names): deletions of channels, transponders and satellites, renames, added channels, clean-ups with random
 // options, favourites gestures (moves between lists, Ctrl+Up/Down, rows dropped from the TV grid, deletions),
-// merges of a satellite of an update file and scan tables imported, one after the other. Nothing changes without a
+// merges of a satellite of an update file, scan tables imported and the favourites of another file applied, one
+// after the other. Nothing changes without a
 // step; undo takes the chain back one step at a time and redo forward again, each file written on the way being the one
 // written when the chain passed there.
 TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
@@ -627,7 +629,7 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
             app::FavouriteCommands& favourites = session.favouriteCommands();
             const int list = pick(5);
             const int rows = session.favourites().grid(list).dataRowCount();
-            const int action = pick(11);
+            const int action = pick(12);
             user.yesNoAnswers = {true, true, true};
             std::string what;
             if (action == 0 && db.serviceCount() > 0 && edits.selectChannel(pick(db.serviceCount()))) {
@@ -698,6 +700,12 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
                     user.openFiles = {testsupport::scanFixture("Near-19.2E").string()};
                     app::ScanTableCommands(session).mnuImportScanClick();
                 }
+            }
+            if (action == 11 && round > 0) {
+                // The lists of the database the round before opened, as a reference.
+                what = "apply favourites";
+                session.exchangeCommands().applyFavouritesFrom(m_dir / ("chain" + std::to_string(round - 1) + ".zcn"));
+                session.exchangeCommands().closeReport();
             }
             user.onPanel = nullptr;
             const auto now = written();
