@@ -337,13 +337,8 @@ void DocumentDelta::apply(core::ChannelDatabase& db, favourites::FavouriteWorkin
         if (!m_services.empty()) {
             int count = db.serviceCount();
             const auto fields = serviceFields();
-            if (mirror != nullptr) {
-                m_services.apply(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields, forward,
-                                 mirror->serviceTable());
-            } else {
-                forward ? m_services.redo(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields)
-                        : m_services.undo(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields);
-            }
+            m_services.apply(db.serviceTable(), count, core::ServiceRecord::emptySlot(), fields, forward,
+                             mirror != nullptr ? mirror->serviceTable() : std::span<core::ServiceRecord>());
             db.setServiceCount(static_cast<std::uint16_t>(count));
         }
         for (const Splice<std::uint8_t>& s : m_config) {

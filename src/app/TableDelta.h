@@ -103,8 +103,8 @@ public:
               const std::vector<DerivedField>& fields) const {
         rebuild(table, count, emptyRecord, fields, true, nullptr);
     }
-    // Undo (`forward` false) or redo, every record written to `table` written to `mirror` as well: a table that
-    // held what `table` held over the window holds what it holds afterwards.
+    // Undo (`forward` false) or redo, every record written to `table` written to `mirror` as well, unless it is
+    // empty: a table that held what `table` held over the window holds what it holds afterwards.
     void apply(std::span<Record> table, int& count, const Record& emptyRecord, const std::vector<DerivedField>& fields,
                bool forward, std::span<Record> mirror) const {
         rebuild(table, count, emptyRecord, fields, forward, mirror.data());
@@ -318,11 +318,11 @@ private:
             const std::vector<int>& ownOnly = forward ? m_added : m_removed;
             const std::vector<Record>& ownRecords = forward ? m_addedRecords : m_removedRecords;
             const std::vector<int>& otherOnly = forward ? m_removed : m_added;
-            // A survivor's record in the table being built: its changed record, or the one it had in the table we
-            // have with the derived fields put back.
-            const auto survivorRecord = [&](int survivor, std::size_t modified, int other, int own) {
-                if (modified < m_modified.size() && m_modified[modified].survivor == survivor) {
-                    return forward ? m_modified[modified].after : m_modified[modified].before;
+            // A survivor's record in the table being built: its changed record when it has one, or the one it had
+            // in the table we have with the derived fields put back.
+            const auto survivorRecord = [&](const Modified* changed, int survivor, int other, int own) {
+                if (changed != nullptr) {
+                    return forward ? changed->after : changed->before;
                 }
                 Record r = table[static_cast<std::size_t>(other)];
                 const int oldSlot = forward ? other : own;
@@ -340,23 +340,9 @@ private:
                 }
                 return r;
             };
-            if (ownOnly.empty()) {
-                // Survivors only move down (or stay): built in place from the lowest slot up, each record read
+            if (!ownOnly.empty() && otherOnly.empty()) {
+                // Survivors only move up (or stay): built in place from the highest slot down, each record read
                 // before its slot is written.
-                std::size_t otherIt = 0;
-                std::size_t modIt = 0;
-                int other = m_first;
-                for (int own = m_first, survivor = 0; own < ownEnd; ++own, ++other, ++survivor) {
-                    while (otherIt < otherOnly.size() && otherOnly[otherIt] == other) {
-                        ++otherIt;
-                        ++other;
-                    }
-                    const bool changed = modIt < m_modified.size() && m_modified[modIt].survivor == survivor;
-                    put(own, survivorRecord(survivor, modIt, other, own));
-                    modIt += changed ? 1 : 0;
-                }
-            } else if (otherOnly.empty()) {
-                // Survivors only move up (or stay): built in place from the highest slot down.
                 const int survivors = ownEnd - m_first - static_cast<int>(ownOnly.size());
                 std::size_t ownIt = ownOnly.size();
                 std::size_t modIt = m_modified.size();
@@ -368,14 +354,19 @@ private:
                         continue;
                     }
                     const bool changed = modIt > 0 && m_modified[modIt - 1].survivor == survivor;
-                    put(own, survivorRecord(survivor, changed ? modIt - 1 : m_modified.size(), other, own));
-                    modIt -= changed ? 1 : 0;
+                    put(own, survivorRecord(changed ? &m_modified[--modIt] : nullptr, survivor, other, own));
                     --other;
                     --survivor;
                 }
             } else {
+                // From the lowest slot up: in place when no record comes (survivors only move down or stay),
+                // else through a copy of the window.
+                const bool inPlace = ownOnly.empty();
                 std::vector<Record> out;
-                out.reserve(static_cast<std::size_t>(std::max(ownEnd - m_first, 0)));
+                if (!inPlace) {
+                    out.reserve(static_cast<std::size_t>(std::max(ownEnd - m_first, 0)));
+                }
+                const auto emit = [&](int own, const Record& r) { inPlace ? put(own, r) : out.push_back(r); };
                 std::size_t ownIt = 0;
                 std::size_t otherIt = 0;
                 std::size_t modIt = 0;
@@ -383,7 +374,7 @@ private:
                 int survivor = 0;
                 for (int own = m_first; own < ownEnd; ++own) {
                     if (ownIt < ownOnly.size() && ownOnly[ownIt] == own) {
-                        out.push_back(ownRecords[ownIt++]);
+                        emit(own, ownRecords[ownIt++]);
                         continue;
                     }
                     while (otherIt < otherOnly.size() && otherOnly[otherIt] == other) {
@@ -391,12 +382,13 @@ private:
                         ++other;
                     }
                     const bool changed = modIt < m_modified.size() && m_modified[modIt].survivor == survivor;
-                    out.push_back(survivorRecord(survivor, modIt, other, own));
-                    modIt += changed ? 1 : 0;
+                    emit(own, survivorRecord(changed ? &m_modified[modIt++] : nullptr, survivor, other, own));
                     ++other;
                     ++survivor;
                 }
-                putAll(m_first, out);
+                if (!inPlace) {
+                    putAll(m_first, out);
+                }
             }
         }
         // Slots the smaller table does not use are empty again.
