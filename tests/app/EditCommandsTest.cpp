@@ -608,9 +608,8 @@ TEST_F(EditSession, DeletingSatellitesOfRandomDatabasesIsUndoneExactly) {
 // names): deletions of channels, transponders and satellites, renames, added channels, clean-ups with random
 // options, favourites gestures (moves between lists, Ctrl+Up/Down, rows dropped from the TV grid, deletions),
 // merges of a satellite of an update file, scan tables imported and the favourites of another file applied, one
-// after the other. Nothing changes without a
-// step; undo takes the chain back one step at a time and redo forward again, each file written on the way being the one
-// written when the chain passed there.
+// after the other. Nothing changes without a step; undo takes the chain back one step at a time and redo forward
+// again, each file written on the way being the one written when the chain passed there.
 TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
     std::mt19937 rng(20261214);
     const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -683,8 +682,7 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
                     const auto moved = session.favourites().grid(list).rowsAt({row});
                     favourites.dropRows(grid::kFavList1 + other, 0, moved, grid::kFavList1 + list, {row}, true);
                 }
-            }
-            if (action == 9 && update) {
+            } else if (action == 9 && update) {
                 app::UpdateCommands& merges = session.updateCommands();
                 const int entries = merges.comparison().satList().count();
                 if (entries > 0) {
@@ -692,16 +690,14 @@ TEST_F(EditSession, RandomChainsOfEditsAreUndoneAndRedoneStepByStep) {
                     merges.M_SatListItemClick(pick(entries));
                     merges.BtnStartUpClick();
                 }
-            }
-            if (action == 10 && session.views().satList().count() > 0) {
+            } else if (action == 10 && session.views().satList().count() > 0) {
                 const int slot = session.views().satList().entry(pick(session.views().satList().count())).tag;
                 if (edits.selectSatellite(slot)) {
                     what = "import scan table";
                     user.openFiles = {testsupport::scanFixture("Near-19.2E").string()};
                     app::ScanTableCommands(session).mnuImportScanClick();
                 }
-            }
-            if (action == 11 && round > 0) {
+            } else if (action == 11 && round > 0) {
                 // The lists of the database the round before opened, as a reference.
                 what = "apply favourites";
                 session.exchangeCommands().applyFavouritesFrom(m_dir / ("chain" + std::to_string(round - 1) + ".zcn"));
