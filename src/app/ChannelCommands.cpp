@@ -160,9 +160,10 @@ bool ChannelCommands::remove() {
     StepOptions options;
     options.text = "Delete channel";
     options.afterRebuild = [](views::ViewModel& v) { v.selectChannel(-1); };
-    const bool done = runDeletion(m_session, options, result, [slot](core::ChannelDatabase& db) {
-        return edit::ChannelEditor::deleteChannel(db, slot);
-    });
+    const bool done = runDeletion(
+        m_session, options, result,
+        [slot](core::ChannelDatabase& db) { return edit::ChannelEditor::deleteChannel(db, slot); },
+        EditScope::ServiceDeletion);
     return done;
 }
 

@@ -125,7 +125,9 @@ bool CleanCommands::run(const edit::CleanOptions& options) {
             return std::nullopt;
         }
         result.applyTo(w.favourites, w.main);
-        return StepReport::whole(result.change);
+        StepReport report = StepReport::whole(result.change);
+        report.transponders = result.transpondersChanged();
+        return report;
     });
     m_ui.displayInfo(std::string(), false);
     if (m_progress) {

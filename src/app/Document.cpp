@@ -296,14 +296,16 @@ bool Document::runEdit(const StepOptions& options, edit::EditResult& result,
             return StepReport::moving(result.change, 0);
         case EditScope::Service: {
             StepReport r = StepReport::moving(result.change);
-            r.withServices(result.slot, result.slot);
+            r.withServices(result.slot, result.slot).withoutTransponders();
             if (result.renumberedFrom >= 0) {
                 r.withServices(std::min(result.slot, result.renumberedFrom), std::numeric_limits<int>::max());
             }
             return r;
         }
-        case EditScope::Deletion: {
+        case EditScope::Deletion:
+        case EditScope::ServiceDeletion: {
             StepReport r = StepReport::moving(result.change);
+            r.transponders = scope == EditScope::Deletion;
             r.deletedSatellite = result.deletedSatellite;
             if (result.renumberedFrom >= 0) {
                 r.withServices(result.renumberedFrom, std::numeric_limits<int>::max());

@@ -53,8 +53,9 @@ struct Workspace {
 };
 
 // What an editing operation wrote, for the history to look at: a satellite or transponder record, a service
-// (with the favourites rows that show it), or deletions (the slots that moved, every grid).
-enum class EditScope { Record, Service, Deletion };
+// (with the favourites rows that show it), deletions (the slots that moved, every grid), or deletions of
+// services only (the transponder table stays as it is).
+enum class EditScope { Record, Service, Deletion, ServiceDeletion };
 
 // How a step leaves the views.
 struct StepOptions {

@@ -226,7 +226,8 @@ DocumentDelta DocumentDelta::recordStep(const core::ChannelDatabase& before, con
         const int ta = after.transponderCount();
         d.m_transponderMap = moved.transponders;
         d.m_deletedSatellite = report.deletedSatellite;
-        const bool tp = d.m_transponders.record(before.transponderTable(), tb, after.transponderTable(), ta,
+        const bool tp = (report.transponders || !moved.transponders.empty() || tb != ta) &&
+                        d.m_transponders.record(before.transponderTable(), tb, after.transponderTable(), ta,
                                                 moved.transponders, d.transponderFields(), 0, std::max(tb, ta));
         if (!tp) {
             d.m_transponderMap = core::SlotMap();

@@ -36,7 +36,7 @@ bool runPanelEdit(EditorSession& session, const StepOptions& options, edit::Edit
 }
 
 bool runDeletion(EditorSession& session, const StepOptions& options, edit::EditResult& result,
-                 const std::function<edit::EditResult(core::ChannelDatabase&)>& remove) {
+                 const std::function<edit::EditResult(core::ChannelDatabase&)>& remove, EditScope scope) {
     return runPanelEdit(
         session, options, result,
         [&remove](Workspace& w) {
@@ -46,7 +46,7 @@ bool runDeletion(EditorSession& session, const StepOptions& options, edit::EditR
             }
             return r;
         },
-        EditScope::Deletion);
+        scope);
 }
 
 int selectedTransponder(const EditorSession& session) {

@@ -36,7 +36,8 @@ bool runPanelEdit(EditorSession& session, const StepOptions& options, edit::Edit
 
 // The same for a deletion: on success the favourites working lists follow the slots that went.
 bool runDeletion(EditorSession& session, const StepOptions& options, edit::EditResult& result,
-                 const std::function<edit::EditResult(core::ChannelDatabase&)>& remove);
+                 const std::function<edit::EditResult(core::ChannelDatabase&)>& remove,
+                 EditScope scope = EditScope::Deletion);
 
 // The transponder slot of the entry selected in `TpList`, or -1. Only an entry of the transponder page that belongs
 // to the selected satellite counts: the list is not refilled while another page is shown.

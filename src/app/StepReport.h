@@ -24,6 +24,9 @@ struct StepReport {
     std::uint8_t grids = kAllGrids;
     // A deleted satellite: favourites rows of that satellite number left and the later numbers went down.
     int deletedSatellite = -1;
+    // The transponder table may have changed (written in place, holes made, slots moved). A step that leaves it
+    // alone says so and the table is not compared.
+    bool transponders = true;
 
     bool touchesServices() const { return firstService <= lastService; }
 
@@ -33,6 +36,7 @@ struct StepReport {
         r.firstService = std::numeric_limits<int>::max();
         r.lastService = -1;
         r.grids = 0;
+        r.transponders = false;
         for (int k : touched) {
             r.grids = static_cast<std::uint8_t>(r.grids | (1u << k));
         }
@@ -56,6 +60,10 @@ struct StepReport {
     StepReport& withServices(int first, int last) {
         firstService = first;
         lastService = last;
+        return *this;
+    }
+    StepReport& withoutTransponders() {
+        transponders = false;
         return *this;
     }
 };

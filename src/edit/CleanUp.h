@@ -41,6 +41,9 @@ struct CleanResult {
     // stay as holes until the next compaction, as after deleting one by hand.
     core::TableChange change;
 
+    // Whether the run wrote to the transponder table: holes compacted or empty transponders deleted.
+    bool transpondersChanged() const { return !change.transponders.empty() || deletedTransponders > 0; }
+
     // Rows after deletions: the favourites working lists follow the deleted and moved services; rows of a
     // duplicate go to its keeper first, as the stored lists did. `db` is the database the run left.
     void applyTo(favourites::FavouriteWorkingLists& lists, const core::ChannelDatabase& db) const;
