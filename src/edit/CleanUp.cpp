@@ -745,10 +745,18 @@ std::string CleanUp::duplicatesLine(int count) {
 }
 
 bool CleanUp::shouldDelete(const core::ServiceRecord& s, const CleanOptions& options) {
-    // A name of blanks and control characters only counts as empty.
-    const std::string_view name = nameOf(s);
-    if (s.serviceId() == 0 ||
-        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; })) {
+    // A name of blanks and control characters only counts as empty. Read up to its first other character: the
+    // name's end need not be found for that.
+    const auto emptyName = [&s] {
+        const std::uint8_t* name = &s.bytes[core::ServiceRecord::kNameOffset];
+        for (std::size_t i = 0; i < core::ServiceRecord::kNameSize && name[i] != 0; ++i) {
+            if (name[i] > 0x20) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (s.serviceId() == 0 || emptyName()) {
         return true;
     }
     const bool empty = s.videoPid() == 0 && s.audioPid() == 0;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -92,6 +93,13 @@ TEST(CleanUpRules, FirstRuleThatAppliesDecides) {
     };
     CleanOptions none;
     none.cbCleanTV = none.cbCleanRad = false;
+    // A channel with PIDs whose name field holds exactly these bytes, zeros after them.
+    const auto named = [](std::string bytes) {
+        core::ServiceRecord r = service("A", 1, 5, 6);
+        bytes.resize(core::ServiceRecord::kNameSize, '\0');
+        std::copy(bytes.begin(), bytes.end(), r.bytes.begin() + core::ServiceRecord::kNameOffset);
+        return r;
+    };
     const Case cases[] = {
         {"empty TV, defaults", service("A", 1, 0, 0), {}, true},
         {"empty radio, defaults", service("A", 2, 0, 0), {}, true},
@@ -106,6 +114,9 @@ TEST(CleanUpRules, FirstRuleThatAppliesDecides) {
          true},
         {"empty name, nothing ticked", service("", 1, 5, 6), none, true},
         {"blank name, nothing ticked", service(" \t ", 1, 5, 6), none, true},
+        {"blank name, a letter after its end", named(std::string(" \0X", 3)), none, true},
+        {"blanks filling the name field", named(std::string(core::ServiceRecord::kNameSize, ' ')), none, true},
+        {"name after blanks, nothing ticked", named("  \x01" "A"), none, false},
         {"service ID 0, nothing ticked", service("A", 1, 5, 6, 0), none, true},
     };
     for (const Case& c : cases) {
