@@ -116,7 +116,7 @@ TEST(CleanUpRules, FirstRuleThatAppliesDecides) {
         {"blank name, nothing ticked", service(" \t ", 1, 5, 6), none, true},
         {"blank name, a letter after its end", named(std::string(" \0X", 3)), none, true},
         {"blanks filling the name field", named(std::string(core::ServiceRecord::kNameSize, ' ')), none, true},
-        {"name after blanks, nothing ticked", named("  \x01" "A"), none, false},
+        {"name after blanks, nothing ticked", named("  \001A"), none, false},
         {"service ID 0, nothing ticked", service("A", 1, 5, 6, 0), none, true},
     };
     for (const Case& c : cases) {
