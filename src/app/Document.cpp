@@ -160,7 +160,7 @@ void Document::followData(const std::vector<SessionChange>& changes, const views
     const bool onlyMoves = services != nullptr && services->movedServices && services->survivorsKept &&
                            (!places || services->deletedSatellite >= 0);
     m_views.followData(view, orderKept, onlyMoves ? services->movedServices.get() : nullptr,
-                       onlyMoves ? services->deletedSatellite : -1);
+                       onlyMoves ? services->deletedSatellite : -1, !places);
     if (m_updateShown) {
         // The update lists show main services where they have twins: they follow what changed in the main
         // database, and only the lists whose rows changed are reported.

@@ -86,29 +86,33 @@ void ViewModel::refillKeepingOrder() {
 }
 
 void ViewModel::fillSatList() {
-    m_satList.clear();
-    std::array<int, core::kSatelliteSlots> tpCount{};
-    for (int t = 0; t < m_db.transponderCount(); ++t) {
-        const int sat = m_db.transponder(t).satellite();
-        if (sat < core::kSatelliteSlots) {
-            ++tpCount[sat];
+    // The list shows the satellites and their transponder counts only.
+    if (!m_keepSatList || !m_satListFilled) {
+        m_satListFilled = true;
+        m_satList.clear();
+        std::array<int, core::kSatelliteSlots> tpCount{};
+        for (int t = 0; t < m_db.transponderCount(); ++t) {
+            const int sat = m_db.transponder(t).satellite();
+            if (sat < core::kSatelliteSlots) {
+                ++tpCount[sat];
+            }
         }
-    }
-    int n = 0;
-    for (int i = 0; i < core::kSatelliteSlots; ++i) {
-        const core::SatelliteRecord sat = m_db.satellite(i);
-        if (!sat.inUse()) {
-            continue;
+        for (int i = 0; i < core::kSatelliteSlots; ++i) {
+            const core::SatelliteRecord sat = m_db.satellite(i);
+            if (!sat.inUse()) {
+                continue;
+            }
+            ListEntry e;
+            e.caption = satelliteListCaption(m_db, i);
+            e.info = PositionText(sat);
+            e.notes = PositionText(sat) + "   (" + std::to_string(tpCount[i]) + " transponders)";
+            e.tag = i;
+            m_satList.add(std::move(e));
         }
-        ListEntry e;
-        e.caption = satelliteListCaption(m_db, i);
-        e.info = PositionText(sat);
-        e.notes = PositionText(sat) + "   (" + std::to_string(tpCount[i]) + " transponders)";
-        e.tag = i;
-        m_satList.add(std::move(e));
-        ++n;
+        m_satList.setHeader(std::to_string(m_satList.count()) + " Satellites");
+        m_satList.sortByCaption();
     }
-    m_satList.setHeader(std::to_string(n) + " Satellites");
+    const int n = m_satList.count();
     if (n == 0) {
         // Nothing to select: the lists beside it are empty too, and their headers say so.
         m_selectedSatellite = -1;
@@ -119,7 +123,6 @@ void ViewModel::fillSatList() {
         m_chanList.setHeader("0" + std::string(kTotalSuffix));
         return;
     }
-    m_satList.sortByCaption();
     if (m_deferFirstSatellite) {
         m_satList.setSelectedIndex(0);
         m_selectedSatellite = m_satList.entry(0).tag;
@@ -240,7 +243,7 @@ void ViewModel::fillChannels(std::function<void()> fill) {
 }
 
 void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vector<int>* keptMoves,
-                           int deletedSatellite) {
+                           int deletedSatellite, bool placesKept) {
     ListModel* const lists[] = {&m_satList, &m_tpList, &m_chanList, &m_provList, &m_caIdList, &m_lgList};
     for (ListModel* l : lists) {
         l->beginRebuild();
@@ -256,6 +259,7 @@ void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vec
     // channel fill asked for last is made.
     m_deferChannels = true;
     m_deferFirstSatellite = m_page == PageTransponder && keep.page == PageTransponder;
+    m_keepSatList = placesKept;
     const ViewFilter unfiltered;
     const bool plain = !m_messagesChanged && m_builtFilter == unfiltered && keep.builtFilter == unfiltered;
     // Built without a filter, the order is every service in slot order.
@@ -282,6 +286,7 @@ void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vec
     }
     restoreSelection(keep);
     m_deferFirstSatellite = false;
+    m_keepSatList = false;
     m_pendingFirstSatellite = false;
     m_deferChannels = false;
     if (m_pendingChannels) {

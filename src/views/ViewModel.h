@@ -85,9 +85,10 @@ public:
     // or the grids read; built without a filter, they are then kept as they are. `keptMoves`: services only left
     // or came (SessionChange::movedServices) and every other record is as it was, or `deletedSatellite` left with
     // its transponders and the satellites after it moved down by one; built without a filter, the catalogue then
-    // follows the moves instead of being rebuilt.
+    // follows the moves instead of being rebuilt. `placesKept`: no satellite or transponder changed, so the
+    // satellite list comes out as it is and is not built again.
     void followData(const ViewState& keep, bool orderKept = false, const std::vector<int>* keptMoves = nullptr,
-                    int deletedSatellite = -1);
+                    int deletedSatellite = -1, bool placesKept = false);
 
     // The lists that keep a header of their own (the language list) take the new one at once.
     void setMessages(ViewMessages m);
@@ -217,6 +218,9 @@ private:
     // first satellite is filled only when the kept satellite is gone.
     bool m_deferChannels = false;
     bool m_deferFirstSatellite = false;
+    // While followData runs after a change that left satellites and transponders alone: the satellite list stays.
+    bool m_keepSatList = false;
+    bool m_satListFilled = false; // from the data at least once
     bool m_pendingFirstSatellite = false;
     // The texts changed since the grids and the option lists were last built.
     bool m_messagesChanged = false;

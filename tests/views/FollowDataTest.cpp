@@ -186,7 +186,9 @@ TEST_F(FollowData, ShowsWhatARefillAndRestoreShowOnEveryPageAndFilter) {
             const core::ChannelDatabase original = db;
             ViewModel refilled(db);
             ViewModel followed(db);
-            for (ViewModel* v : {&refilled, &followed}) {
+            // Told that no satellite or transponder changed (none of these changes does).
+            ViewModel placesKept(db);
+            for (ViewModel* v : {&refilled, &followed, &placesKept}) {
                 v->Fill_All();
                 view.select(*v);
             }
@@ -195,7 +197,9 @@ TEST_F(FollowData, ShowsWhatARefillAndRestoreShowOnEveryPageAndFilter) {
             refilled.Fill_All();
             refilled.restore(keep);
             followed.followData(keep, change.orderKept);
+            placesKept.followData(keep, change.orderKept, nullptr, -1, true);
             expectSame(refilled, followed);
+            expectSame(refilled, placesKept);
             db = original;
         }
     }
@@ -257,7 +261,8 @@ TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
                 const std::vector<int> moved = step->apply();
                 refilled.Fill_All();
                 refilled.restore(keep);
-                followed.followData(keep, false, &moved, step->deletedSatellite);
+                // Satellites and transponders stay unless the satellite went.
+                followed.followData(keep, false, &moved, step->deletedSatellite, step->deletedSatellite < 0);
                 expectSame(refilled, followed);
             }
             db = original;
