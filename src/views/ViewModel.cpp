@@ -118,6 +118,7 @@ void ViewModel::fillSatList() {
         m_selectedSatellite = -1;
         m_satelliteTransponders.clear();
         m_tpList.clear();
+        m_tpListSatellite = -1;
         clearChannels();
         m_tpList.setHeader(m_messages.frequencies + " (0)");
         m_chanList.setHeader("0" + std::string(kTotalSuffix));
@@ -143,7 +144,6 @@ void ViewModel::SatListItemClick(int entry) {
         rebuildChannelsBySelection();
         return;
     }
-    m_tpList.clear();
     clearChannels();
     fillTpList();
     if (m_tpList.count() > 0) {
@@ -165,21 +165,26 @@ bool ViewModel::showsFirstSatellite() const {
 void ViewModel::fillTpList() {
     const ListEntry* sat = m_satList.selected();
     const std::string satCaption = sat != nullptr ? sat->caption : std::string();
-    m_tpList.setHeader(satCaption + " " + m_messages.frequencies + " (0)");
     m_chanList.setHeader("0 " + trimBlanks(m_messages.tvChannels) + "/" + trimBlanks(m_messages.radioChannels));
-    m_satelliteTransponders = m_db.listSatelliteTransponders(m_selectedSatellite);
-    const int n = static_cast<int>(m_satelliteTransponders.size());
-    for (int p = 0; p < n; ++p) {
-        const core::TransponderRecord& tp = m_db.transponder(m_satelliteTransponders[p]);
-        ListEntry e;
-        e.caption = transponderListCaption(tp);
-        e.notes = TransponderKey(tp);
-        e.info = std::to_string(tp.frequency() / 1000);
-        e.tag = p;
-        m_tpList.add(std::move(e));
+    // The list shows the satellite's transponders only: it stays when it shows this satellite's and neither
+    // satellites nor transponders changed.
+    if (!m_keepSatList || m_tpListSatellite != m_selectedSatellite) {
+        m_tpList.clear();
+        m_satelliteTransponders = m_db.listSatelliteTransponders(m_selectedSatellite);
+        for (int p = 0; p < static_cast<int>(m_satelliteTransponders.size()); ++p) {
+            const core::TransponderRecord& tp = m_db.transponder(m_satelliteTransponders[p]);
+            ListEntry e;
+            e.caption = transponderListCaption(tp);
+            e.notes = TransponderKey(tp);
+            e.info = std::to_string(tp.frequency() / 1000);
+            e.tag = p;
+            m_tpList.add(std::move(e));
+        }
+        m_tpList.sortByCaption();
+        m_tpListSatellite = m_selectedSatellite;
     }
+    const int n = static_cast<int>(m_satelliteTransponders.size());
     m_tpList.setHeader(satCaption + " " + m_messages.frequencies + " (" + std::to_string(n) + ")");
-    m_tpList.sortByCaption();
     m_tpList.setSelectedIndex(n > 0 ? 0 : -1);
 }
 

@@ -221,6 +221,7 @@ private:
     // While followData runs after a change that left satellites and transponders alone: the satellite list stays.
     bool m_keepSatList = false;
     bool m_satListFilled = false; // from the data at least once
+    int m_tpListSatellite = -1;   // whose transponders the transponder list shows
     bool m_pendingFirstSatellite = false;
     // The texts changed since the grids and the option lists were last built.
     bool m_messagesChanged = false;
