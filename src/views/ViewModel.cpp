@@ -87,7 +87,7 @@ void ViewModel::refillKeepingOrder() {
 
 void ViewModel::fillSatList() {
     // The list shows the satellites and their transponder counts only.
-    if (!m_keepSatList || !m_satListFilled) {
+    if (!m_placesKept || !m_satListFilled) {
         m_satListFilled = true;
         m_satList.clear();
         std::array<int, core::kSatelliteSlots> tpCount{};
@@ -168,7 +168,7 @@ void ViewModel::fillTpList() {
     m_chanList.setHeader("0 " + trimBlanks(m_messages.tvChannels) + "/" + trimBlanks(m_messages.radioChannels));
     // The list shows the satellite's transponders only: it stays when it shows this satellite's and neither
     // satellites nor transponders changed.
-    if (!m_keepSatList || m_tpListSatellite != m_selectedSatellite) {
+    if (!m_placesKept || m_tpListSatellite != m_selectedSatellite) {
         m_tpList.clear();
         m_satelliteTransponders = m_db.listSatelliteTransponders(m_selectedSatellite);
         for (int p = 0; p < static_cast<int>(m_satelliteTransponders.size()); ++p) {
@@ -264,7 +264,7 @@ void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vec
     // channel fill asked for last is made.
     m_deferChannels = true;
     m_deferFirstSatellite = m_page == PageTransponder && keep.page == PageTransponder;
-    m_keepSatList = placesKept;
+    m_placesKept = placesKept;
     const ViewFilter unfiltered;
     const bool plain = !m_messagesChanged && m_builtFilter == unfiltered && keep.builtFilter == unfiltered;
     // Built without a filter, the order is every service in slot order.
@@ -291,7 +291,7 @@ void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vec
     }
     restoreSelection(keep);
     m_deferFirstSatellite = false;
-    m_keepSatList = false;
+    m_placesKept = false;
     m_pendingFirstSatellite = false;
     m_deferChannels = false;
     if (m_pendingChannels) {

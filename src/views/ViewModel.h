@@ -86,7 +86,7 @@ public:
     // or came (SessionChange::movedServices) and every other record is as it was, or `deletedSatellite` left with
     // its transponders and the satellites after it moved down by one; built without a filter, the catalogue then
     // follows the moves instead of being rebuilt. `placesKept`: no satellite or transponder changed, so the
-    // satellite list comes out as it is and is not built again.
+    // satellite list and the selected satellite's transponder list come out as they are and are not built again.
     void followData(const ViewState& keep, bool orderKept = false, const std::vector<int>* keptMoves = nullptr,
                     int deletedSatellite = -1, bool placesKept = false);
 
@@ -218,8 +218,9 @@ private:
     // first satellite is filled only when the kept satellite is gone.
     bool m_deferChannels = false;
     bool m_deferFirstSatellite = false;
-    // While followData runs after a change that left satellites and transponders alone: the satellite list stays.
-    bool m_keepSatList = false;
+    // While followData runs after a change that left satellites and transponders alone: the satellite list and the
+    // transponder list of the selected satellite stay as they are.
+    bool m_placesKept = false;
     bool m_satListFilled = false; // from the data at least once
     int m_tpListSatellite = -1;   // whose transponders the transponder list shows
     bool m_pendingFirstSatellite = false;
