@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace orbedit::app {
@@ -428,21 +429,28 @@ template <typename T> struct Splice {
 
     template <typename Seq> static Splice between(const Seq& before, const Seq& after) {
         Splice s;
-        std::size_t head = 0;
-        while (head < before.size() && head < after.size() && before[head] == after[head]) {
-            ++head;
-        }
-        std::size_t tail = 0;
-        while (tail < before.size() - head && tail < after.size() - head &&
-               before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
-            ++tail;
-        }
+        const auto [head, tail] = commonEnds(before.size(), after.size(),
+                                             [&](std::size_t i, std::size_t j) { return before[i] == after[j]; });
         s.position = static_cast<int>(head);
         s.removed.assign(before.begin() + static_cast<std::ptrdiff_t>(head),
                          before.end() - static_cast<std::ptrdiff_t>(tail));
         s.inserted.assign(after.begin() + static_cast<std::ptrdiff_t>(head),
                           after.end() - static_cast<std::ptrdiff_t>(tail));
         return s;
+    }
+    // How long the common head and the common tail of a sequence of `before` items and one of `after` items are,
+    // `same(i, j)` saying whether item i of the first equals item j of the second; the tail stops at the head.
+    template <typename Same>
+    static std::pair<std::size_t, std::size_t> commonEnds(std::size_t before, std::size_t after, const Same& same) {
+        std::size_t head = 0;
+        while (head < before && head < after && same(head, head)) {
+            ++head;
+        }
+        std::size_t tail = 0;
+        while (tail < before - head && tail < after - head && same(before - 1 - tail, after - 1 - tail)) {
+            ++tail;
+        }
+        return {head, tail};
     }
     bool empty() const { return removed.empty() && inserted.empty(); }
     void undo(std::vector<T>& v) const { replace(v, inserted.size(), removed); }
@@ -488,15 +496,9 @@ public:
         // The further change as one run between the common head and tail of the mapped sequence and the one
         // after; only the items of the run are mapped and kept.
         const auto keptAt = [&](std::size_t j) -> const T& { return before[kept[j]]; };
-        std::size_t head = 0;
-        while (head < kept.size() && head < after.size() && mapper.mapsTo(keptAt(head), after[head])) {
-            ++head;
-        }
-        std::size_t tail = 0;
-        while (tail < kept.size() - head && tail < after.size() - head &&
-               mapper.mapsTo(keptAt(kept.size() - 1 - tail), after[after.size() - 1 - tail])) {
-            ++tail;
-        }
+        const auto [head, tail] = Splice<T>::commonEnds(kept.size(), after.size(), [&](std::size_t i, std::size_t j) {
+            return mapper.mapsTo(keptAt(i), after[j]);
+        });
         m_extra.position = static_cast<int>(head);
         m_extra.removed.reserve(kept.size() - head - tail);
         for (std::size_t j = head; j < kept.size() - tail; ++j) {
