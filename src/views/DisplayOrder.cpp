@@ -304,16 +304,21 @@ namespace {
 // One set of the catalogue with its first meetings: the entries whose first meeting left are looked for again.
 // `Key` is how the look compares an entry with what a service carries: the entry itself, or its text packed.
 template <typename Value, typename Key> struct CatalogueSet {
-    CatalogueSet(std::vector<Value>& e, std::vector<int>& f, std::size_t l) : entries(e), firsts(f), limit(l) {}
+    CatalogueSet(std::vector<Value>& e, std::vector<int>& f, std::size_t l, const Key* s = nullptr)
+        : entries(e), firsts(f), limit(l), standIn(s) {}
 
     std::vector<Value>& entries;
     std::vector<int>& firsts;
     std::size_t limit;
+    // Texts: the entry that stands for every text not starting with a letter ("Autres"), if the set has one.
+    const Key* standIn;
     std::size_t looked = 0; // entries still looked for
-    // Texts: the indices and keys of the entries looked for. Numbers (satellite slots, CA codes, all below 256):
-    // by number, the index of the entry looked for, or -1.
+    // Texts: the indices and keys of the entries looked for, and what a field's first word must hold under a mask
+    // to spell each. Numbers (satellite slots, CA codes, all below 256): by number, the index of the entry looked
+    // for, or -1.
     std::vector<std::size_t> lost;
     std::vector<Key> lostKeys;
+    std::vector<std::uint64_t> lostMasks;
     std::vector<int> lostAt;
 
     void lose(std::size_t j, Key key) {
@@ -323,11 +328,29 @@ template <typename Value, typename Key> struct CatalogueSet {
             lostAt.resize(256, -1);
             lostAt[static_cast<std::size_t>(key) & 0xFF] = static_cast<int>(j);
         } else {
+            // A text shorter than a word is spelt by its bytes and the zero after them; a longer one by its first
+            // eight bytes. The stand-in may come from any text: its mask lets every word through.
+            const std::size_t length = entries[j].size();
+            std::uint64_t mask = length >= 7 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (length + 1))) - 1;
+            if (standIn != nullptr && key == *standIn) {
+                mask = 0;
+            }
             lost.push_back(j);
             lostKeys.push_back(key);
+            lostMasks.push_back(mask);
         }
     }
     bool looking() const { return looked != 0; }
+    // Texts: whether a field whose first eight bytes are `head` may hold an entry still looked for. When it says
+    // no, the field need not be read further.
+    bool mayMeet(std::uint64_t head) const {
+        for (std::size_t j = 0; j < lost.size(); ++j) {
+            if ((head & lostMasks[j]) == (lostKeys[j].words[0] & lostMasks[j])) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The entry `key` stands for, when it is one still looked for: it is first met at `slot`.
     void meet(const Key& key, int slot) {
         if constexpr (std::is_same_v<Key, int>) {
@@ -345,6 +368,8 @@ template <typename Value, typename Key> struct CatalogueSet {
                     lost.pop_back();
                     lostKeys[j] = lostKeys.back();
                     lostKeys.pop_back();
+                    lostMasks[j] = lostMasks.back();
+                    lostMasks.pop_back();
                     --looked;
                     return;
                 }
@@ -434,8 +459,12 @@ CatalogueFollow catalogueFollowsMoves(const core::ChannelDatabase& db, const std
     // Every satellite slot fits in the set: none is ever left out.
     static_assert(ViewCatalog::kMaxSatellites >= static_cast<std::size_t>(core::kSatelliteSlots));
     CatalogueSet<int, int> satellites{next.satellites, next.satelliteFirst, std::numeric_limits<std::size_t>::max()};
-    CatalogueSet<std::string, PackedText> providers{next.providers, next.providerFirst, ViewCatalog::kMaxProviders};
-    CatalogueSet<std::string, PackedText> languages{next.languages, next.languageFirst, ViewCatalog::kMaxLanguages};
+    const PackedText others = PackedText::of(kOthers);
+    const PackedText undefinedLanguage = PackedText::of(kUndefinedLanguage);
+    CatalogueSet<std::string, PackedText> providers{next.providers, next.providerFirst, ViewCatalog::kMaxProviders,
+                                                    &others};
+    CatalogueSet<std::string, PackedText> languages{next.languages, next.languageFirst, ViewCatalog::kMaxLanguages,
+                                                    &undefinedLanguage};
     CatalogueSet<int, int> caSystems{next.caSystems, next.caSystemFirst, ViewCatalog::kMaxCaSystems};
     // The earliest first meeting that left: the lost entries are looked for again from the first service that
     // stayed after it (those before it stayed and did not carry them, or came and are looked at as well).
@@ -473,8 +502,6 @@ CatalogueFollow catalogueFollowsMoves(const core::ChannelDatabase& db, const std
         lookFrom = std::min(lookFrom, added.front());
     }
     // Read as the base pass reads them, and only what is still looked for.
-    const PackedText others = PackedText::of(kOthers);
-    const PackedText undefinedLanguage = PackedText::of(kUndefinedLanguage);
     for (int slot = lookFrom; slot < count; ++slot) {
         const bool sats = satellites.looking();
         const bool provs = providers.looking();
@@ -490,9 +517,15 @@ CatalogueFollow catalogueFollowsMoves(const core::ChannelDatabase& db, const std
             }
         }
         if (provs) {
-            const ProviderField p(&s.bytes[core::ServiceRecord::kProviderOffset]);
-            if (!p.text.empty()) {
-                providers.meet(startsWithLetter(p.text) ? p.packed : others, slot);
+            // Most services carry none of the providers looked for, which their first word tells.
+            const std::uint8_t* field = &s.bytes[core::ServiceRecord::kProviderOffset];
+            std::uint64_t head = 0;
+            std::memcpy(&head, field, sizeof head);
+            if (providers.mayMeet(head)) {
+                const ProviderField p(field);
+                if (!p.text.empty()) {
+                    providers.meet(startsWithLetter(p.text) ? p.packed : others, slot);
+                }
             }
         }
         if (langs) {

@@ -270,6 +270,45 @@ TEST_F(FollowData, ServicesThatLeftOrCameShowWhatARefillShows) {
     }
 }
 
+// Providers whose first channels left are looked for again further on: names of every length, names sharing
+// their first letters, bytes left behind a name's end, and the entry that gathers names not starting with a letter.
+TEST_F(FollowData, ProvidersWhoseFirstChannelsLeftAreFoundAgainByTheirWholeName) {
+    const auto add = [this](const char* provider, const char* leftBehind = "") {
+        Svc v;
+        v.provider = provider;
+        const int slot = addService(0, v);
+        // What an earlier, longer name left in the field after the zero.
+        const std::size_t at = core::ServiceRecord::kProviderOffset + std::string_view(provider).size() + 1;
+        for (std::size_t i = 0; leftBehind[i] != 0; ++i) {
+            db.service(slot).bytes[at + i] = static_cast<std::uint8_t>(leftBehind[i]);
+        }
+        return slot;
+    };
+    std::vector<int> gone = {3, 7, 11, 15}; // every "1TV": "Autres" is met next in another name
+    for (const char* provider : {"Sky Deutschland", "Nilesat", "Eurosport", "Sky", "+Plus", "Hotbird TV"}) {
+        gone.push_back(add(provider));
+    }
+    add("#Plus");
+    add("Nilesat 7W");
+    add("Sky", "Deutschland");
+    add("Eurosport 2");
+    add("Nilesat", "7W");
+    add("Sky Deutschland");
+    add("Eurosport");
+    add("Hotbird TV");
+    ViewModel refilled(db);
+    ViewModel followed(db);
+    for (ViewModel* v : {&refilled, &followed}) {
+        v->Fill_All();
+    }
+    const ViewState keep = refilled.state();
+    const std::vector<int> moved = removeSlots(gone);
+    refilled.Fill_All();
+    refilled.restore(keep);
+    followed.followData(keep, false, &moved, -1, true);
+    expectSame(refilled, followed);
+}
+
 TEST_F(FollowData, WhatComesOutTheSameKeepsItsRevision) {
     ViewModel v(db);
     v.Fill_All();
