@@ -18,12 +18,16 @@ namespace orbedit::app {
 class Document::RecordedStep : public UndoCommand {
 public:
     RecordedStep(Document& document, std::string text, int mergeId, DocumentDelta delta, views::ViewState viewBefore,
-                 views::ViewState viewAfter)
+                 views::ViewState viewAfter, ViewFollow follow)
         : UndoCommand(std::move(text)), m_document(document), m_mergeId(mergeId), m_delta(std::move(delta)),
-          m_viewBefore(std::move(viewBefore)), m_viewAfter(std::move(viewAfter)) {}
+          m_viewBefore(std::move(viewBefore)), m_viewAfter(std::move(viewAfter)), m_follow(std::move(follow)) {}
 
-    void undo() override { m_document.applyStep(m_delta, false, m_viewBefore); }
-    void redo() override { m_document.applyStep(m_delta, true, m_viewAfter); }
+    void undo() override {
+        m_document.applyStep(m_delta, false, m_viewBefore, m_follow.orderKept, m_follow.catalogueBefore.get());
+    }
+    void redo() override {
+        m_document.applyStep(m_delta, true, m_viewAfter, m_follow.orderKept, m_follow.catalogueAfter.get());
+    }
     int id() const override { return m_mergeId; }
     bool mergeWith(const UndoCommand& next) override {
         const auto* other = dynamic_cast<const RecordedStep*>(&next);
@@ -34,14 +38,36 @@ public:
         m_viewAfter = other->m_viewAfter;
         return true;
     }
-    std::size_t memoryCost() const override { return UndoCommand::memoryCost() + m_delta.memoryCost() + sizeof(*this); }
+    std::size_t memoryCost() const override {
+        return UndoCommand::memoryCost() + m_delta.memoryCost() + sizeof(*this) +
+               costOf(m_follow.catalogueBefore.get()) + costOf(m_follow.catalogueAfter.get());
+    }
 
 private:
+    static std::size_t costOf(const views::ViewCatalog* c) {
+        if (c == nullptr) {
+            return 0;
+        }
+        std::size_t n = sizeof(*c);
+        for (const auto* texts : {&c->providers, &c->languages}) {
+            n += texts->capacity() * sizeof(std::string);
+            for (const std::string& t : *texts) {
+                n += t.capacity() > 15 ? t.capacity() + 1 : 0;
+            }
+        }
+        for (const auto* numbers : {&c->satellites, &c->caSystems, &c->satelliteFirst, &c->providerFirst,
+                                    &c->languageFirst, &c->caSystemFirst}) {
+            n += numbers->capacity() * sizeof(int);
+        }
+        return n;
+    }
+
     Document& m_document;
     int m_mergeId;
     DocumentDelta m_delta;
     views::ViewState m_viewBefore;
     views::ViewState m_viewAfter;
+    ViewFollow m_follow;
 };
 
 Document::Document(const MessageTable& messages)
@@ -142,7 +168,8 @@ bool Document::keepsOrder(const std::vector<SessionChange>& changes) const {
     return true;
 }
 
-void Document::followData(const std::vector<SessionChange>& changes, const views::ViewState& view, bool orderKept) {
+void Document::followData(const std::vector<SessionChange>& changes, const views::ViewState& view, bool orderKept,
+                          const views::ViewCatalog* catalogue) {
     m_views.setMessages(viewMessages(m_messages));
     // The services written, and whether a transponder or satellite changed (which moves services between places).
     const SessionChange* services = nullptr;
@@ -160,7 +187,7 @@ void Document::followData(const std::vector<SessionChange>& changes, const views
     const bool onlyMoves = services != nullptr && services->movedServices && services->survivorsKept &&
                            (!places || services->deletedSatellite >= 0);
     m_views.followData(view, orderKept, onlyMoves ? services->movedServices.get() : nullptr,
-                       onlyMoves ? services->deletedSatellite : -1, !places);
+                       onlyMoves ? services->deletedSatellite : -1, !places, catalogue);
     if (m_updateShown) {
         // The update lists show main services where they have twins: they follow what changed in the main
         // database, and only the lists whose rows changed are reported.
@@ -266,18 +293,31 @@ bool Document::runStep(const StepOptions& options, const std::function<std::opti
     }
     std::vector<SessionChange> changes = delta.changes();
     const bool orderKept = delta.touchesDatabase() && keepsOrder(changes);
+    const int servicesBefore = m_committed.serviceCount();
     delta.copyTouched(m_main, m_favourites, m_committed, m_committedFavourites);
     checkHistory(options.text);
+    ViewFollow follow;
+    follow.orderKept = orderKept;
+    // A step that switched the model puts back another table: it is shown afresh either way.
+    const bool keepCatalogues = !delta.switchesModel();
     if (delta.touchesDatabase()) {
+        // The views still show the data before the step.
+        if (keepCatalogues) {
+            follow.catalogueBefore = catalogueToKeep(servicesBefore - m_main.serviceCount(), servicesBefore);
+        }
         followData(changes, viewBefore, orderKept);
         if (options.afterRebuild) {
             options.afterRebuild(m_views);
+        }
+        checkCatalogue(options.text);
+        if (keepCatalogues) {
+            follow.catalogueAfter = catalogueToKeep(m_main.serviceCount() - servicesBefore, m_main.serviceCount());
         }
     } else {
         m_views.refreshFavouriteNotes();
     }
     m_history.push(std::make_unique<RecordedStep>(*this, options.text, options.mergeId, std::move(delta), viewBefore,
-                                                  m_views.state()));
+                                                  m_views.state(), std::move(follow)));
     notifyAll(changes);
     notify(SessionChange::of(SessionChange::Kind::Selection));
     return true;
@@ -318,9 +358,32 @@ bool Document::runEdit(const StepOptions& options, edit::EditResult& result,
     return ran && result.ok();
 }
 
+std::shared_ptr<const views::ViewCatalog> Document::catalogueToKeep(int servicesPutBack, int servicesShown) const {
+    // Built over every service of the data shown (the order then holds them all), the catalogue is what the data
+    // alone gives.
+    if (servicesPutBack <= views::kMostAddedFollowed || !m_views.catalogueUnfiltered() ||
+        m_views.displayOrder().size() != std::min<int>(servicesShown, static_cast<int>(m_main.serviceCapacity()))) {
+        return nullptr;
+    }
+    return std::make_shared<const views::ViewCatalog>(m_views.catalog());
+}
+
 void Document::checkHistory(const std::string& step) const {
     if (m_checkHistory && !historyMatchesData()) {
         std::fprintf(stderr, "orbedit: the step \"%s\" changed more than it reported\n", step.c_str());
+        std::abort();
+    }
+}
+
+void Document::checkCatalogue(const std::string& step) const {
+    if (!m_checkHistory || !m_views.catalogueUnfiltered()) {
+        return;
+    }
+    views::DisplayOrder order;
+    views::ViewCatalog rebuilt;
+    views::RebuildDisplayOrder(m_main, views::ViewFilter{}, order, rebuilt);
+    if (!(rebuilt == m_views.catalog())) {
+        std::fprintf(stderr, "orbedit: after \"%s\" the views' catalogue is not what the data gives\n", step.c_str());
         std::abort();
     }
 }
@@ -352,13 +415,14 @@ bool Document::historyMatchesData() const {
     return true;
 }
 
-void Document::applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view) {
+void Document::applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view, bool orderKept,
+                         const views::ViewCatalog* catalogue) {
     delta.applyCatchingUp(forward, m_main, m_favourites, m_committed, m_committedFavourites);
     const std::vector<SessionChange> changes = delta.changes(forward);
-    const bool orderKept = delta.touchesDatabase() && keepsOrder(changes);
     checkHistory(forward ? "redo" : "undo");
     if (delta.touchesDatabase()) {
-        followData(changes, view, orderKept);
+        followData(changes, view, orderKept, catalogue);
+        checkCatalogue(forward ? "redo" : "undo");
     } else {
         m_views.refreshFavouriteNotes();
     }

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,19 +156,34 @@ public:
 
 private:
     class RecordedStep;
+    // What the views need to follow a recorded step either way: whether it kept the order (keepsOrder, found
+    // when it ran: it holds both ways) and their catalogues on either side where they are kept.
+    struct ViewFollow {
+        bool orderKept = false;
+        std::shared_ptr<const views::ViewCatalog> catalogueBefore;
+        std::shared_ptr<const views::ViewCatalog> catalogueAfter;
+    };
 
     void notify(const SessionChange& change);
     void notifyAll(const std::vector<SessionChange>& changes);
     // After a step, undo or redo that changed the main database: the views and the twins of the update lists
     // follow `changes`, and the views select `view` again; `orderKept` as keepsOrder found before the committed
     // state took the change.
-    void followData(const std::vector<SessionChange>& changes, const views::ViewState& view, bool orderKept);
+    // `catalogue`: the views' catalogue for the data as it is now, when it is known (see ViewModel::followData).
+    void followData(const std::vector<SessionChange>& changes, const views::ViewState& view, bool orderKept,
+                    const views::ViewCatalog* catalogue = nullptr);
     // Whether `changes` leave what the display order, the catalogue and the grids read as it was: no slot moved,
     // no transponder or satellite changed, and the services written (compared with the committed state, before
     // it takes the change) kept their places, types, providers, languages, CA systems and flags.
     bool keepsOrder(const std::vector<SessionChange>& changes) const;
-    void applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view);
+    void applyStep(const DocumentDelta& delta, bool forward, const views::ViewState& view, bool orderKept,
+                   const views::ViewCatalog* catalogue);
+    // The views' catalogue, built for `servicesShown` services, when an undo or a redo that puts back
+    // `servicesPutBack` services would have the views rebuild it.
+    std::shared_ptr<const views::ViewCatalog> catalogueToKeep(int servicesPutBack, int servicesShown) const;
     void checkHistory(const std::string& step) const;
+    // Under the history check, built without a filter, the views' catalogue must be what a rebuild gives.
+    void checkCatalogue(const std::string& step) const;
 
     const MessageTable& m_messages;
     core::ChannelDatabase m_main;

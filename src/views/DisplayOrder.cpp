@@ -408,7 +408,7 @@ CatalogueFollow catalogueFollowsMoves(const core::ChannelDatabase& db, const std
                                       ViewCatalog& catalog, int deletedSatellite) {
     // An added service may bring a new entry or an earlier first meeting: each is looked up among the entries,
     // which is worth it for a few services only.
-    constexpr int kMostAdded = 16;
+    constexpr int kMostAdded = kMostAddedFollowed;
     const int count = std::min<int>(db.serviceCount(), static_cast<int>(db.serviceCapacity()));
     if (count - oldCount > kMostAdded) {
         // At least this many came, whatever stayed.

@@ -53,6 +53,7 @@ struct ViewCatalog {
     std::vector<int> caSystemFirst;
 
     void clear();
+    bool operator==(const ViewCatalog&) const = default;
 };
 
 // The service slots the grids show, in order. Kept without the trailing free places of the receiver's table:
@@ -85,6 +86,8 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
 // slot `old` (or SlotMap::kRemoved), slots beyond it keep their place; `oldCount` services were there before.
 // An entry whose first meeting left is met again further on, or leaves the catalogue. Rebuild (and the catalogue
 // as it was) when a set was full and lost an entry, or an added service may be met before what the catalogue holds.
+// More services added than this and the catalogue is rebuilt rather than followed.
+constexpr int kMostAddedFollowed = 16;
 enum class CatalogueFollow {
     Rebuild, // the catalogue cannot follow: the order must be rebuilt
     Kept,    // the same entries in the same order, their first slots taken through the move

@@ -248,7 +248,7 @@ void ViewModel::fillChannels(std::function<void()> fill) {
 }
 
 void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vector<int>* keptMoves,
-                           int deletedSatellite, bool placesKept) {
+                           int deletedSatellite, bool placesKept, const ViewCatalog* knownCatalogue) {
     ListModel* const lists[] = {&m_satList, &m_tpList, &m_chanList, &m_provList, &m_caIdList, &m_lgList};
     for (ListModel* l : lists) {
         l->beginRebuild();
@@ -270,13 +270,20 @@ void ViewModel::followData(const ViewState& keep, bool orderKept, const std::vec
     // Built without a filter, the order is every service in slot order.
     const int oldCount = m_order.size();
     const bool plainOrder = plain && (oldCount == 0 || m_order.at(oldCount - 1) == oldCount - 1);
+    // The catalogue brought to the data without a rebuild where it can be: taken as it was known, or following
+    // the moves.
+    const auto catalogueFollows = [&] {
+        if (knownCatalogue != nullptr && plain) {
+            m_catalog = *knownCatalogue;
+            return CatalogueFollow::Mended;
+        }
+        return keptMoves != nullptr && plainOrder
+                   ? catalogueFollowsMoves(m_db, *keptMoves, oldCount, m_catalog, deletedSatellite)
+                   : CatalogueFollow::Rebuild;
+    };
     if (orderKept && plain) {
         refillKeepingOrder();
-    } else if (const CatalogueFollow follow =
-                   keptMoves != nullptr && plainOrder
-                       ? catalogueFollowsMoves(m_db, *keptMoves, oldCount, m_catalog, deletedSatellite)
-                       : CatalogueFollow::Rebuild;
-               follow != CatalogueFollow::Rebuild) {
+    } else if (const CatalogueFollow follow = catalogueFollows(); follow != CatalogueFollow::Rebuild) {
         refillKeepingOrder();
         std::vector<int>& slots = m_order.mutableSlots();
         slots.resize(static_cast<std::size_t>(std::min<int>(m_db.serviceCount(), m_db.serviceCapacity())));

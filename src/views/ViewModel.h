@@ -87,8 +87,10 @@ public:
     // its transponders and the satellites after it moved down by one; built without a filter, the catalogue then
     // follows the moves instead of being rebuilt. `placesKept`: no satellite or transponder changed, so the
     // satellite list and the selected satellite's transponder list come out as they are and are not built again.
+    // `knownCatalogue`: the catalogue of the unfiltered order of the data as it is now, kept from when the data
+    // last stood so (an undo or a redo); built without a filter, it is taken instead of being rebuilt.
     void followData(const ViewState& keep, bool orderKept = false, const std::vector<int>* keptMoves = nullptr,
-                    int deletedSatellite = -1, bool placesKept = false);
+                    int deletedSatellite = -1, bool placesKept = false, const ViewCatalog* knownCatalogue = nullptr);
 
     // The lists that keep a header of their own (the language list) take the new one at once.
     void setMessages(ViewMessages m);
@@ -102,6 +104,8 @@ public:
     const ViewFilter& filter() const { return m_filter; }
     const DisplayOrder& displayOrder() const { return m_order; }
     const ViewCatalog& catalog() const { return m_catalog; }
+    // The catalogue was built over every service, without a filter: what the data alone gives.
+    bool catalogueUnfiltered() const { return m_builtFilter == ViewFilter{}; }
     void RebuildDisplayOrder();
 
     // Rebuilds every list and grid of the main database (the favourites working lists are the session's).

@@ -18,6 +18,7 @@
 #include "support/ScriptedUser.h"
 #include "support/TestDir.h"
 #include "support/UpdateDatabase.h"
+#include "views/DisplayOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,15 @@ public: // the gestures of the tables below drive it
         p.rgCA = "Free To Air";
         p.cFav = lists;
     }
+    // The display order and the catalogue the views show are what a rebuild over the data gives.
+    void expectViewsOfTheData(const char* when) {
+        SCOPED_TRACE(when);
+        views::DisplayOrder order;
+        views::ViewCatalog catalog;
+        views::RebuildDisplayOrder(session.mainDb(), views::ViewFilter{}, order, catalog);
+        EXPECT_EQ(session.views().displayOrder().serviceSlots(), order.serviceSlots());
+        EXPECT_EQ(session.views().catalog(), catalog);
+    }
     app::SatelliteCommands& sats() { return edits.satellites(); }
     app::TransponderCommands& tps() { return edits.transponders(); }
     app::ChannelCommands& chans() { return edits.channels(); }
@@ -160,9 +170,11 @@ TEST_P(EveryEdit, IsOneStepThatUndoAndRedoTakeBackExactly) {
     }
     EXPECT_EQ(session.views().state(), viewBefore);
     EXPECT_EQ(session.views().chanList().entries(), channelsBefore);
+    expectViewsOfTheData("undone");
     EXPECT_FALSE(session.isModified());
     session.redo();
     EXPECT_EQ(written(), after);
+    expectViewsOfTheData("redone");
 }
 
 INSTANTIATE_TEST_SUITE_P(
