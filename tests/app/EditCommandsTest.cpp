@@ -121,6 +121,11 @@ public: // the gestures of the tables below drive it
         views::RebuildDisplayOrder(session.mainDb(), views::ViewFilter{}, order, catalog);
         EXPECT_EQ(session.views().displayOrder().serviceSlots(), order.serviceSlots());
         EXPECT_EQ(session.views().catalog(), catalog);
+        views::ViewModel fresh(session.mainDb());
+        fresh.Fill_All();
+        fresh.restore(session.views().state());
+        EXPECT_EQ(session.views().tvGrid().serviceSlots(), fresh.tvGrid().serviceSlots());
+        EXPECT_EQ(session.views().radioGrid().serviceSlots(), fresh.radioGrid().serviceSlots());
     }
     app::SatelliteCommands& sats() { return edits.satellites(); }
     app::TransponderCommands& tps() { return edits.transponders(); }
@@ -272,6 +277,16 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_TRUE(t.chans().ChanSettingClick(2));
                  EXPECT_EQ(t.session.views().state().channel, 13);
                  EXPECT_EQ(t.rowSlots(1).back(), 13);
+             }},
+        Edit{"ChangeChannelToRadio", "Change channel", [](EditSession& t) { ASSERT_TRUE(t.edits.selectChannel(13)); },
+             [](EditSession& t) {
+                 t.onApply(103, [&t] {
+                     t.chans().panel().rgType = "Radio";
+                     t.chans().panel().proName = "Radio bouquet";
+                 });
+                 ASSERT_TRUE(t.chans().ChanSettingClick(2));
+                 const std::vector<int>& radio = t.session.views().radioGrid().serviceSlots();
+                 EXPECT_NE(std::find(radio.begin(), radio.end(), 13), radio.end());
              }},
         Edit{"DeleteChannel", "Delete channel", [](EditSession& t) { ASSERT_TRUE(t.edits.selectChannel(13)); },
              [](EditSession& t) {
