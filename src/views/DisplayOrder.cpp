@@ -533,7 +533,10 @@ CatalogueFollow catalogueFollowsMoves(const core::ChannelDatabase& db, const std
             languages.meet(startsWithLetter(l.text) ? l.packed : undefinedLanguage, slot);
         }
         if (cas) {
-            for (int i = 0; i < 4; ++i) {
+            // The four codes are one byte each: a free-to-air service has none.
+            std::uint32_t codes = 0;
+            std::memcpy(&codes, &s.bytes[core::ServiceRecord::kCaSystemsOffset], sizeof codes);
+            for (int i = 0; codes != 0 && i < 4; ++i) {
                 if (const int code = s.caSystem(i); code != 0) {
                     caSystems.meet(code, slot);
                 }
