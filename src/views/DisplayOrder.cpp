@@ -408,9 +408,8 @@ CatalogueFollow catalogueFollowsMoves(const core::ChannelDatabase& db, const std
                                       ViewCatalog& catalog, int deletedSatellite) {
     // An added service may bring a new entry or an earlier first meeting: each is looked up among the entries,
     // which is worth it for a few services only.
-    constexpr int kMostAdded = kMostAddedFollowed;
     const int count = std::min<int>(db.serviceCount(), static_cast<int>(db.serviceCapacity()));
-    if (count - oldCount > kMostAdded) {
+    if (count - oldCount > kMostAddedFollowed) {
         // At least this many came, whatever stayed.
         return CatalogueFollow::Rebuild;
     }
@@ -432,7 +431,7 @@ CatalogueFollow catalogueFollowsMoves(const core::ChannelDatabase& db, const std
     std::vector<int> added;
     for (int n = 0; n < count; ++n) {
         if (!kept[static_cast<std::size_t>(n)]) {
-            if (static_cast<int>(added.size()) == kMostAdded) {
+            if (static_cast<int>(added.size()) == kMostAddedFollowed) {
                 return CatalogueFollow::Rebuild;
             }
             added.push_back(n);

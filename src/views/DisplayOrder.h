@@ -79,6 +79,9 @@ std::string catalogueLanguage(const core::ServiceRecord& service);
 void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filter, DisplayOrder& order,
                          ViewCatalog& catalog);
 
+// More services added than this and the catalogue is rebuilt rather than followed (catalogueFollowsMoves).
+constexpr int kMostAddedFollowed = 16;
+
 // After services were removed or added and every other service kept its record (but for its own number), with
 // the transponders and satellites as they were or with `deletedSatellite` gone (its transponders and services
 // with it, the satellites after it one lower): whether the catalogue of the unfiltered order can follow, its
@@ -86,8 +89,6 @@ void RebuildDisplayOrder(const core::ChannelDatabase& db, const ViewFilter& filt
 // slot `old` (or SlotMap::kRemoved), slots beyond it keep their place; `oldCount` services were there before.
 // An entry whose first meeting left is met again further on, or leaves the catalogue. Rebuild (and the catalogue
 // as it was) when a set was full and lost an entry, or an added service may be met before what the catalogue holds.
-// More services added than this and the catalogue is rebuilt rather than followed.
-constexpr int kMostAddedFollowed = 16;
 enum class CatalogueFollow {
     Rebuild, // the catalogue cannot follow: the order must be rebuilt
     Kept,    // the same entries in the same order, their first slots taken through the move
