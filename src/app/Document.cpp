@@ -309,7 +309,7 @@ bool Document::runStep(const StepOptions& options, const std::function<std::opti
         if (options.afterRebuild) {
             options.afterRebuild(m_views);
         }
-        checkCatalogue(options.text);
+        checkViews(options.text);
         if (keepCatalogues) {
             follow.catalogueAfter = catalogueToKeep(m_main.serviceCount() - servicesBefore, m_main.serviceCount());
         }
@@ -375,16 +375,44 @@ void Document::checkHistory(const std::string& step) const {
     }
 }
 
-void Document::checkCatalogue(const std::string& step) const {
-    if (!m_checkHistory || !m_views.catalogueUnfiltered()) {
+void Document::checkViews(const std::string& step) const {
+    if (!m_checkHistory) {
         return;
     }
-    views::DisplayOrder order;
-    views::ViewCatalog rebuilt;
-    views::RebuildDisplayOrder(m_main, views::ViewFilter{}, order, rebuilt);
-    if (!(rebuilt == m_views.catalog())) {
-        std::fprintf(stderr, "orbedit: after \"%s\" the views' catalogue is not what the data gives\n", step.c_str());
+    const auto fail = [&step](const char* what) {
+        std::fprintf(stderr, "orbedit: after \"%s\" the views' %s is not what the data gives\n", step.c_str(), what);
         std::abort();
+    };
+    if (m_views.catalogueUnfiltered()) {
+        views::DisplayOrder order;
+        views::ViewCatalog rebuilt;
+        views::RebuildDisplayOrder(m_main, views::ViewFilter{}, order, rebuilt);
+        if (!(rebuilt == m_views.catalog())) {
+            fail("catalogue");
+        }
+    }
+    // What a fresh fill shows with the same selections made again.
+    views::ViewModel fresh(m_main);
+    fresh.setMessages(viewMessages(m_messages));
+    fresh.setFavouriteMarks([this] { return m_favourites.marksBySlot(m_main.serviceCapacity()); });
+    fresh.Fill_All();
+    fresh.restore(m_views.state());
+    if (fresh.displayOrder().serviceSlots() != m_views.displayOrder().serviceSlots()) {
+        fail("display order");
+    }
+    if (fresh.tvGrid().serviceSlots() != m_views.tvGrid().serviceSlots() ||
+        fresh.radioGrid().serviceSlots() != m_views.radioGrid().serviceSlots()) {
+        fail("grid");
+    }
+    const std::pair<const views::ListModel&, const views::ListModel&> lists[] = {
+        {fresh.satList(), m_views.satList()},   {fresh.tpList(), m_views.tpList()},
+        {fresh.chanList(), m_views.chanList()}, {fresh.provList(), m_views.provList()},
+        {fresh.caIdList(), m_views.caIdList()}, {fresh.lgList(), m_views.lgList()},
+    };
+    for (const auto& [a, b] : lists) {
+        if (a.entries() != b.entries() || a.header() != b.header()) {
+            fail("list");
+        }
     }
 }
 
@@ -422,7 +450,7 @@ void Document::applyStep(const DocumentDelta& delta, bool forward, const views::
     checkHistory(forward ? "redo" : "undo");
     if (delta.touchesDatabase()) {
         followData(changes, view, orderKept, catalogue);
-        checkCatalogue(forward ? "redo" : "undo");
+        checkViews(forward ? "redo" : "undo");
     } else {
         m_views.refreshFavouriteNotes();
     }

@@ -182,8 +182,9 @@ private:
     // `servicesPutBack` services would have the views rebuild it.
     std::shared_ptr<const views::ViewCatalog> catalogueToKeep(int servicesPutBack, int servicesShown) const;
     void checkHistory(const std::string& step) const;
-    // Under the history check, built without a filter, the views' catalogue must be what a rebuild gives.
-    void checkCatalogue(const std::string& step) const;
+    // Under the history check, the views must show what the data gives: the catalogue what a rebuild gives (built
+    // without a filter), the order, the grids and the lists what a fresh fill shows with the same selections.
+    void checkViews(const std::string& step) const;
 
     const MessageTable& m_messages;
     core::ChannelDatabase m_main;
