@@ -73,7 +73,7 @@ private:
 Document::Document(const MessageTable& messages)
     : m_messages(messages), m_checkHistory(std::getenv("ORBEDIT_CHECK_HISTORY") != nullptr) {
     m_updateFavourites.setUpdateRole(true);
-    m_views.setFavouriteMarks([this] { return m_favourites.marksBySlot(m_main.serviceCapacity()); });
+    m_views.setFavouriteMarks([this] { return favouriteMarks(); });
     m_history.setChangedHandler([this] { notify(SessionChange::of(SessionChange::Kind::History)); });
 }
 
@@ -368,6 +368,10 @@ std::shared_ptr<const views::ViewCatalog> Document::catalogueToKeep(int services
     return std::make_shared<const views::ViewCatalog>(m_views.catalog());
 }
 
+std::vector<std::uint8_t> Document::favouriteMarks() const {
+    return m_favourites.marksBySlot(m_main.serviceCapacity());
+}
+
 void Document::checkHistory(const std::string& step) const {
     if (m_checkHistory && !historyMatchesData()) {
         std::fprintf(stderr, "orbedit: the step \"%s\" changed more than it reported\n", step.c_str());
@@ -383,20 +387,15 @@ void Document::checkViews(const std::string& step) const {
         std::fprintf(stderr, "orbedit: after \"%s\" the views' %s is not what the data gives\n", step.c_str(), what);
         std::abort();
     };
-    if (m_views.catalogueUnfiltered()) {
-        views::DisplayOrder order;
-        views::ViewCatalog rebuilt;
-        views::RebuildDisplayOrder(m_main, views::ViewFilter{}, order, rebuilt);
-        if (!(rebuilt == m_views.catalog())) {
-            fail("catalogue");
-        }
-    }
-    // What a fresh fill shows with the same selections made again.
+    // What a fresh fill shows with the same selections and filter made again.
     views::ViewModel fresh(m_main);
     fresh.setMessages(viewMessages(m_messages));
-    fresh.setFavouriteMarks([this] { return m_favourites.marksBySlot(m_main.serviceCapacity()); });
+    fresh.setFavouriteMarks([this] { return favouriteMarks(); });
     fresh.Fill_All();
     fresh.restore(m_views.state());
+    if (!(fresh.catalog() == m_views.catalog())) {
+        fail("catalogue");
+    }
     if (fresh.displayOrder().serviceSlots() != m_views.displayOrder().serviceSlots()) {
         fail("display order");
     }

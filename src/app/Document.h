@@ -182,8 +182,10 @@ private:
     // `servicesPutBack` services would have the views rebuild it.
     std::shared_ptr<const views::ViewCatalog> catalogueToKeep(int servicesPutBack, int servicesShown) const;
     void checkHistory(const std::string& step) const;
-    // Under the history check, the views must show what the data gives: the catalogue what a rebuild gives (built
-    // without a filter), the order, the grids and the lists what a fresh fill shows with the same selections.
+    // The favourite lists holding each service slot, as the views mark them.
+    std::vector<std::uint8_t> favouriteMarks() const;
+    // Under the history check, the views must show what the data gives: the catalogue, the order, the grids and
+    // the lists what a fresh fill shows with the same selections and filter made again.
     void checkViews(const std::string& step) const;
 
     const MessageTable& m_messages;
