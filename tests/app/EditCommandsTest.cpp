@@ -18,7 +18,7 @@
 #include "support/ScriptedUser.h"
 #include "support/TestDir.h"
 #include "support/UpdateDatabase.h"
-#include "views/DisplayOrder.h"
+#include "views/ViewModel.h"
 
 #include <gtest/gtest.h>
 
@@ -113,17 +113,15 @@ public: // the gestures of the tables below drive it
         p.rgCA = "Free To Air";
         p.cFav = lists;
     }
-    // The display order and the catalogue the views show are what a rebuild over the data gives.
+    // The display order, the catalogue and the grids the views show are what a fresh fill of the data shows with
+    // the same selections made again.
     void expectViewsOfTheData(const char* when) {
         SCOPED_TRACE(when);
-        views::DisplayOrder order;
-        views::ViewCatalog catalog;
-        views::RebuildDisplayOrder(session.mainDb(), views::ViewFilter{}, order, catalog);
-        EXPECT_EQ(session.views().displayOrder().serviceSlots(), order.serviceSlots());
-        EXPECT_EQ(session.views().catalog(), catalog);
         views::ViewModel fresh(session.mainDb());
         fresh.Fill_All();
         fresh.restore(session.views().state());
+        EXPECT_EQ(session.views().displayOrder().serviceSlots(), fresh.displayOrder().serviceSlots());
+        EXPECT_EQ(session.views().catalog(), fresh.catalog());
         EXPECT_EQ(session.views().tvGrid().serviceSlots(), fresh.tvGrid().serviceSlots());
         EXPECT_EQ(session.views().radioGrid().serviceSlots(), fresh.radioGrid().serviceSlots());
     }
